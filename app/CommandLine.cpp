@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace velorin::app {
+
+std::string Usage() {
+  return "usage: velorin [options]\n"
+         "  --headless          no window and no audio device; fixed 60 Hz clock, as fast as possible\n"
+         "  --seconds S         stop after S seconds of game time and exit 0\n"
+         "  --seed N            seed every random draw (reproducible runs)\n"
+         "  --data-dir DIR      where settings, logs and screenshots go\n"
+         "                      (default $XDG_DATA_HOME/velorin, else ~/.local/share/velorin)\n"
+         "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+         "  --help              show this help\n"
+         "  --version           show the version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  auto fail = [&](std::string why) {
+    r.error = std::move(why);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    auto next = [&](std::string& out) {
+      if (inlineValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    if (arg == "--headless") {
+      r.options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      r.options.help = true;
+    } else if (arg == "--version") {
+      r.options.version = true;
+    } else if (arg == "--seconds") {
+      if (!next(value)) return fail("--seconds needs a number of seconds");
+      char* end = nullptr;
+      errno = 0;
+      double s = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || errno || !std::isfinite(s) || s < 0)
+        return fail("--seconds: '" + value + "' is not a number of seconds");
+      r.options.seconds = s;
+    } else if (arg == "--seed") {
+      if (!next(value)) return fail("--seed needs a number");
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || *end || errno || value[0] == '-') return fail("--seed: '" + value + "' is not a number");
+      r.options.seed = n;
+    } else if (arg == "--data-dir") {
+      if (!next(value) || value.empty()) return fail("--data-dir needs a folder");
+      r.options.dataDir = value;
+    } else if (arg == "--log-level") {
+      if (!next(value)) return fail("--log-level needs a level");
+      if (!engine::Log::ParseLevel(value, r.options.logLevel))
+        return fail("--log-level: '" + value + "' is not one of debug, info, warning, error, off");
+    } else {
+      return fail("unknown option '" + args[i] + "'");
+    }
+  }
+  return r;
+}
+
+}  // namespace velorin::app

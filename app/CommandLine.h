@@ -1,0 +1,31 @@
+#pragma once
+// The executable's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace velorin::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;  // stop after this much game time
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;  // empty: the default data directory
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace velorin::app

@@ -1,0 +1,58 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "game/GameScenes.h"
+
+namespace velorin::app {
+
+int RunGame(const Options& options) {
+  engine::Log::SetLevel(options.logLevel);
+  std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    engine::Log::Error("Velorin", "cannot create the data folder " + dataDir + ": " + ec.message());
+    return 1;
+  }
+  engine::Log::OpenFile(dataDir + "/velorin.log");
+
+  engine::EngineOptions eo;
+  eo.dataDir = dataDir;
+  eo.headless = options.headless;
+  eo.seed = options.seed ? *options.seed : std::random_device{}();
+  engine::Engine engine(eo);
+  RegisterGameScenes(engine);
+  engine.scenes().LoadScene(kStartupScene);
+
+  constexpr float kFixedFrame = 1.0f / 60.0f;
+  const double limit = options.seconds ? *options.seconds : -1.0;
+  auto last = std::chrono::steady_clock::now();
+  while (!engine.quitRequested()) {
+    if (limit >= 0 && engine.clock().time + 1e-9 >= limit) break;
+    if (options.headless) {
+      engine.Step(kFixedFrame);
+      continue;
+    }
+    // Windowed: real frame times, paced to the target frame rate.
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Step(dt);
+    int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
+    auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(frameEnd);
+  }
+  engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
+                                           engine.clock().time, " s of game time"));
+  engine::Log::CloseFile();
+  return 0;
+}
+
+}  // namespace velorin::app

@@ -1,0 +1,23 @@
+#pragma once
+// A subsystem stepped by the engine each frame (physics, tweens, audio,
+// rendering). Systems are owned by the engine and outlive every object.
+
+namespace engine {
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual const char* systemName() const = 0;
+  // After the FixedUpdate callbacks of each fixed step.
+  virtual void FixedStep(float /*dt*/) {}
+  // After the Update callbacks, before delayed calls and routines.
+  virtual void Update() {}
+  // After the LateUpdate callbacks.
+  virtual void LateUpdate() {}
+  virtual void Render() {}
+  // After destroyed objects are gone and a pending scene load is done.
+  virtual void EndFrame() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+};
+
+}  // namespace engine

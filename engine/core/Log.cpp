@@ -1,0 +1,118 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  LogLevel level = LogLevel::Info;
+  bool console = true;
+  std::FILE* file = nullptr;
+  int nextSink = 1;
+  std::map<int, Log::Sink> sinks;
+  std::mutex mutex;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Off: return "off";
+  }
+  return "?";
+}
+
+bool Log::ParseLevel(std::string_view text, LogLevel& out) {
+  for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error, LogLevel::Off}) {
+    if (text == LevelName(l)) {
+      out = l;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Log::Write(LogLevel level, std::string_view category, std::string_view message) {
+  LogState& s = State();
+  std::map<int, Sink> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    if (level < s.level || level == LogLevel::Off) return;
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    if (s.console) {
+      std::fprintf(stderr, "[%s] %.*s: %.*s\n", LevelName(level), int(category.size()), category.data(),
+                   int(message.size()), message.data());
+    }
+    if (s.file) {
+      std::fprintf(s.file, "%s [%s] %.*s: %.*s\n", stamp, LevelName(level), int(category.size()), category.data(),
+                   int(message.size()), message.data());
+      std::fflush(s.file);
+    }
+    sinks = s.sinks;
+  }
+  for (auto& [id, sink] : sinks) sink(level, category, message);
+}
+
+void Log::SetLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().level = level;
+}
+
+LogLevel Log::GetLevel() {
+  std::lock_guard lock(State().mutex);
+  return State().level;
+}
+
+bool Log::OpenFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    Warning("Log", "cannot open log file " + path);
+    return false;
+  }
+  std::lock_guard lock(State().mutex);
+  if (State().file) std::fclose(State().file);
+  State().file = f;
+  return true;
+}
+
+void Log::CloseFile() {
+  std::lock_guard lock(State().mutex);
+  if (State().file) std::fclose(State().file);
+  State().file = nullptr;
+}
+
+void Log::SetConsole(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().console = enabled;
+}
+
+int Log::AddSink(Sink sink) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextSink++;
+  State().sinks[id] = std::move(sink);
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  std::lock_guard lock(State().mutex);
+  State().sinks.erase(id);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace velorin::app {
+namespace {
+
+TEST(CommandLine, UnderstandsEveryOption) {
+  auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed=42", "--data-dir", "/tmp/v", "--log-level",
+                             "warning"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(*r.options.seconds, 5.0);
+  EXPECT_EQ(*r.options.seed, 42u);
+  EXPECT_EQ(r.options.dataDir, "/tmp/v");
+  EXPECT_EQ(r.options.logLevel, engine::LogLevel::Warning);
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
+      {"--seed", "-3"}, {"--log-level", "loud"}, {"--data-dir"}, {"stray"},
+  };
+  for (auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+}
+
+}  // namespace
+}  // namespace velorin::app
