@@ -14,7 +14,9 @@ struct Options {
   bool headless = false;
   std::optional<double> seconds;  // stop after this much game time
   std::optional<std::uint64_t> seed;
-  std::string dataDir;  // empty: the default data directory
+  std::string dataDir;    // empty: the default data directory
+  std::string assetsDir;  // empty: the assets folder the build knows
+  bool checkAssets = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool help = false;
   bool version = false;
@@ -27,5 +29,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// The assets folder of this build (the source tree's assets/).
+std::string DefaultAssetsDir();
 
 }  // namespace velorin::app

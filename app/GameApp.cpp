@@ -2,17 +2,22 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <thread>
 
+#include "app/AssetCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "game/GameAssets.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
 
 int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
+  const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+  if (options.checkAssets) return RunAssetCheck(assetsDir, std::cout, std::cerr);
   std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -27,6 +32,7 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  InstallGameAssets(engine, assetsDir);
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
 
@@ -45,8 +51,8 @@ int RunGame(const Options& options) {
     last = now;
     engine.Step(dt);
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
-    auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(1.0 / fps));
+    auto frameEnd =
+        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(frameEnd);
   }
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
