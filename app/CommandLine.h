@@ -14,12 +14,12 @@ struct Options {
   bool headless = false;
   std::optional<double> seconds;  // stop after this much game time
   std::optional<std::uint64_t> seed;
-  std::string dataDir;    // empty: the default data directory
-  std::string assetsDir;  // empty: the assets folder the build knows
-  bool checkAssets = false;
+  std::string dataDir;  // empty: the default data directory
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool help = false;
   bool version = false;
+  std::string assetsDir;     // empty: the assets folder the build knows
+  bool checkAssets = false;  // check the data files and exit
 };
 
 struct ParseResult {

@@ -77,11 +77,6 @@ std::optional<PreparedDocument> SceneReader::Read(const Json& doc, DocumentKind 
     faults.Add(kFilePath, "the file must hold a JSON object, not " + DescribeJson(doc));
     return std::nullopt;
   }
-  const std::string body = kind == DocumentKind::Scene ? "objects" : "root";
-  const std::vector<std::string> topKeys = {"kind", "version", body};
-  for (auto& [key, _] : doc.items())
-    if (!Contains(topKeys, key)) faults.Add(kFilePath, UnknownKey(key, topKeys));
-
   const Json* k = doc.contains("kind") ? &doc["kind"] : nullptr;
   if (!k || !k->is_string()) {
     faults.Add(kFilePath, std::string("\"kind\" must be \"") + DocumentKindName(kind) + "\"");
@@ -90,6 +85,10 @@ std::optional<PreparedDocument> SceneReader::Read(const Json& doc, DocumentKind 
                               " was expected here");
     return std::nullopt;
   }
+  const std::string body = kind == DocumentKind::Scene ? "objects" : "root";
+  const std::vector<std::string> topKeys = {"kind", "version", body};
+  for (auto& [key, _] : doc.items())
+    if (!Contains(topKeys, key)) faults.Add(kFilePath, UnknownKey(key, topKeys));
   const Json* v = doc.contains("version") ? &doc["version"] : nullptr;
   if (!v || !v->is_number_integer() || v->get<std::int64_t>() != kSceneFormatVersion)
     faults.Add(kFilePath, "\"version\" must be " + std::to_string(kSceneFormatVersion) + ", got " +
