@@ -15,7 +15,7 @@ int RunAssetCheck(const std::string& assetsDir, std::ostream& out, std::ostream&
     ++registryFaults;
   }
   engine::AssetChecker checker(types, assetsDir);
-  RequireGameFiles(checker);
+  AddGameAssetChecks(checker);
   engine::AssetCheckReport report = checker.Run();
   for (const engine::Fault& f : report.faults) out << f.ToString() << '\n';
   const std::size_t faults = report.faults.size() + std::size_t(registryFaults);

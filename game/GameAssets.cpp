@@ -20,7 +20,7 @@ engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string
   return assets;
 }
 
-void RequireGameFiles(engine::AssetChecker& checker) {
+void AddGameAssetChecks(engine::AssetChecker& checker) {
   for (const GameSceneFile& f : GameSceneFiles()) checker.Require(f.path, engine::DocumentKind::Scene);
   for (const char* path : kGameTemplates) checker.Require(path, engine::DocumentKind::Template);
 }

@@ -19,7 +19,8 @@ void RegisterGameTypes(engine::TypeRegistry& types);
 // game's types with it and applies the project file. Returns the system.
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir);
 
-// Tells the checker which files the game loads by name.
-void RequireGameFiles(engine::AssetChecker& checker);
+// Tells the checker which files the game loads by name, and adds the checks
+// of the other data files (the terms table, the sound bank) as they arrive.
+void AddGameAssetChecks(engine::AssetChecker& checker);
 
 }  // namespace velorin
