@@ -379,7 +379,8 @@ ValueType MakeValueType() {
     return v;
   } else if constexpr (HandleTraits<T>::value) {
     using U = typename HandleTraits<T>::Target;
-    static_assert(std::is_base_of_v<Tracked, U>, "a reference targets a GameObject or a component");
+    static_assert(std::is_same_v<U, GameObject> || std::is_base_of_v<Component, U>,
+                  "a reference targets a GameObject, a Transform or a component");
     ValueKind kind = std::is_same_v<U, GameObject>  ? ValueKind::ObjectRef
                      : std::is_same_v<U, Transform> ? ValueKind::TransformRef
                                                     : ValueKind::ComponentRef;
