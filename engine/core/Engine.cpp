@@ -232,6 +232,7 @@ void Engine::Step(float unscaledDt) {
   DestroyQueued();
   scenes_.ProcessPending();
   for (auto& s : systems_) s->EndFrame();
+  screen_.ClearSubmitted();
   settings_->FlushIfDirty();
 }
 
