@@ -74,7 +74,7 @@ TEST_F(ComponentLifecycle, InactiveObjectDefersAwakeUntilActivated) {
   o->SetActive(false);
   auto* r = o->AddComponent<Recorder>();
   r->journal = &j;
-  r->id = "o";
+  r->id.assign(1, 'o');  // not = "o": GCC 12 warns falsely on that
   Frames(2);
   EXPECT_TRUE(j.empty());
   o->SetActive(true);
