@@ -37,7 +37,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 
 int AnimationCurve::AddKey(const Keyframe& key) {
   auto at = std::upper_bound(keys_.begin(), keys_.end(), key, ByTime);
-  return int(keys_.insert(at, key) - keys_.begin());
+  auto inserted = keys_.insert(at, key);
+  return int(inserted - keys_.begin());
 }
 
 void AnimationCurve::RemoveKey(int index) {

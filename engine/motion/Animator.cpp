@@ -189,19 +189,23 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 void Animator::FollowTransitions() {
   if (current_ < 0 || previous_ >= 0) return;
   const std::string& here = controller.states[std::size_t(current_)].name;
-  for (const AnimatorTransition& t : controller.transitions) {
-    if (t.from.empty() ? t.to == here : t.from != here) continue;
-    if (t.conditions.empty() && !t.hasExitTime) continue;
-    if (t.hasExitTime && currentNormalizedTime() < t.exitTime) continue;
-    bool all = true;
-    for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
-    if (!all) continue;
-    for (const AnimatorCondition& c : t.conditions)
-      if (auto it = params_.find(c.parameter); it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
-        it->second.b = false;
-    CrossFade(t.to, t.duration);
-    return;
-  }
+  // Transitions from any state come first, as they interrupt the others.
+  for (int anyState = 1; anyState >= 0; --anyState)
+    for (const AnimatorTransition& t : controller.transitions) {
+      if (t.from.empty() != bool(anyState)) continue;
+      if (t.from.empty() ? t.to == here : t.from != here) continue;
+      if (t.conditions.empty() && !t.hasExitTime) continue;
+      if (t.hasExitTime && currentNormalizedTime() < t.exitTime) continue;
+      bool all = true;
+      for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
+      if (!all) continue;
+      for (const AnimatorCondition& c : t.conditions)
+        if (auto it = params_.find(c.parameter);
+            it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
+          it->second.b = false;
+      CrossFade(t.to, t.duration);
+      return;
+    }
 }
 
 // Stepping.

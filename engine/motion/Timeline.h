@@ -49,13 +49,14 @@ struct ActivationTrack {
 
 struct CameraShot {
   float start = 0;
-  float end = 0;
+  float end = 0;              // counts for the timeline's duration
   Handle<GameObject> camera;  // a camera's object, switched on for the shot
 };
 
-// During a shot its camera object is active and the track's other cameras
-// are not; outside every shot the cameras are left alone. When the timeline
-// stops, every camera of the track gets back the state it had before.
+// From a shot's start its camera object is active and the track's other
+// cameras are not, until the next shot starts (so the last shot holds to
+// the end); before the first shot the cameras are left alone. When the
+// timeline stops, every camera of the track gets back its state from before.
 struct CameraTrack {
   std::vector<CameraShot> shots;
 };

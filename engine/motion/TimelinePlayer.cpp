@@ -113,9 +113,10 @@ void TimelinePlayer::ApplyTracks(double t) {
   }
 
   for (const CameraTrack& track : timeline.cameraTracks) {
+    // The shot that started last; after it ends it holds until the next.
     const CameraShot* shot = nullptr;
     for (const CameraShot& s : track.shots)
-      if (s.start <= t && t < s.end) shot = &s;
+      if (s.start <= t && (!shot || s.start >= shot->start)) shot = &s;
     if (!shot) continue;
     // Off first, so two cameras are never on together.
     for (const CameraShot& s : track.shots)
