@@ -54,7 +54,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     engine::GameObject* root = engine.CreateObject("rod");
     engine::Transform* parent = root->transform();
-    for (int b = 0; b < kBones; ++b) parent = engine.CreateObject("b" + std::to_string(b), parent)->transform();
+    for (int b = 0; b < kBones; ++b) parent = engine.CreateObject(engine::Str('b', b), parent)->transform();
     auto* a = root->AddComponent<engine::Animator>();
     a->controller.states = {{"Walk", Walk("walk", kBones, 30)}, {"Run", Walk("run", kBones, 60)}};
     animators.push_back(a);
