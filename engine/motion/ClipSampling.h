@@ -36,7 +36,11 @@ class ClipBinding {
   void Bind(const AnimationClip& clip, Transform* root, const std::string& logCategory);
   // Bound to this root for a clip with this many curves.
   bool BoundTo(const AnimationClip& clip, const Transform* root) const;
-  void Reset() { bones_.clear(), curveBone_.clear(), root_ = nullptr; }
+  void Reset() {
+    bones_.clear();
+    curveBone_.clear();
+    root_ = nullptr;
+  }
 
   // The pose at clip-local time `time` (bones destroyed since binding are skipped).
   void Sample(const AnimationClip& clip, float time, Pose& out) const;

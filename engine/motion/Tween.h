@@ -113,8 +113,9 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
 Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, const Vec3& to, float duration);
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& to, float duration);
 
-// Ends every tween linked to target; returns how many. complete: each one
-// jumps to its end value and calls its OnComplete.
+// Ends every tween linked to target (an object: also its transform's);
+// returns how many. complete: each one jumps to its end value and calls its
+// OnComplete.
 int Kill(const Tracked* target, bool complete = false);
 bool IsTweening(const Tracked* target);
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -123,12 +124,16 @@ void TweenSystem::Update() {
 }
 
 int TweenSystem::Kill(const Tracked* target, bool complete) {
+  if (!target) return 0;
+  // An object stands for its transform too, which move, rotate and scale tween.
+  auto* object = dynamic_cast<const GameObject*>(target);
+  const Tracked* alsoTarget = object ? static_cast<const Tracked*>(object->transform()) : nullptr;
   int n = 0;
   // Up to the current end: tweens that completion callbacks start here live on.
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     std::shared_ptr<TweenData> t = tweens_[i];
-    if (t->target == target && t->state == TweenData::State::Playing) {
+    if ((t->target == target || (alsoTarget && t->target == alsoTarget)) && t->state == TweenData::State::Playing) {
       End(*t, complete);
       ++n;
     }

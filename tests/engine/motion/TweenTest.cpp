@@ -62,7 +62,7 @@ TEST_F(Tweens, KilledWithoutCompletingNeverCallsBack) {
   int done = 0;
   Tween tw = tween::Move(t, Vec3(10, 0, 0), 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
   engine->Run(30, kFrame);
-  EXPECT_EQ(tween::Kill(t), 1);
+  EXPECT_EQ(tween::Kill(t->gameObject()), 1);  // the object stands for its transform
   const float stoppedAt = t->position().x;
   Seconds(2);
   EXPECT_EQ(done, 0);
