@@ -27,12 +27,8 @@ constexpr float kBounceOffset1 = 0.54545456f;  // 1.5 / 2.75
 constexpr float kBounceOffset2 = 0.8181818f;   // 2.25 / 2.75
 constexpr float kBounceOffset3 = 0.95454544f;  // 2.625 / 2.75
 
-// Relative to the larger magnitude, with only a vanishing absolute floor:
 // t within 1e-6 of 1 counts as 1, while near 0 only 0 itself does.
-bool Approximately(float a, float b) {
-  return std::fabs(b - a) <
-         std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
-}
+bool Approximately(float a, float b) { return engine::math::Approximately(a, b); }
 
 float Clamp01(float t) {
   return engine::math::Clamp01(t);
