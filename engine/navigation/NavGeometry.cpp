@@ -37,6 +37,12 @@ void NavInputGeometry::AddBox(const Mat4& toWorld, const Vec3& center, const Vec
   for (int i = 0; i < 8; ++i)
     c[i] = Apply(toWorld, center + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
   const Vec3 mid = Apply(toWorld, center);
+  Solid solid{glm::inverse(toWorld), center, h, c[0], c[0]};
+  for (const Vec3& p : c) {
+    solid.boundsMin = glm::min(solid.boundsMin, p);
+    solid.boundsMax = glm::max(solid.boundsMax, p);
+  }
+  if (std::isfinite(solid.toLocal[0][0]) && Finite(mid)) solids_.push_back(solid);
   // Corner indices of each face; the winding is fixed below so that every
   // normal points away from the box's centre, whatever the transform does.
   static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
@@ -74,9 +80,31 @@ bool NavInputGeometry::AddMesh(const Mat4& toWorld, const std::vector<Vec3>& ver
   return true;
 }
 
+bool NavInputGeometry::Solid::ColumnAt(float x, float z, float& yMin, float& yMax) const {
+  // Slabs along the box's axes, for the line (x, t, z) in local space.
+  const Vec3 o = Apply(toLocal, {x, 0, z}) - center;
+  const Vec3 d = Vec3(toLocal * Vec4(0, 1, 0, 0));
+  float t0 = -1e30f, t1 = 1e30f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (std::fabs(o[i]) > halfExtents[i]) return false;
+      continue;
+    }
+    float a = (-halfExtents[i] - o[i]) / d[i], b = (halfExtents[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  yMin = t0;
+  yMax = t1;
+  return true;
+}
+
 void NavInputGeometry::Clear() {
   verts_.clear();
   tris_.clear();
+  solids_.clear();
   bmin_ = bmax_ = Vec3(0);
 }
 

@@ -15,6 +15,17 @@ namespace engine {
 
 class NavInputGeometry {
  public:
+  // A box known to be solid. Voxelising keeps only surfaces, which would
+  // leave a walkable pocket on the floor inside every crate and thick wall.
+  struct Solid {
+    Mat4 toLocal;  // world to the box's local space
+    Vec3 center;
+    Vec3 halfExtents;
+    Vec3 boundsMin, boundsMax;  // world
+    // The world heights where the vertical line through (x, z) is inside.
+    bool ColumnAt(float x, float z, float& yMin, float& yMax) const;
+  };
+
   void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c);
   // A solid box of `size` around the local point `center`, placed by `toWorld`.
   void AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& size);
@@ -30,6 +41,7 @@ class NavInputGeometry {
   int triangleCount() const { return int(tris_.size() / 3); }
   const std::vector<float>& vertices() const { return verts_; }  // x, y, z per vertex
   const std::vector<int>& triangles() const { return tris_; }    // three indices per triangle
+  const std::vector<Solid>& solids() const { return solids_; }
   Vec3 boundsMin() const { return bmin_; }
   Vec3 boundsMax() const { return bmax_; }
 
@@ -38,6 +50,7 @@ class NavInputGeometry {
 
   std::vector<float> verts_;
   std::vector<int> tris_;
+  std::vector<Solid> solids_;
   Vec3 bmin_{0};
   Vec3 bmax_{0};
 };

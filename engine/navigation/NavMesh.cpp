@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -57,6 +58,15 @@ bool NavMesh::FindNearest(const Vec3& point, const Vec3& halfExtents, const dtQu
   return true;
 }
 
+bool NavMesh::Search(dtPolyRef startRef, const Vec3& startPos, dtPolyRef endRef, const Vec3& endPos,
+                     const dtQueryFilter& filter, std::vector<dtPolyRef>& polys) const {
+  polys.resize(kMaxPathPolys);
+  int count = 0;
+  dtStatus s = query_->findPath(startRef, endRef, &startPos.x, &endPos.x, &filter, polys.data(), &count, kMaxPathPolys);
+  polys.resize(dtStatusFailed(s) ? 0 : std::size_t(count));
+  return !polys.empty() && polys.back() == endRef;
+}
+
 NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to, const dtQueryFilter& filter,
                           const NavPathOptions& options) const {
   NavPath path;
@@ -68,27 +78,62 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to, const dtQueryFilter&
     return path;
   }
   path.start = startPos;
-  if (!FindNearest(to, options.endExtents, filter, endRef, endPos) &&
-      !FindNearest(to, options.endExtents * 4.0f, filter, endRef, endPos)) {
-    path.error = Str("no walkable point near the destination (", to.x, ", ", to.y, ", ", to.z, ")");
-    return path;
+  Vec3 extents = options.endExtents;
+  if (!FindNearest(to, extents, filter, endRef, endPos)) {
+    extents *= 4.0f;
+    if (!FindNearest(to, extents, filter, endRef, endPos)) {
+      path.error = Str("no walkable point near the destination (", to.x, ", ", to.y, ", ", to.z, ")");
+      return path;
+    }
   }
+  // On the mesh: beside the surface, and on or a little above it (a point
+  // under a walkable top is inside something solid).
+  const float above = to.y - endPos.y;
   const bool destinationOnMesh = HorizontalDistance(to, endPos) <= options.onMeshDistance &&
-                                 std::fabs(to.y - endPos.y) <= settings_.standingHeight;
+                                 above >= -(settings_.agentClimb + settings_.cellHeight) &&
+                                 above <= settings_.standingHeight;
 
-  dtPolyRef polys[kMaxPathPolys];
-  int count = 0;
-  dtStatus s = query_->findPath(startRef, endRef, &startPos.x, &endPos.x, &filter, polys, &count, kMaxPathPolys);
-  if (dtStatusFailed(s) || count == 0) {
+  std::vector<dtPolyRef> polys;
+  bool complete = Search(startRef, startPos, endRef, endPos, filter, polys);
+  if (polys.empty()) {
     path.error = "the path search failed";
     return path;
   }
+  if (!complete && !destinationOnMesh) {
+    // Off the mesh the nearest point may be out of reach (a crate's top):
+    // take the nearest of the polygons around it that can be reached, the
+    // same one whatever the start, so re-plans do not wander.
+    dtPolyRef near[32];
+    int count = 0;
+    query_->queryPolygons(&to.x, &extents.x, &filter, near, &count, 32);
+    std::vector<std::pair<float, int>> order;
+    std::vector<Vec3> points(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      float p[3];
+      if (near[i] == endRef || dtStatusFailed(query_->closestPointOnPoly(near[i], &to.x, p, nullptr))) continue;
+      points[std::size_t(i)] = V(p);
+      order.push_back({glm::length2(V(p) - to), i});
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<dtPolyRef> tryPolys;
+    for (std::size_t k = 0; k < order.size() && k < 6; ++k) {
+      const int i = order[k].second;
+      if (Search(startRef, startPos, near[i], points[std::size_t(i)], filter, tryPolys)) {
+        polys = tryPolys;
+        endRef = near[i];
+        endPos = points[std::size_t(i)];
+        complete = true;
+        break;
+      }
+    }
+    if (!complete) Search(startRef, startPos, endRef, endPos, filter, polys);
+  }
   Vec3 end = endPos;
-  path.partial = polys[count - 1] != endRef;
+  path.partial = !complete;
   if (path.partial) {
-    // Detour stops at the explored polygon nearest the goal: the nearest reachable point.
+    // Detour stops at the explored polygon nearest the goal.
     float closest[3];
-    if (dtStatusSucceed(query_->closestPointOnPoly(polys[count - 1], &endPos.x, closest, nullptr))) end = V(closest);
+    if (dtStatusSucceed(query_->closestPointOnPoly(polys.back(), &endPos.x, closest, nullptr))) end = V(closest);
     path.end = end;
     if (destinationOnMesh && !options.allowPartial) {
       path.error = "the destination cannot be reached from here";
@@ -96,13 +141,14 @@ NavPath NavMesh::FindPath(const Vec3& from, const Vec3& to, const dtQueryFilter&
     }
   }
   path.end = end;
-  path.polys.assign(polys, polys + count);
+  path.polys = polys;
   for (dtPolyRef r : path.polys)
     if (IsLink(r)) ++path.linkCount;
 
   float corners[kMaxCorners * 3];
   int ncorners = 0;
-  query_->findStraightPath(&startPos.x, &end.x, polys, count, corners, nullptr, nullptr, &ncorners, kMaxCorners);
+  query_->findStraightPath(&startPos.x, &end.x, polys.data(), int(polys.size()), corners, nullptr, nullptr, &ncorners,
+                           kMaxCorners);
   for (int i = 0; i < ncorners; ++i) path.corners.push_back(V(&corners[i * 3]));
   path.found = true;
   return path;

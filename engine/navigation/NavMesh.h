@@ -20,9 +20,9 @@ namespace engine {
 struct NavPathOptions {
   Vec3 startExtents{1.0f, 2.0f, 1.0f};  // how far the start may be from the mesh
   Vec3 endExtents{2.0f, 4.0f, 2.0f};    // the first search box around the destination (then four times it)
-  // A destination within this (horizontally) of the mesh counts as on it: if
-  // the way there is blocked there is no path. One farther away resolves to
-  // the nearest reachable point.
+  // A destination within this (horizontally) of the mesh, and on or a little
+  // above it, counts as on it: if the way there is blocked there is no path.
+  // Any other resolves to the nearest reachable point.
   float onMeshDistance = 0.5f;
   bool allowPartial = false;  // follow a blocked way as far as it goes
 };
@@ -71,6 +71,9 @@ class NavMesh {
  private:
   friend class NavMeshBuilder;
   NavMesh() = default;
+  // True when the search reached endRef; polys holds what was found.
+  bool Search(dtPolyRef startRef, const Vec3& startPos, dtPolyRef endRef, const Vec3& endPos,
+              const dtQueryFilter& filter, std::vector<dtPolyRef>& polys) const;
 
   NavMeshSettings settings_;
   Vec3 bmin_{0}, bmax_{0};

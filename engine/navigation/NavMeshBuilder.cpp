@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <DetourAlloc.h>
@@ -66,6 +67,31 @@ struct TileBuild {
   std::vector<int> tris;
   std::vector<unsigned char> areas;
 
+  // Fills the inside of solid boxes up to their top surface, whose own span
+  // (from the top face) it then merges with, keeping that walkable.
+  void FillSolids(rcHeightfield& hf) {
+    for (const NavInputGeometry::Solid& solid : geometry.solids()) {
+      if (solid.boundsMax.x < hf.bmin[0] || solid.boundsMin.x > hf.bmax[0] || solid.boundsMax.z < hf.bmin[2] ||
+          solid.boundsMin.z > hf.bmax[2])
+        continue;
+      const int x0 = std::max(0, int((solid.boundsMin.x - hf.bmin[0]) / hf.cs));
+      const int x1 = std::min(hf.width - 1, int((solid.boundsMax.x - hf.bmin[0]) / hf.cs));
+      const int z0 = std::max(0, int((solid.boundsMin.z - hf.bmin[2]) / hf.cs));
+      const int z1 = std::min(hf.height - 1, int((solid.boundsMax.z - hf.bmin[2]) / hf.cs));
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+          float lo, hi;
+          if (!solid.ColumnAt(hf.bmin[0] + (float(x) + 0.5f) * hf.cs, hf.bmin[2] + (float(z) + 0.5f) * hf.cs, lo, hi))
+            continue;
+          const int smin = std::clamp(int(std::floor((lo - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT);
+          const int smax = std::clamp(int(std::floor((hi - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT);
+          if (smax > smin)
+            rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                      RC_NULL_AREA, cfg.walkableClimb);
+        }
+    }
+  }
+
   // Rasterises one tile column and stores its layers in the cache.
   bool Rasterize(const std::vector<int>& triangleIds, int tx, int tz, const Vec3& origin, dtTileCache& cache,
                  dtTileCacheCompressor& comp, std::string& error) {
@@ -96,6 +122,7 @@ struct TileBuild {
       error = "rasterising the triangles failed";
       return false;
     }
+    FillSolids(*hf);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
