@@ -161,9 +161,9 @@ void NavAgent::SyncWithBody() {
   // Someone else moved the body (a tween, a push, a teleport).
   const float moved = glm::length(p - bodySeenAt_);
   simulated_ = bodySeenAt_ = p;
+  surfaceMover_.Forget();  // its polygon may no longer be under the feet
   if (traversing_) return;
   if (moved > kResyncDistance) {
-    surfaceMover_.Forget();
     if (hasPath_) DropPath();
     replanRequested_ = hasDestination_;
   } else if (hasPath_) {

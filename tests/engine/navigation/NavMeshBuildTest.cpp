@@ -37,7 +37,7 @@ TEST_F(Yard, ADestinationOffTheMeshResolvesToTheNearestReachablePoint) {
     agent->SetDestination(c.destination);
     Frames(1);
     ASSERT_EQ(agent->plans.size(), 1u);
-    const NavPath& p = agent->plans[0];
+    const NavPath p = agent->plans[0];  // a copy: plans grows as it walks
     ASSERT_EQ(p.found, c.found) << p.error;
     if (!c.found) {
       EXPECT_FALSE(p.error.empty());

@@ -26,7 +26,7 @@ TEST_F(AroundAWall, AgentGoesRoundTheWallArrivesWithinToleranceAndSaysSoOnce) {
       30);
   ASSERT_TRUE(arrived);
   ASSERT_FALSE(agent->plans.empty());
-  const NavPath& first = agent->plans.front();
+  const NavPath first = agent->plans.front();
   ASSERT_TRUE(first.found);
   bool bends = false;
   for (const Vec3& c : first.corners) bends |= c.z > 8.5f;
