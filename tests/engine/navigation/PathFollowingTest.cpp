@@ -148,5 +148,34 @@ TEST_F(AroundAWall, ABodyMovedByOthersIsFollowedFromWhereItNowIs) {
   EXPECT_LT(engine->clock().time, 0.5 + 5.0) << "it should go straight on from the new spot";
 }
 
+// Stands in for the character controller: an unseen obstacle at x = 3 stops
+// the body, whatever the mesh says.
+struct BlockedMover : Component, AgentMover {
+  int moves = 0;
+  AgentCapsule capsule;
+  Vec3 Move(const Vec3& delta) override {
+    ++moves;
+    Vec3 p = transform()->position() + delta;
+    p.x = std::min(p.x, 3.0f);
+    transform()->SetPosition(p);
+    return p;
+  }
+  void Warp(const Vec3& position) override { transform()->SetPosition(position); }
+  void SetCapsule(const AgentCapsule& c) override { capsule = c; }
+};
+
+TEST_F(AroundAWall, TheBodyMovesThroughTheMoverOnItsObject) {
+  RecordingAgent* agent = SpawnAgent({1, 0, 4});
+  auto* mover = agent->gameObject()->AddComponent<BlockedMover>();
+  agent->SetCapsule({0.3f, 0.4f, {0, 0.28f, 0}});  // crouched
+  EXPECT_FLOAT_EQ(mover->capsule.height, 0.4f);
+  agent->SetDestination({5, 0, 4});
+  engine->RunFor(3.0);
+  EXPECT_GT(mover->moves, 100);
+  EXPECT_NEAR(agent->feetPosition().x, 3.0f, 1e-4f);
+  EXPECT_EQ(agent->simulatedPosition(), agent->feetPosition());
+  EXPECT_EQ(agent->arrivals, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
