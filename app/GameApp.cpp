@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "game/GameScenes.h"
@@ -27,6 +28,10 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  engine::AudioOptions audio;
+  audio.libraryPath = std::string(VELORIN_ASSETS_DIR) + "/audio/sounds.json";
+  audio.silent = options.headless;  // headless runs mix silently in memory
+  engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
 

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,9 @@ AudioDevice::~AudioDevice() {
 bool AudioDevice::Open(const std::string& deviceName, bool silent, int sampleRate, std::string& warning,
                        std::string& error) {
   Close();
+  // OpenAL Soft prints its own errors (a missing sound card) to stderr; our
+  // log says it once. Whoever sets the variable gets the library's lines.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   if (!silent) {
     device_ = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (device_) {
