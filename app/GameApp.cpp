@@ -30,7 +30,6 @@ int RunGame(const Options& options) {
   engine::Engine engine(eo);
   engine::AudioOptions audio;
   audio.libraryPath = std::string(VELORIN_ASSETS_DIR) + "/audio/sounds.json";
-  audio.silent = options.headless;  // headless runs mix silently in memory
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);

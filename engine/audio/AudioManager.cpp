@@ -31,7 +31,8 @@ AudioManager::AudioManager(Engine& engine, AudioOptions options) : engine_(engin
   if (instance) Log::Warning(kLog, "a second audio manager replaces the first");
   instance = this;
   std::string warning, error;
-  if (!device_.Open(options_.deviceName, options_.silent, options_.sampleRate, warning, error)) {
+  const bool silent = options_.silent || engine_.options().headless;
+  if (!device_.Open(options_.deviceName, silent, options_.sampleRate, warning, error)) {
     Log::Error(kLog, error);
   } else {
     if (!warning.empty()) Log::Warning(kLog, warning);
@@ -197,7 +198,11 @@ ALuint AudioManager::AcquireSource() {
     }
     options_.maxVoices = sourceCount_;  // the library's own limit; stay below it from now on
   }
-  if (freeSources_.empty() && !voices_.empty()) StopVoiceAt(0);  // the oldest sound gives way
+  if (freeSources_.empty() && !voices_.empty()) {
+    // The oldest one-shot gives way; loops (ambience, engines) only when nothing else plays.
+    auto oneShot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.group->loop; });
+    StopVoiceAt(oneShot != voices_.end() ? std::size_t(oneShot - voices_.begin()) : 0);
+  }
   if (freeSources_.empty()) return 0;
   const ALuint s = freeSources_.back();
   freeSources_.pop_back();

@@ -42,9 +42,9 @@ class Transform;
 struct AudioOptions {
   std::string libraryPath;  // the sound library (JSON); empty: no sounds defined yet
   std::string deviceName;   // empty: the default output device
-  bool silent = false;      // always mix in memory (set for headless runs)
+  bool silent = false;      // always mix in memory (headless engines always do)
   int sampleRate = 44100;   // of the in-memory device
-  int maxVoices = 64;       // sounds at once; the oldest gives way
+  int maxVoices = 64;       // sounds at once; the oldest one-shot gives way
 };
 
 // Names one playing instance of a sound group. Empty when nothing played.

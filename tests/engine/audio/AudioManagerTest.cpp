@@ -196,19 +196,22 @@ TEST_F(AudioManagerTest, AShortSoundEndsByItselfWithoutAnOutputDevice) {
   EXPECT_FALSE(audio->IsPlaying(s));
 }
 
-TEST_F(AudioManagerTest, TheOldestSoundGivesWayWhenAllVoicesAreBusy) {
+TEST_F(AudioManagerTest, WhenAllVoicesAreBusyTheOldestOneShotGivesWayBeforeAnyLoop) {
   WriteLibrary();
   AudioOptions o;
   o.libraryPath = Path("sounds.json");
   o.silent = true;
   o.maxVoices = 3;
   audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
-  SoundHandle first = audio->PlaySound2D("flat");
-  audio->PlaySound2D("flat");
+  SoundHandle ambience = audio->PlaySound2D("flat");
+  SoundHandle click = audio->PlaySound2D("blip");
   audio->PlaySound2D("flat");
   SoundHandle fourth = audio->PlaySound2D("machine");
-  EXPECT_FALSE(audio->IsPlaying(first));
+  EXPECT_TRUE(audio->IsPlaying(ambience));
+  EXPECT_FALSE(audio->IsPlaying(click));
   EXPECT_TRUE(audio->IsPlaying(fourth));
+  audio->PlaySound2D("blip");  // only loops left: the oldest of them goes
+  EXPECT_FALSE(audio->IsPlaying(ambience));
   EXPECT_EQ(audio->voiceCount(), 3);
 }
 
@@ -267,6 +270,20 @@ TEST_F(AudioManagerTest, WithoutAnOutputDeviceItMixesInMemoryAfterOneWarning) {
   EXPECT_TRUE(audio->mixesInMemory());
   audio->PlaySound2D("blip");
   EXPECT_GT(ToneStrength(Listen(0.1), 660, kRate), 0.05);
+}
+
+TEST_F(AudioManagerTest, AHeadlessEngineAlwaysMixesInMemoryWithoutAWarning) {
+  audio = nullptr;
+  engine.reset();
+  EngineOptions eo;
+  eo.headless = true;
+  engine = std::make_unique<Engine>(eo);
+  WriteLibrary();
+  AudioOptions o;
+  o.libraryPath = Path("sounds.json");
+  audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
+  EXPECT_TRUE(audio->mixesInMemory());
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace
