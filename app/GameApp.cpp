@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
@@ -29,6 +30,9 @@ int RunGame(const Options& options) {
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
   engine::InstallMotion(engine);
+  engine::AudioOptions audio;
+  audio.libraryPath = std::string(VELORIN_ASSETS_DIR) + "/audio/sounds.json";
+  engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
 
