@@ -22,7 +22,7 @@ std::string Usage() {
 }
 
 std::string DefaultAssetsDir() {
-  return VELORIN_DEFAULT_ASSETS_DIR;
+  return VELORIN_ASSETS_DIR;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "app/AssetCheck.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/motion/AnimationSystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
 
@@ -32,6 +34,10 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  engine::InstallMotion(engine);
+  engine::AudioOptions audio;
+  audio.libraryPath = assetsDir + "/" + kSoundBankFile;
+  engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
   InstallGameAssets(engine, assetsDir);
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/scene/AssetPaths.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
 
@@ -20,9 +22,35 @@ engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string
   return assets;
 }
 
+namespace {
+// "FILE: ENTRY: what" (or "FILE: what") from a module's own checker, as a fault.
+engine::Fault FaultFromLine(const std::string& line) {
+  engine::Fault f;
+  std::size_t first = line.find(": ");
+  if (first == std::string::npos) return {line, engine::kFilePath, "fault"};
+  f.file = line.substr(0, first);
+  std::string rest = line.substr(first + 2);
+  std::size_t second = rest.find(": ");
+  if (second == std::string::npos) {
+    f.path = engine::kFilePath;
+    f.message = rest;
+  } else {
+    f.path = rest.substr(0, second);
+    f.message = rest.substr(second + 2);
+  }
+  return f;
+}
+}  // namespace
+
 void AddGameAssetChecks(engine::AssetChecker& checker) {
   for (const GameSceneFile& f : GameSceneFiles()) checker.Require(f.path, engine::DocumentKind::Scene);
   for (const char* path : kGameTemplates) checker.Require(path, engine::DocumentKind::Template);
+  checker.AddCheck("sound bank", [](const std::string& assetsDir, const engine::AssetCheckReport&,
+                                    std::vector<engine::Fault>& faults) {
+    std::vector<std::string> errors;
+    engine::SoundLibrary::Load(engine::JoinAssetPath(assetsDir, kSoundBankFile), errors);
+    for (const std::string& e : errors) faults.push_back(FaultFromLine(e));
+  });
 }
 
 }  // namespace velorin

@@ -11,6 +11,9 @@
 
 namespace velorin {
 
+// The sound bank, relative to the assets folder.
+inline constexpr const char* kSoundBankFile = "audio/sounds.json";
+
 // Every component, record and enum that data files may name: the engine's
 // modules first, then the game's.
 void RegisterGameTypes(engine::TypeRegistry& types);

@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Time.h"
 
@@ -57,6 +58,7 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
   SettingsStore& settings() { return *settings_; }
+  Screen& screen() { return screen_; }
 
   // One frame of `unscaledDt` real seconds.
   void Step(float unscaledDt);
@@ -89,6 +91,8 @@ class Engine {
   }
 
   // Systems are stepped in the order they were added and destroyed in reverse.
+  // Adding one while systems are being stepped is safe (modules add theirs on
+  // first use, which may be inside another system's callback).
   template <typename T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
@@ -127,6 +131,7 @@ class Engine {
   RoutineScheduler routines_;
   DelayedCalls delayed_;
   SceneManager scenes_;
+  Screen screen_;
   std::unique_ptr<SettingsStore> settings_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 

@@ -17,8 +17,8 @@
 //
 // A field's kind follows from its C++ type:
 //   bool, int, float, std::string, TermKey, a registered enum (by member
-//   name), Vec2, Vec3, Quat, Color, CurveData (or a type derived from it),
-//   LayerMask (std::uint32_t, by layer names), TemplateRef,
+//   name), Vec2, Vec3, Quat, Color, a curve (AnimationCurve, CurveData: any
+//   type with keys() and SetKeys(std::vector<Keyframe>)), LayerMask (std::uint32_t, by layer names), TemplateRef,
 //   std::vector<X> and std::array<X, N> of any of these, a registered record
 //   (a plain struct with its own Reflect), and references within the same
 //   file: Handle<GameObject>, Handle<Transform>, Handle<AnyComponent>.
@@ -28,6 +28,7 @@
 // depending on the loader. It holds only descriptions; it has no game state.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -43,6 +44,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/CurveData.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Keyframe.h"
 #include "engine/core/Layers.h"
@@ -87,8 +89,9 @@ struct ValueType {
   // Enum: the value as an integer.
   std::int64_t (*getEnum)(const void* value) = nullptr;
   void (*setEnum)(void* value, std::int64_t v) = nullptr;
-  // Curve: the keyframe list inside the value.
-  CurveData* (*curve)(void* value) = nullptr;
+  // Curve: the keys of the value.
+  const std::vector<Keyframe>& (*getKeys)(const void* value) = nullptr;
+  void (*setKeys)(void* value, std::vector<Keyframe> keys) = nullptr;
   // List: a std::vector (resizable) or a std::array (fixedCount elements).
   const ValueType* element = nullptr;
   bool fixedSize = false;
@@ -200,6 +203,13 @@ class TypeBuilder {
 
 // For a registration of a type without fields: RegisterComponent<T>("T", engine::NoFields).
 inline constexpr auto NoFields = [](auto&) {};
+
+// A type authored as a float curve: it hands out and takes its keys.
+template <class T>
+concept KeyframeCurve = requires(T& curve, const T& constCurve, std::vector<Keyframe> keys) {
+  { constCurve.keys() } -> std::convertible_to<const std::vector<Keyframe>&>;
+  curve.SetKeys(std::move(keys));
+};
 
 template <class T>
 concept Reflectable = requires(TypeBuilder<T>& b) {
@@ -328,6 +338,15 @@ struct ArrayTraits<std::array<T, N>> : std::true_type {
 template <class>
 inline constexpr bool kUnsupported = false;
 
+inline bool SameKeys(const std::vector<Keyframe>& a, const std::vector<Keyframe>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].time != b[i].time || a[i].value != b[i].value || a[i].inTangent != b[i].inTangent ||
+        a[i].outTangent != b[i].outTangent)
+      return false;
+  return true;
+}
+
 template <class T>
 bool EqualValues(const void* a, const void* b) {
   return *static_cast<const T*>(a) == *static_cast<const T*>(b);
@@ -364,12 +383,12 @@ ValueType MakeValueType() {
     return PlainValueType<T>(ValueKind::Color);
   } else if constexpr (std::is_same_v<T, TemplateRef>) {
     return PlainValueType<T>(ValueKind::Template);
-  } else if constexpr (std::is_base_of_v<CurveData, T>) {
+  } else if constexpr (KeyframeCurve<T>) {
     ValueType v(ValueKind::Curve, typeid(T));
-    v.curve = [](void* p) -> CurveData* { return static_cast<T*>(p); };
+    v.getKeys = [](const void* p) -> const std::vector<Keyframe>& { return static_cast<const T*>(p)->keys(); };
+    v.setKeys = [](void* p, std::vector<Keyframe> keys) { static_cast<T*>(p)->SetKeys(std::move(keys)); };
     v.equals = [](const void* a, const void* b) {
-      return static_cast<const CurveData&>(*static_cast<const T*>(a)) ==
-             static_cast<const CurveData&>(*static_cast<const T*>(b));
+      return SameKeys(static_cast<const T*>(a)->keys(), static_cast<const T*>(b)->keys());
     };
     return v;
   } else if constexpr (std::is_enum_v<T>) {
@@ -417,7 +436,7 @@ ValueType MakeValueType() {
   } else {
     static_assert(kUnsupported<T>,
                   "this member type cannot be authored: use bool, int, float, std::string, an enum, "
-                  "Vec2/Vec3/Quat, Color, CurveData, TermKey, LayerMask, TemplateRef, a Handle, a list or a record");
+                  "Vec2/Vec3/Quat, Color, a curve, TermKey, LayerMask, TemplateRef, a Handle, a list or a record");
   }
 }
 }  // namespace detail

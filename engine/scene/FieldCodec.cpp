@@ -94,7 +94,31 @@ const char* ExpectedForm(ValueKind kind) {
   return "?";
 }
 
-void ReadCurve(const Json& j, CurveData& curve, const std::string& where, ReadContext& ctx) {
+// A tangent may be "inf" or "-inf": a step.
+bool ToTangent(const Json& j, float& out) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s != "inf" && s != "-inf") return false;
+    out = s == "inf" ? INFINITY : -INFINITY;
+    return true;
+  }
+  return ToFloat(j, out);
+}
+
+// [time, value] or [time, value, inTangent, outTangent].
+bool ToKey(const Json& j, Keyframe& key) {
+  if (!j.is_array() || (j.size() != 2 && j.size() != 4)) return false;
+  key = Keyframe{};
+  if (!ToFloat(j[0], key.time) || !ToFloat(j[1], key.value)) return false;
+  return j.size() == 2 || (ToTangent(j[2], key.inTangent) && ToTangent(j[3], key.outTangent));
+}
+
+Json Tangent(float t) {
+  if (std::isinf(t)) return t > 0 ? "inf" : "-inf";
+  return CleanFloat(t);
+}
+
+void ReadCurve(const ValueType& type, const Json& j, void* curve, const std::string& where, ReadContext& ctx) {
   auto bad = [&](const std::string& why) { ctx.faults.Add(ctx.objectPath, where + ": " + why); };
   if (!j.is_object())
     return bad(std::string("expected ") + ExpectedForm(ValueKind::Curve) + ", got " + DescribeJson(j));
@@ -104,17 +128,17 @@ void ReadCurve(const Json& j, CurveData& curve, const std::string& where, ReadCo
   const Json& keys = j["keys"];
   if (!keys.is_array()) return bad("\"keys\" must be a list of [time, value, inTangent, outTangent]");
   if (keys.size() > kMaxListLength) return bad("too many keys");
-  CurveData out;
+  std::vector<Keyframe> out;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    float v[4] = {0, 0, 0, 0};
-    if (!ToFloats(keys[i], 4, v) && !ToFloats(keys[i], 2, v))
+    Keyframe key;
+    if (!ToKey(keys[i], key))
       return bad("key " + std::to_string(i) + " must be [time, value] or [time, value, inTangent, outTangent], got " +
                  DescribeJson(keys[i]));
-    if (!out.keys.empty() && v[0] < out.keys.back().time)
+    if (!out.empty() && key.time < out.back().time)
       return bad("key " + std::to_string(i) + " comes before the key ahead of it (times must not decrease)");
-    out.keys.push_back({v[0], v[1], v[2], v[3]});
+    out.push_back(key);
   }
-  curve = std::move(out);
+  type.setKeys(curve, std::move(out));
 }
 
 void ReadLayerMask(const Json& j, LayerMask& mask, const std::string& where, ReadContext& ctx) {
@@ -301,7 +325,7 @@ void ReadValue(const ValueType& type, const Json& j, void* value, const std::str
       *static_cast<Color*>(value) = c;
       return;
     }
-    case ValueKind::Curve: return ReadCurve(j, *type.curve(value), where, ctx);
+    case ValueKind::Curve: return ReadCurve(type, j, value, where, ctx);
     case ValueKind::LayerMask: return ReadLayerMask(j, *static_cast<LayerMask*>(value), where, ctx);
     case ValueKind::Template: return ReadTemplate(j, *static_cast<TemplateRef*>(value), where, ctx);
     case ValueKind::List: return ReadList(type, j, value, where, ctx, depth);
@@ -366,8 +390,9 @@ Json WriteValue(const ValueType& type, const void* value, const std::string& whe
     }
     case ValueKind::Curve: {
       Json keys = Json::array();
-      for (const Keyframe& k : type.curve(v)->keys)
-        keys.push_back(Floats({k.time, k.value, k.inTangent, k.outTangent}));
+      for (const Keyframe& k : type.getKeys(value))
+        keys.push_back(
+            Json::array({CleanFloat(k.time), CleanFloat(k.value), Tangent(k.inTangent), Tangent(k.outTangent)}));
       return Json{{"keys", keys}};
     }
     case ValueKind::LayerMask: {

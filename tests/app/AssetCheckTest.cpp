@@ -39,6 +39,7 @@ TEST_F(AssetCheck, EachFaultIsOneLineAndTheExitCodeIsOne) {
       << R"({"kind": "scene", "version": 1, "objects": [{"name": "Caseta", "children": [{"name": "Floor",
          "tag": "Lava", "components": [{"type": "Marker", "fields": {"radius": "big"}}]}]}]})";
   fs::remove(dir / "scenes/Parque.json");
+  std::ofstream(dir / "audio/sounds.json") << R"({"groups": [], "buses": [], "playlists": [], "extra": 1})";
   std::ostringstream out, summary;
   EXPECT_EQ(RunAssetCheck(dir.string(), out, summary), 1);
   const std::string d = dir.string();
@@ -46,8 +47,10 @@ TEST_F(AssetCheck, EachFaultIsOneLineAndTheExitCodeIsOne) {
                            "/scenes/Caseta.json: Caseta/Floor: the tag \"Lava\" is not defined (the project file lists "
                            "the tags)\n" +
                            d + "/scenes/Caseta.json: Caseta/Floor: Marker.radius: expected a number, got \"big\"\n" +
-                           d + "/scenes/Parque.json: (file): the game loads this scene, but it is missing\n");
-  EXPECT_NE(summary.str().find(" 3 faults"), std::string::npos) << summary.str();
+                           d + "/scenes/Parque.json: (file): the game loads this scene, but it is missing\n" + d +
+                           "/audio/sounds.json: top level: unknown field 'extra'\n")
+      << "the sound bank is checked too";
+  EXPECT_NE(summary.str().find(" 4 faults"), std::string::npos) << summary.str();
   fs::remove_all(dir);
 }
 

@@ -88,6 +88,8 @@ TEST_F(SceneFaults, AValueOfTheWrongKindIsRefusedWithItsFieldPath) {
       {R"("curve": {"keys": [[1, 0, 0]]})",
        "Probe.curve: key 0 must be [time, value] or [time, value, inTangent, outTangent], got an array of 3"},
       {R"("curve": {"keys": [], "loop": true})", "Probe.curve: a curve has only \"keys\", not \"loop\""},
+      {R"("rawCurve": {"keys": [[0, 1, "step", 0]]})",
+       "Probe.rawCurve: key 0 must be [time, value] or [time, value, inTangent, outTangent], got an array of 4"},
       {R"("mask": ["Default", "Nope"])", "Probe.mask: \"Nope\" is not the name of a layer"},
       {R"("mask": 3)", "Probe.mask: expected a list of layer names, or \"Everything\", got 3"},
       {R"("prefab": "../secrets.json")",

@@ -15,6 +15,7 @@
 #include "engine/core/Marker.h"
 #include "engine/core/Tags.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/motion/AnimationCurve.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneWriter.h"
 
@@ -53,7 +54,8 @@ class Probe : public Component {
   Vec3 offset{0};
   Quat turn{1, 0, 0, 0};
   Color tint = Color::White();
-  CurveData curve;
+  AnimationCurve curve;
+  CurveData rawCurve;
   LayerMask mask = 0;
   TemplateRef prefab;
   std::vector<float> weights;
@@ -87,6 +89,7 @@ class Probe : public Component {
         .Field("turn", &Probe::turn)
         .Field("tint", &Probe::tint)
         .Field("curve", &Probe::curve)
+        .Field("rawCurve", &Probe::rawCurve)
         .Field("mask", &Probe::mask)
         .Field("prefab", &Probe::prefab)
         .Field("weights", &Probe::weights)

@@ -20,7 +20,7 @@ const char* kSeedScene = R"({"kind": "scene", "version": 1, "objects": [
   {"id": 1, "name": "Root", "tag": "Rod", "layer": "Interactable", "position": [1, 2, 3], "rotation": [0, 90, 0],
    "components": [
      {"type": "Probe", "id": 10, "fields": {"flag": true, "count": 4, "speed": 0.5, "caption": "k", "mood": "Alert",
-       "size": [1, 2], "turn": [0, 0, 0, 1], "tint": "#336699", "curve": {"keys": [[0, 0, 0, 1], [1, 1]]},
+       "size": [1, 2], "turn": [0, 0, 0, 1], "tint": "#336699", "curve": {"keys": [[0, 0, 0, 1], [1, 1]]}, "rawCurve": {"keys": [[0, 0, "inf", 0]]},
        "mask": ["Default", "Player"], "weights": [1, 2], "corners": [[0, 0, 0], [1, 1, 1]],
        "route": [{"name": "a", "anchor": 2, "codes": [1]}], "moods": ["Calm"], "buddy": 2, "anchor": 2,
        "partner": 3, "marker": 2, "points": [1, 2]}},

@@ -22,7 +22,7 @@ const char* kRichScene = R"({
         {"type": "Probe", "id": 10, "fields": {
           "flag": true, "count": -7, "speed": 0.25, "label": "hello", "caption": "ui_title", "mood": "Chasing",
           "size": [3, 4], "offset": [0.5, 0, -1], "turn": [10, 20, 30], "tint": "#ff000080",
-          "curve": {"keys": [[0, 0, 0, 1], [1, 1, 1, 0]]}, "mask": ["Default", "Player"], "prefab": "",
+          "curve": {"keys": [[0, 0, 0, 1], [1, 1, 1, 0]]}, "rawCurve": {"keys": [[0, 2, "inf", "-inf"]]}, "mask": ["Default", "Player"], "prefab": "",
           "weights": [0.1, 0.2], "corners": [[1, 1, 1], [2, 2, 2]],
           "route": [{"name": "a", "point": [1, 0, 0], "anchor": 2, "codes": [4, 5]}, {"name": "b", "wait": 3}],
           "moods": ["Alert", "Calm"],
@@ -66,8 +66,13 @@ void ExpectRichScene(const std::vector<GameObject*>& roots) {
   EXPECT_EQ(p->offset, Vec3(0.5f, 0, -1));
   EXPECT_LT(math::Angle(p->turn, math::Euler(10, 20, 30)), 1e-3f);
   EXPECT_EQ(p->tint, Color::FromBytes(255, 0, 0, 128));
-  ASSERT_EQ(p->curve.keys.size(), 2u);
-  EXPECT_EQ(p->curve.keys[1], (Keyframe{1, 1, 1, 0}));
+  ASSERT_EQ(p->curve.keys().size(), 2u);
+  EXPECT_EQ(p->curve.keys()[1].inTangent, 1.0f);
+  EXPECT_EQ(p->curve.Evaluate(2.0f), 1.0f) << "the evaluating curve itself holds the keys";
+  ASSERT_EQ(p->rawCurve.keys().size(), 1u);
+  EXPECT_EQ(p->rawCurve.keys()[0].value, 2.0f);
+  EXPECT_EQ(p->rawCurve.keys()[0].inTangent, INFINITY) << "a step";
+  EXPECT_EQ(p->rawCurve.keys()[0].outTangent, -INFINITY);
   EXPECT_EQ(p->mask, Layers::MaskOf(0) | Layers::MaskOf(11));
   EXPECT_TRUE(p->prefab.empty());
   EXPECT_EQ(p->weights, (std::vector<float>{0.1f, 0.2f}));

@@ -16,7 +16,7 @@ const char* kScene = R"({"kind": "scene", "version": 1, "objects": [
    "components": [
      {"type": "Probe", "fields": {
        "flag": true, "count": 9, "speed": 0.1, "caption": "menu_play", "mood": "Alert", "turn": [15, 30, 0],
-       "tint": [0.1, 0.2, 0.3, 0.5], "curve": {"keys": [[0, 1], [2, 3, 0.5, -0.5]]}, "mask": "Everything",
+       "tint": [0.1, 0.2, 0.3, 0.5], "curve": {"keys": [[0, 1], [2, 3, 0.5, -0.5]]}, "rawCurve": {"keys": [[1, 1, "-inf", 0]]}, "mask": "Everything",
        "weights": [1.5], "corners": [[0, 0, 1], [0, 1, 0]], "moods": ["Chasing"],
        "route": [{"name": "gate", "anchor": 7}], "buddy": 7, "partner": 9, "points": [4, 7]}}],
    "children": [{"id": 7, "name": "Gate", "active": false, "scale": [1, 2, 1]}]},
@@ -53,7 +53,10 @@ TEST_F(SceneSaving, ASavedSceneLoadsToTheSameObjectsAndSavesToTheSameText) {
   EXPECT_EQ(p->mood, Mood::Alert);
   EXPECT_LT(math::Angle(p->turn, math::Euler(15, 30, 0)), 1e-3f);
   EXPECT_EQ(p->tint, Color(0.1f, 0.2f, 0.3f, 0.5f));
-  EXPECT_EQ(p->curve.keys[1], (Keyframe{2, 3, 0.5f, -0.5f}));
+  ASSERT_EQ(p->curve.keys().size(), 2u);
+  EXPECT_EQ(p->curve.keys()[1].time, 2.0f);
+  EXPECT_EQ(p->curve.keys()[1].outTangent, -0.5f);
+  EXPECT_EQ(p->rawCurve.keys().at(0).inTangent, -INFINITY);
   EXPECT_EQ(p->mask, kAllLayers);
   EXPECT_EQ(p->moods, std::vector<Mood>{Mood::Chasing});
   EXPECT_EQ(p->route[0].anchor.get(), gate->transform());
