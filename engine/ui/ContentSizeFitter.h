@@ -9,7 +9,7 @@ namespace engine::ui {
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
-class ContentSizeFitter final : public Component, public ILayoutController {
+class ContentSizeFitter final : public Component, public ILayoutSelfController {
  public:
   const char* typeName() const override { return "ContentSizeFitter"; }
 

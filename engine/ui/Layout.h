@@ -35,6 +35,11 @@ class ILayoutController {
   virtual void SetLayoutVertical() = 0;
 };
 
+// A controller that sizes its own rectangle (the content-size fitter). On
+// one object it runs before the others, so a group lays its children out in
+// the size the fitter just gave it.
+class ILayoutSelfController : public ILayoutController {};
+
 // Reads the combined layout sizes of the elements on an object.
 namespace LayoutUtility {
 float GetMinSize(const RectTransform* rt, Axis axis);

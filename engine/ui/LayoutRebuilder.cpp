@@ -23,8 +23,13 @@ void ForElements(GameObject* o, F&& fn) {
 
 template <typename F>
 void ForControllers(GameObject* o, F&& fn) {
-  for (auto& c : o->components())
-    if (auto* e = dynamic_cast<ILayoutController*>(c.get()); e && c->isActiveAndEnabled()) fn(*e);
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto& c : o->components()) {
+      auto* e = dynamic_cast<ILayoutController*>(c.get());
+      if (!e || !c->isActiveAndEnabled()) continue;
+      bool self = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
+      if (self == (pass == 0)) fn(*e);
+    }
 }
 
 }  // namespace

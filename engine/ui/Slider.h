@@ -40,6 +40,11 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnDrag(PointerEventData& e) override;
 
   void OnEnable() override { UpdateVisuals(); }
+  // Keeps the fill and handle on the value also when they were set later.
+  void LateUpdate() override {
+    Selectable::LateUpdate();
+    UpdateVisuals();
+  }
   void UpdateVisuals();
 
  protected:
