@@ -91,6 +91,7 @@ class Engine {
   }
 
   // Systems are stepped in the order they were added and destroyed in reverse.
+  // A system added during a step (looked up lazily) takes part from then on.
   template <typename T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();

@@ -161,7 +161,12 @@ void ScrollRect::LateUpdate() {
         velocity[a] = 0;
       }
     }
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition);
+    if (movementType == MovementType::Clamped) {
+      Vec2 clamp = CalculateOffset(position - c->anchoredPosition);
+      position += clamp;
+      for (int a = 0; a < 2; ++a)
+        if (clamp[a] != 0) velocity[a] = 0;  // at the end: nothing left to glide into
+    }
     SetContentPosition(position);
   }
   if (dragging_ && inertia) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
 
@@ -12,7 +15,13 @@ UISystem& UISystem::Get(Engine& engine) {
   return *engine.AddSystem(std::make_unique<UISystem>(engine));
 }
 
-UISystem::UISystem(Engine& engine) : engine_(engine), events_(*this) {}
+UISystem::UISystem(Engine& engine) : engine_(engine), events_(*this) {
+  // What the UI reaches for while it draws and handles input: made now, so
+  // no system is added in the middle of another one's step.
+  FontLibrary::Get(engine);
+  Localization::Get(engine);
+  SpriteLibrary::Get(engine);
+}
 
 void UISystem::Register(Canvas* canvas) {
   for (auto& h : canvases_)
