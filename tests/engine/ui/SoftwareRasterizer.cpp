@@ -24,23 +24,34 @@ Color Sample(const Image& tex, Vec2 uv) {
   return {c.x, c.y, c.z, c.w};
 }
 
-float Edge(Vec2 a, Vec2 b, Vec2 p) {
+// Positions in fixed point (1/256 pixel), as GPUs snap them, so the edge
+// tests of two triangles sharing an edge agree exactly and leave no gaps.
+struct Fixed {
+  std::int64_t x, y;
+};
+constexpr std::int64_t kSub = 256;
+Fixed Snap(Vec2 p) {
+  return {std::llround(double(p.x) * kSub), std::llround(double(p.y) * kSub)};
+}
+std::int64_t Edge(Fixed a, Fixed b, Fixed p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-// Shared edges are drawn once: a pixel exactly on an edge belongs to the
-// triangle only for "top" and "left" edges.
-bool TopLeft(Vec2 a, Vec2 b) {
+// A pixel exactly on an edge belongs to the triangle only for "top" and
+// "left" edges (winding with y down, positive area).
+bool TopLeft(Fixed a, Fixed b) {
   return (a.y == b.y && b.x < a.x) || b.y < a.y;
 }
 
 void Triangle(const Vertex2D& v0, const Vertex2D& v1in, const Vertex2D& v2in, const Image* tex, const Rect2D* clip,
               Image& target) {
   Vertex2D v1 = v1in, v2 = v2in;
-  float area = Edge(v0.position, v1.position, v2.position);
-  if (std::fabs(area) < 1e-8f) return;
+  Fixed f0 = Snap(v0.position), f1 = Snap(v1.position), f2 = Snap(v2.position);
+  std::int64_t area = Edge(f0, f1, f2);
+  if (area == 0) return;
   if (area < 0) {
     std::swap(v1, v2);
+    std::swap(f1, f2);
     area = -area;
   }
   float minX = std::min({v0.position.x, v1.position.x, v2.position.x});
@@ -53,17 +64,17 @@ void Triangle(const Vertex2D& v0, const Vertex2D& v1in, const Vertex2D& v2in, co
   }
   int x0 = std::max(0, int(std::floor(minX))), x1 = std::min(target.width - 1, int(std::ceil(maxX)));
   int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(target.height - 1, int(std::ceil(maxY)));
-  const bool tl0 = TopLeft(v1.position, v2.position), tl1 = TopLeft(v2.position, v0.position),
-             tl2 = TopLeft(v0.position, v1.position);
+  const bool tl0 = TopLeft(f1, f2), tl1 = TopLeft(f2, f0), tl2 = TopLeft(f0, f1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
-      Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-      if (clip && !clip->Contains(p)) continue;
-      float w0 = Edge(v1.position, v2.position, p), w1 = Edge(v2.position, v0.position, p),
-            w2 = Edge(v0.position, v1.position, p);
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
-      w0 /= area, w1 /= area, w2 /= area;
+      Vec2 centre(float(x) + 0.5f, float(y) + 0.5f);
+      if (clip && !clip->Contains(centre)) continue;
+      Fixed p{std::int64_t(x) * kSub + kSub / 2, std::int64_t(y) * kSub + kSub / 2};
+      std::int64_t e0 = Edge(f1, f2, p), e1 = Edge(f2, f0, p), e2 = Edge(f0, f1, p);
+      if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+      if ((e0 == 0 && !tl0) || (e1 == 0 && !tl1) || (e2 == 0 && !tl2)) continue;
+      float w0 = float(double(e0) / double(area)), w1 = float(double(e1) / double(area)),
+            w2 = float(double(e2) / double(area));
       Color c{v0.color.r * w0 + v1.color.r * w1 + v2.color.r * w2, v0.color.g * w0 + v1.color.g * w1 + v2.color.g * w2,
               v0.color.b * w0 + v1.color.b * w1 + v2.color.b * w2, v0.color.a * w0 + v1.color.a * w1 + v2.color.a * w2};
       if (tex && tex->width > 0) {
