@@ -5,7 +5,9 @@
 namespace engine::ui::LayoutUtility {
 
 bool TakesPartInLayout(const RectTransform* rt) {
-  if (!rt || !rt->gameObject()->activeInHierarchy()) return false;
+  // activeSelf, not activeInHierarchy: a group laid out while its object is
+  // being activated (its Awake runs before its children's) still sees them.
+  if (!rt || !rt->gameObject()->activeSelf()) return false;
   for (LayoutElement* e : rt->gameObject()->GetComponents<LayoutElement>())
     if (e->enabled() && e->ignoreLayout) return false;
   return true;

@@ -61,7 +61,7 @@ float Combined(const RectTransform* rt, float fallback, Get get) {
   int bestPriority = -1000000;
   for (auto& c : rt->gameObject()->components()) {
     auto* e = dynamic_cast<ILayoutElement*>(c.get());
-    if (!e || !c->isActiveAndEnabled()) continue;
+    if (!e || !c->enabled() || c->destroying()) continue;
     float v = get(*e);
     if (v < 0) continue;
     int p = e->layoutPriority();
