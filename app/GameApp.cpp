@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
@@ -27,6 +28,7 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  engine::ui::UISystem::Install(engine, VELORIN_DEFAULT_ASSETS);
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
 

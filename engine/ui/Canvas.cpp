@@ -21,8 +21,8 @@ struct WalkState {
   Rect2D clip;
 };
 
-void ApplyGroups(const GameObject* o, WalkState& s) {
-  for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+void ApplyGroups(const UiParts& parts, WalkState& s) {
+  for (CanvasGroup* g : parts.groups) {
     if (!g->enabled()) continue;
     if (g->ignoreParentGroups) {
       s.alpha = g->alpha;
@@ -34,8 +34,8 @@ void ApplyGroups(const GameObject* o, WalkState& s) {
   }
 }
 
-void ApplyMask(const GameObject* o, const Affine2D& toScreen, Vec2 size, WalkState& s) {
-  RectMask* m = o->GetComponent<RectMask>();
+void ApplyMask(const UiParts& parts, const Affine2D& toScreen, Vec2 size, WalkState& s) {
+  RectMask* m = parts.mask;
   if (!m || !m->enabled()) return;
   Rect2D r = BoundsOf(toScreen, size);
   s.clip = s.clipped ? Intersect(s.clip, r) : r;
@@ -45,17 +45,18 @@ void ApplyMask(const GameObject* o, const Affine2D& toScreen, Vec2 size, WalkSta
 void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkState s, bool isStart,
            const Affine2D& startToScreen, const std::function<void(const UINode&)>& visit) {
   if (!o->activeInHierarchy()) return;
-  if (!isStart)
-    if (Canvas* c = o->GetComponent<Canvas>(); c && (!c->enabled() || c->overrideSorting)) return;
-  RectTransform* rt = o->GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Find(o);
   if (!rt) return;  // not part of the UI
+  const UiParts& parts = rt->parts();
+  if (!isStart)
+    if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting)) return;
   UINode n;
   n.object = o;
   n.rect = rt;
   n.toScreen = isStart ? startToScreen : parentToScreen * rt->LocalToParent(parentSize);
   n.size = isStart ? rt->size() : rt->SizeIn(parentSize);
-  ApplyGroups(o, s);
-  ApplyMask(o, n.toScreen, n.size, s);
+  ApplyGroups(parts, s);
+  ApplyMask(parts, n.toScreen, n.size, s);
   n.alpha = s.alpha;
   n.blocksRaycasts = s.blocks;
   n.clipped = s.clipped;
@@ -72,8 +73,10 @@ WalkState InheritedState(const GameObject* o) {
   for (Transform* t = o->transform()->parent(); t; t = t->parent()) chain.push_back(t->gameObject());
   WalkState s;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    ApplyGroups(*it, s);
-    if (auto* rt = (*it)->GetComponent<RectTransform>()) ApplyMask(*it, rt->LocalToScreen(), rt->size(), s);
+    if (auto* rt = RectTransform::Find(*it)) {
+      ApplyGroups(rt->parts(), s);
+      ApplyMask(rt->parts(), rt->LocalToScreen(), rt->size(), s);
+    }
   }
   return s;
 }
@@ -86,13 +89,15 @@ RectTransform* Canvas::rectTransform() const {
 
 bool Canvas::isRootCanvas() const {
   Transform* p = transform()->parent();
-  return !p || !p->gameObject()->GetComponentInParent<Canvas>(true);
+  if (!p) return true;
+  RectTransform* above = RectTransform::Find(p->gameObject());
+  return !above || !above->canvas();
 }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
-  for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  for (RectTransform* r = rectTransform()->parentRect(); r; r = r->parentRect())
+    if (Canvas* c = r->parts().canvas) root = c;
   return root;
 }
 
@@ -150,13 +155,14 @@ void Canvas::BuildDrawList() {
   Walk([&](const UINode& n) {
     if (n.alpha <= 0.0f) return;
     if (n.clipped && (n.clip.width <= 0 || n.clip.height <= 0)) return;
-    for (Graphic* g : n.object->GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
+    const UiParts& parts = n.rect->parts();
+    for (Graphic* g : parts.graphics) {
+      if (!g->enabled() || g->destroying()) continue;
       scratch_.Clear();
       g->PopulateMesh(scratch_, n.size);
       if (scratch_.polygons.empty()) continue;
-      for (MeshEffect* e : n.object->GetComponents<MeshEffect>())
-        if (e->enabled()) e->ModifyMesh(scratch_);
+      for (MeshEffect* e : parts.effects)
+        if (e->enabled() && !e->destroying()) e->ModifyMesh(scratch_);
       Affine2D m = n.toScreen;
       if (g->snapToPixels() && m.IsAxisAligned()) {
         m.tx = std::round(m.tx);

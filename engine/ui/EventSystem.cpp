@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -64,8 +65,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) const {
       if (n.clipped && !n.clip.Contains(p)) return;
       Vec2 local{0};
       bool localDone = false;
-      for (Graphic* g : n.object->GetComponents<Graphic>()) {
-        if (!g->raycastTarget || !g->enabled()) continue;
+      for (Graphic* g : n.rect->parts().graphics) {
+        if (!g->raycastTarget || !g->enabled() || g->destroying()) continue;
         if (!localDone) {
           local = n.toScreen.Inverse().Apply(p);
           localDone = true;

@@ -5,7 +5,9 @@
 namespace engine::ui {
 
 RectTransform* Graphic::rectTransform() const {
-  return RectTransform::Of(gameObject());
+  if (RectTransform* rt = rect_.get(); rt && !rt->destroying()) return rt;
+  rect_ = RectTransform::Of(gameObject());
+  return rect_.get();
 }
 
 void Graphic::Awake() {

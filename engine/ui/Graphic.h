@@ -34,6 +34,9 @@ class Graphic : public Component {
   }
 
   void Awake() override;
+
+ private:
+  mutable Handle<RectTransform> rect_;
 };
 
 // Edits the mesh of the graphic on the same object before it is drawn.

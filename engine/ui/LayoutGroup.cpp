@@ -13,7 +13,7 @@ float AlignmentOnAxis(TextAnchor anchor, Axis axis) {
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
   for (Transform* t : transform()->children()) {
-    auto* rt = t->gameObject()->GetComponent<RectTransform>();
+    auto* rt = RectTransform::Find(t->gameObject());
     if (rt && LayoutUtility::TakesPartInLayout(rt)) out.push_back(rt);
   }
   return out;

@@ -10,26 +10,23 @@ namespace engine::ui {
 namespace {
 
 void Collect(GameObject* o, std::vector<GameObject*>& out) {
-  if (!o->activeInHierarchy() || !o->GetComponent<RectTransform>()) return;
+  if (!o->activeInHierarchy() || !RectTransform::Find(o)) return;
   out.push_back(o);
   for (Transform* c : o->transform()->children()) Collect(c->gameObject(), out);
 }
 
 template <typename F>
 void ForElements(GameObject* o, F&& fn) {
-  for (auto& c : o->components())
-    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->isActiveAndEnabled()) fn(*e);
+  for (auto [c, e] : RectTransform::Find(o)->parts().layoutElements)
+    if (c->isActiveAndEnabled() && !c->destroying()) fn(*e);
 }
 
+// Size fitters come first in parts(): a group then lays out its children in
+// the size the fitter just gave it.
 template <typename F>
 void ForControllers(GameObject* o, F&& fn) {
-  for (int pass = 0; pass < 2; ++pass)
-    for (auto& c : o->components()) {
-      auto* e = dynamic_cast<ILayoutController*>(c.get());
-      if (!e || !c->isActiveAndEnabled()) continue;
-      bool self = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
-      if (self == (pass == 0)) fn(*e);
-    }
+  for (auto [c, e] : RectTransform::Find(o)->parts().layoutControllers)
+    if (c->isActiveAndEnabled() && !c->destroying()) fn(*e);
 }
 
 }  // namespace
@@ -59,9 +56,8 @@ float Combined(const RectTransform* rt, float fallback, Get get) {
   if (!rt) return fallback;
   float best = fallback;
   int bestPriority = -1000000;
-  for (auto& c : rt->gameObject()->components()) {
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
-    if (!e || !c->enabled() || c->destroying()) continue;
+  for (auto [c, e] : rt->parts().layoutElements) {
+    if (!c->enabled() || c->destroying()) continue;
     float v = get(*e);
     if (v < 0) continue;
     int p = e->layoutPriority();

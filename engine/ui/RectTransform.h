@@ -12,22 +12,52 @@
 // its pivot (button presses, a spinning loader); its position is not used.
 // The local space of an element has its rect at (0,0)-(size).
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Affine2D.h"
 
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class LayoutElement;
+class MeshEffect;
+class RectMask;
+
+// The UI components on one object, sorted by kind. The canvas reads these
+// for every element every frame; looking them up once (and again only when
+// the object's components change) keeps type checks out of the frame.
+struct UiParts {
+  Canvas* canvas = nullptr;
+  RectMask* mask = nullptr;
+  std::vector<Graphic*> graphics;
+  std::vector<MeshEffect*> effects;
+  std::vector<CanvasGroup*> groups;
+  std::vector<LayoutElement*> layoutOverrides;
+  std::vector<std::pair<Component*, ILayoutElement*>> layoutElements;
+  std::vector<std::pair<Component*, ILayoutController*>> layoutControllers;  // size fitters first
+};
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 enum class Edge { Left, Right, Top, Bottom };
 
 class RectTransform final : public Component {
  public:
-  const char* typeName() const override { return "RectTransform"; }
+  static constexpr const char* kTypeName = "RectTransform";
+  const char* typeName() const override { return kTypeName; }
 
   // The object's RectTransform, added when it has none.
   static RectTransform* Of(GameObject* object);
+  // The object's RectTransform, or nullptr (a quick look, no type casts).
+  static RectTransform* Find(const GameObject* object);
+
+  // The UI components on this object (see UiParts).
+  const UiParts& parts() const;
 
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -72,6 +102,11 @@ class RectTransform final : public Component {
   // The nearest canvas at or above this element, and the root one.
   Canvas* canvas() const;
   Canvas* rootCanvas() const;
+
+ private:
+  mutable UiParts parts_;
+  mutable std::vector<std::shared_ptr<LifeToken>> seen_;  // the components parts_ was made from
+  mutable Handle<RectTransform> parent_;
 };
 
 }  // namespace engine::ui

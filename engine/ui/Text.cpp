@@ -17,7 +17,7 @@ bool Same(const TextSettings& a, const TextSettings& b) {
 }  // namespace
 
 float Text::pixelScale() const {
-  Canvas* c = gameObject()->GetComponentInParent<Canvas>(true);
+  Canvas* c = rectTransform()->canvas();
   return c ? c->scaleFactor() : 1.0f;
 }
 
@@ -38,8 +38,13 @@ TextSettings Text::SettingsFor(Vec2 size, float scale) const {
   return s;
 }
 
+FontLibrary& Text::fonts() const {
+  if (!fonts_) fonts_ = &FontLibrary::Get(engine());
+  return *fonts_;
+}
+
 const TextLayoutResult& Text::Cached(Cache& cache, const TextSettings& s, float scale) const {
-  FontLibrary& fonts = FontLibrary::Get(engine());
+  FontLibrary& fonts = this->fonts();
   if (cache.valid && cache.scale == scale && cache.text == text && Same(cache.settings, s) &&
       cache.result.atlasGeneration == fonts.atlas().generation())
     return cache.result;
@@ -73,14 +78,14 @@ float Text::preferredHeight() const {
 }
 
 std::shared_ptr<const engine::Image> Text::mainTexture() const {
-  return FontLibrary::Get(engine()).atlasImage();
+  return fonts().atlasImage();
 }
 
 void Text::PopulateMesh(UIMesh& mesh, Vec2 size) {
   if (text.empty()) return;
   const float scale = pixelScale();
   const TextLayoutResult& layout = Layout(size);
-  const engine::Image& atlas = *FontLibrary::Get(engine()).atlasImage();
+  const engine::Image& atlas = *fonts().atlasImage();
   const float aw = float(atlas.width), ah = float(atlas.height);
   const Color c = drawColor();
   const float inv = 1.0f / scale;

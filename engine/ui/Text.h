@@ -56,7 +56,10 @@ class Text final : public Graphic, public ILayoutElement {
     TextLayoutResult result;
   };
   const TextLayoutResult& Cached(Cache& cache, const TextSettings& s, float scale) const;
+  // The engine's fonts (systems outlive every component).
+  FontLibrary& fonts() const;
   mutable Cache drawCache_, widthCache_, heightCache_;
+  mutable FontLibrary* fonts_ = nullptr;
 };
 
 }  // namespace engine::ui

@@ -15,6 +15,12 @@ UISystem& UISystem::Get(Engine& engine) {
   return *engine.AddSystem(std::make_unique<UISystem>(engine));
 }
 
+bool UISystem::Install(Engine& engine, const std::string& assetsFolder) {
+  Get(engine);
+  SpriteLibrary::Get(engine).SetRoot(assetsFolder);
+  return Localization::Get(engine).LoadTerms(assetsFolder + "/localization/terms.csv");
+}
+
 UISystem::UISystem(Engine& engine) : engine_(engine), events_(*this) {
   // What the UI reaches for while it draws and handles input: made now, so
   // no system is added in the middle of another one's step.

@@ -5,6 +5,7 @@
 // canvas, builds its draw list and submits it to Engine::screen().
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -23,6 +24,11 @@ class UISystem final : public EngineSystem {
  public:
   // The engine's UI system, added the first time it is asked for.
   static UISystem& Get(Engine& engine);
+
+  // Start-up: the UI reads sprites and videos from `assetsFolder` and the
+  // localisation package loads assetsFolder/localization/terms.csv.
+  // Returns false (the reason is logged) when the terms could not be read.
+  static bool Install(Engine& engine, const std::string& assetsFolder);
 
   explicit UISystem(Engine& engine);
   const char* systemName() const override { return "UI"; }

@@ -111,6 +111,10 @@ TEST_P(SliderPressTest, PressingSetsTheValueUnderThePointer) {
   EXPECT_NEAR(share, c.expected / 10, 1e-4f);
 }
 
+void PrintTo(const SliderCase& c, std::ostream* os) {
+  *os << "direction " << int(c.direction) << " value " << c.expected;
+}
+
 INSTANTIATE_TEST_SUITE_P(Directions, SliderPressTest,
                          ::testing::Values(SliderCase{ui::SliderDirection::LeftToRight, {200, 120}, 2.5f},
                                            SliderCase{ui::SliderDirection::RightToLeft, {200, 120}, 7.5f},

@@ -159,6 +159,10 @@ struct GroupCase {
   bool clickPasses;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << "alpha " << c.alpha << (c.blocks ? ", blocking" : ", not blocking");
+}
+
 class BlockingGroupTest : public UiTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(BlockingGroupTest, AGroupOverTheMenuDecidesWhetherClicksPass) {

@@ -21,7 +21,7 @@ TEST_F(UiTest, HorizontalGroupPlacesChildrenWithPaddingSpacingAndAlignment) {
   group->childForceExpandHeight = false;
   group->childAlignment = ui::TextAnchor::MiddleCenter;
   std::vector<RectTransform*> kids;
-  for (int i = 0; i < 3; ++i) kids.push_back(MakeRect("k" + std::to_string(i), row, 0, 0, 100, 50));
+  for (int i = 0; i < 3; ++i) kids.push_back(MakeRect(Str("k", i), row, 0, 0, 100, 50));
   kids[1]->gameObject()->SetActive(false);  // inactive children take no room
   Frames(1);
   // Two children of 100 with 20 between: 220 wide, centred in 580.

@@ -138,6 +138,10 @@ std::string AudioOnly(const std::string&) {
   return out;
 }
 
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BadVideoTest : public VideoTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadVideoTest, ReportsAnErrorNamingTheFile) {
