@@ -65,7 +65,7 @@ class RectTransform final : public Component {
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
 
-  // Offsets of the corners from their anchors (Unity's offsetMin/Max with y down).
+  // Offsets of the top left and bottom right corners from their anchors.
   Vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
   Vec2 offsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1) - pivot); }
   void SetOffsetMin(Vec2 v);

@@ -62,7 +62,6 @@ TEST(FontLibrary, ACharacterNoFontHasFallsBackToTheMissingBox) {
   EXPECT_FALSE(empty.FaceHas(face, U'开'));
   EXPECT_GT(empty.GetGlyph(face, U'开', 24).width, 0);  // the box
   // With the system fallback on, fontconfig finds a font for it.
-  empty.SetSystemFallback(true);
   FontLibrary withFallback(false);
   ASSERT_TRUE(withFallback.AddFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, FontStyle::Regular));
   int found = withFallback.FaceFor(FontStyle::Regular, U'开');
