@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
 
@@ -38,6 +39,7 @@ int RunGame(const Options& options) {
   engine::AudioOptions audio;
   audio.libraryPath = assetsDir + "/" + kSoundBankFile;
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
+  engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
