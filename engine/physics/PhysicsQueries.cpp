@@ -1,0 +1,318 @@
+// Rays, sweeps and overlap tests against the Bullet world.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace physics_detail {
+
+namespace {
+
+// Bullet wants finite rays; 10 km is beyond any location.
+constexpr float kFarQuery = 10000.0f;
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+  return (inWorld ? n : o->getWorldTransform().getBasis() * n).normalized();
+}
+
+int TriangleOf(const Collider* c, int index) {
+  return dynamic_cast<const MeshCollider*>(c) ? index : -1;
+}
+
+struct RayHitRecord {
+  Collider* collider = nullptr;
+  float fraction = 1;
+  btVector3 normal{0, 0, 0};
+  int triangle = -1;
+};
+
+class ClosestRay : public btCollisionWorld::RayResultCallback {
+ public:
+  ClosestRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude)
+      : w_(w), f_(f), exclude_(exclude) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != exclude_ && w_.ObjectMayBeHit(o, f_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = w_.ColliderOf(r.m_collisionObject, index);
+    // A ray that starts inside a shape does not hit it.
+    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0 || r.m_hitFraction >= m_closestHitFraction)
+      return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hit.collider = c;
+    hit.fraction = r.m_hitFraction;
+    hit.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+    hit.triangle = TriangleOf(c, index);
+    return r.m_hitFraction;
+  }
+  RayHitRecord hit;
+
+ private:
+  const WorldImpl& w_;
+  QueryFilter f_;
+  const btCollisionObject* exclude_;
+};
+
+class AllRay : public btCollisionWorld::RayResultCallback {
+ public:
+  AllRay(const WorldImpl& w, const QueryFilter& f) : w_(w), f_(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return w_.ObjectMayBeHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), f_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = w_.ColliderOf(r.m_collisionObject, index);
+    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hits.push_back({c, r.m_hitFraction, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+                    TriangleOf(c, index)});
+    return m_closestHitFraction;
+  }
+  std::vector<RayHitRecord> hits;
+
+ private:
+  const WorldImpl& w_;
+  QueryFilter f_;
+};
+
+class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
+ public:
+  ClosestSweep(const WorldImpl& w, const QueryFilter& f, const btVector3& dir) : w_(w), f_(f), dir_(dir) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (f_.self && f_.self->slot().object.get() == o) return false;
+    return w_.ObjectMayBeHit(o, f_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = w_.ColliderOf(r.m_hitCollisionObject, index);
+    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    const btVector3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+    if (f_.self) {
+      // A character already touching a surface may move away from it or along it.
+      if (n.dot(dir_) >= -1e-4f) return m_closestHitFraction;
+    } else if (r.m_hitFraction <= 0) {
+      return m_closestHitFraction;  // overlapping at the start: not a hit
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    hit.hit = true;
+    hit.fraction = r.m_hitFraction;
+    hit.normal = ToVec(n);
+    hit.point = ToVec(r.m_hitPointLocal);  // Bullet gives it in world space here
+    hit.collider = c;
+    return r.m_hitFraction;
+  }
+  SweepHit hit;
+
+ private:
+  const WorldImpl& w_;
+  QueryFilter f_;
+  btVector3 dir_;
+};
+
+class ContactProbe : public btCollisionWorld::ContactResultCallback {
+ public:
+  ContactProbe(const WorldImpl& w, const QueryFilter& f, const btCollisionObject& probe)
+      : w_(w), f_(f), probe_(probe) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != &probe_ && w_.ObjectMayBeHit(o, f_);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool probeIs0 = w0->getCollisionObject() == &probe_;
+    const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = w_.ColliderOf(other, probeIs0 ? index1 : index0);
+    const float d = cp.getDistance();
+    if (!c || !w_.Accepts(*c, f_) || d > 0) return 0;
+    const Vec3 towardsProbe = probeIs0 ? ToVec(cp.m_normalWorldOnB) : -ToVec(cp.m_normalWorldOnB);
+    found.push_back({c, towardsProbe * -d});
+    return 0;
+  }
+  std::vector<std::pair<Collider*, Vec3>> found;
+
+ private:
+  const WorldImpl& w_;
+  QueryFilter f_;
+  const btCollisionObject& probe_;
+};
+
+Quat FromYTo(const Vec3& dir) {
+  const Vec3 y(0, 1, 0);
+  const float d = glm::dot(y, dir);
+  if (d > 0.9999f) return Quat(1, 0, 0, 0);
+  if (d < -0.9999f) return Quat(0, 1, 0, 0);  // half a turn about X
+  const Vec3 axis = glm::cross(y, dir);
+  return glm::normalize(Quat(1 + d, axis.x, axis.y, axis.z));
+}
+
+void FillHit(RaycastHit* out, Collider* c, const Vec3& point, const Vec3& normal, float distance, int triangle) {
+  if (!out) return;
+  out->collider = c;
+  out->point = point;
+  out->normal = normal;
+  out->distance = distance;
+  out->triangleIndex = triangle;
+}
+
+}  // namespace
+
+bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& f, RaycastHit* hit,
+                           const btCollisionObject* exclude) {
+  ClosestRay cb(*this, f, exclude);
+  world->rayTest(ToBt(from), ToBt(to), cb);
+  if (!cb.hit.collider) return false;
+  const float len = glm::length(to - from);
+  FillHit(hit, cb.hit.collider, from + (to - from) * cb.hit.fraction, ToVec(cb.hit.normal), len * cb.hit.fraction,
+          cb.hit.triangle);
+  return true;
+}
+
+SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Quat& rot,
+                          const QueryFilter& f) {
+  const Vec3 d = to - from;
+  const float len = glm::length(d);
+  if (len < 1e-7f) return {};
+  ClosestSweep cb(*this, f, ToBt(d / len));
+  world->convexSweepTest(&shape, ToBt(from, rot), ToBt(to, rot), cb);
+  return cb.hit;
+}
+
+std::vector<std::pair<Collider*, Vec3>> WorldImpl::Penetrations(btCollisionObject& probe, const QueryFilter& f) {
+  ContactProbe cb(*this, f, probe);
+  world->contactTest(&probe, cb);
+  return std::move(cb.found);
+}
+
+std::vector<Collider*> WorldImpl::Overlaps(btCollisionObject& probe, const QueryFilter& f, bool firstOnly) {
+  std::vector<Collider*> out;
+  for (auto& [c, push] : Penetrations(probe, f)) {
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    if (firstOnly) break;
+  }
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->slot().id < b->slot().id; });
+  return out;
+}
+
+void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  QueryFilter f;
+  f.triggers = false;
+  const auto& children = chassis_.slot().children;
+  if (!children.empty()) f.self = children.front();  // the ground must collide with the chassis
+  RaycastHit hit;
+  if (!world_.RayClosest(ToVec(from), ToVec(to), f, &hit, chassis_.slot().body.get())) return nullptr;
+  result.m_hitPointInWorld = ToBt(hit.point);
+  result.m_hitNormalInWorld = ToBt(hit.normal);
+  result.m_distFraction = hit.distance / std::max((to - from).length(), 1e-6f);
+  Collider* c = hit.collider.get();
+  if (c->slot().object) return c->slot().object.get();
+  return c->slot().body ? c->slot().body->slot().body.get() : nullptr;
+}
+
+}  // namespace physics_detail
+
+// --- Public queries ------------------------------------------------------------
+
+namespace {
+bool Direction(const Vec3& direction, float maxDistance, Vec3& dir, float& len) {
+  dir = math::Normalized(direction);
+  len = std::isfinite(maxDistance) ? maxDistance : physics_detail::kFarQuery;
+  return glm::length2(dir) > 0 && len > 0;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction q) {
+  if (hit) *hit = RaycastHit{};
+  Vec3 dir;
+  float len;
+  if (!Direction(direction, maxDistance, dir, len)) return false;
+  impl_->SyncIfNeeded();
+  return impl_->RayClosest(origin, origin + dir * len, impl_->MakeFilter(mask, q), hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  Vec3 dir;
+  float len;
+  if (!Direction(direction, maxDistance, dir, len)) return out;
+  impl_->SyncIfNeeded();
+  physics_detail::AllRay cb(*impl_, impl_->MakeFilter(mask, q));
+  impl_->world->rayTest(physics_detail::ToBt(origin), physics_detail::ToBt(origin + dir * len), cb);
+  // One hit per collider (a mesh reports every triangle it crosses).
+  std::vector<physics_detail::RayHitRecord> best;
+  for (const auto& h : cb.hits) {
+    auto it = std::find_if(best.begin(), best.end(), [&](const auto& b) { return b.collider == h.collider; });
+    if (it == best.end())
+      best.push_back(h);
+    else if (h.fraction < it->fraction)
+      *it = h;
+  }
+  std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->slot().id < b.collider->slot().id;
+  });
+  for (const auto& h : best) {
+    RaycastHit hit;
+    physics_detail::FillHit(&hit, h.collider, origin + dir * (len * h.fraction), physics_detail::ToVec(h.normal),
+                            len * h.fraction, h.triangle);
+    out.push_back(hit);
+  }
+  return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                              float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+  if (radius <= 0) return Raycast(origin, direction, hit, maxDistance, mask, q);
+  if (hit) *hit = RaycastHit{};
+  Vec3 dir;
+  float len;
+  if (!Direction(direction, maxDistance, dir, len)) return false;
+  impl_->SyncIfNeeded();
+  btSphereShape sphere(radius);
+  const physics_detail::SweepHit s =
+      impl_->Sweep(sphere, origin, origin + dir * len, Quat(1, 0, 0, 0), impl_->MakeFilter(mask, q));
+  if (!s.hit) return false;
+  physics_detail::FillHit(hit, s.collider, s.point, s.normal, len * s.fraction, -1);
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask mask,
+                                                   QueryTriggerInteraction q) {
+  impl_->SyncIfNeeded();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(physics_detail::ToBt(centre, Quat(1, 0, 0, 0)));
+  return impl_->Overlaps(probe, impl_->MakeFilter(mask, q), false);
+}
+
+bool PhysicsWorld::CheckCapsule(const Vec3& start, const Vec3& end, float radius, LayerMask mask,
+                                QueryTriggerInteraction q) {
+  impl_->SyncIfNeeded();
+  const Vec3 axis = end - start;
+  const float len = glm::length(axis);
+  btCapsuleShape capsule(std::max(radius, 1e-4f), len);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  if (len > 1e-6f)
+    probe.setCollisionShape(&capsule);
+  else
+    probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(
+      physics_detail::ToBt((start + end) * 0.5f, len > 1e-6f ? physics_detail::FromYTo(axis / len) : Quat(1, 0, 0, 0)));
+  return !impl_->Overlaps(probe, impl_->MakeFilter(mask, q), true).empty();
+}
+
+}  // namespace engine
