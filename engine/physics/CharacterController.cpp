@@ -36,6 +36,7 @@ struct Attempt {
   QueryFilter filter;
   float skin;
   float cosSlope;
+  float highestSupport;  // edges higher than this (the start's bottom plus the step offset) carry nothing
   Vec3 pos;
   unsigned flags = CollisionFlags::None;
   bool landedSteep = false;
@@ -52,9 +53,8 @@ struct Attempt {
       pos += delta;
       return h;
     }
-    const Vec3 dir = delta / len;
-    const float facing = std::max(-glm::dot(h.normal, dir), 0.05f);
-    pos += dir * std::max(0.0f, h.fraction * len - skin / facing);
+    // To the contact, then skinWidth back out along the surface's normal.
+    pos += delta * h.fraction + h.normal * skin;
     touched.push_back({h.collider, h.point, h.normal});
     return h;
   }
@@ -62,13 +62,24 @@ struct Attempt {
   // The capsule's round bottom resting on an edge reports a steep normal;
   // a short ray just beyond the edge tells a step's top from a steep ramp.
   bool SupportedByEdge(const SweepHit& h) const {
+    if (h.point.y > highestSupport) return false;  // an edge above the step offset is a wall's top
     Vec3 out = h.point - pos;
     out.y = 0;
     if (glm::length2(out) < 1e-8f) return false;
     out = glm::normalize(out);
     const Vec3 from = h.point + out * 0.02f + kUp * 0.05f;
     RaycastHit below;
-    return w.RayClosest(from, from - kUp * 0.15f, filter, &below) && Walkable(below.normal);
+    // The top must be at the contact: a contact lower down lies on the step's face.
+    return w.RayClosest(from, from - kUp * 0.15f, filter, &below) && Walkable(below.normal) &&
+           std::abs(below.point.y - h.point.y) < 0.02f;
+  }
+
+  // Whether a contact lies on a real surface with that normal (a ramp) rather
+  // than on an edge, where the round capsule sees a normal no surface has.
+  bool OnSurface(const SweepHit& h) const {
+    RaycastHit probe;
+    return w.RayClosest(h.point + h.normal * 0.05f, h.point - h.normal * 0.05f, filter, &probe) &&
+           glm::dot(probe.normal, h.normal) > 0.98f;
   }
 
   void Rise(float amount) {
@@ -83,7 +94,8 @@ struct Attempt {
       const SweepHit h = Cast(delta);
       if (!h.hit) return;
       Vec3 n = h.normal;
-      if (Walkable(n)) {
+      // Above the step offset only a real slope may lift the capsule, not the top edge of a wall.
+      if (Walkable(n) && (h.point.y <= highestSupport || OnSurface(h))) {
         flags |= CollisionFlags::Below;  // walking up a ramp
       } else {
         flags |= CollisionFlags::Sides;
@@ -150,8 +162,9 @@ unsigned CharacterController::Move(const Vec3& motion) {
   const float rise = std::max(glm::dot(motion, kUp), 0.0f);
   const float fall = std::max(-glm::dot(motion, kUp), 0.0f);
   const Vec3 across = motion - kUp * glm::dot(motion, kUp);
+  const float support = start.y - std::max(height * 0.5f, radius) + std::max(stepOffset, 0.0f) + 0.01f;
   auto run = [&](float step) {
-    Attempt a{w, shape, filter, skinWidth, cosSlope, start};
+    Attempt a{w, shape, filter, skinWidth, cosSlope, support, start};
     a.Rise(rise + step);
     const float stepped = std::clamp(a.pos.y - start.y - rise, 0.0f, step);
     a.Across(across);

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -79,6 +80,16 @@ class PhysicsTest : public EngineTest {
     s->radius = radius;
     o->AddComponent<Rigidbody>()->mass = mass;
     return s;
+  }
+  // A closed box made of triangles, as level geometry comes.
+  MeshCollider* MeshBox(const std::string& name, const Vec3& pos, const Vec3& size) {
+    auto* m = Object(name, pos)->AddComponent<MeshCollider>();
+    const Vec3 h = size * 0.5f;
+    std::vector<Vec3> v;
+    for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+    m->SetMesh(v, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                   2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+    return m;
   }
   BoxCollider* Floor(float top = 0, float size = 40) { return Box("floor", {0, top - 0.5f, 0}, {size, 1, size}); }
   CharacterController* Character(const Vec3& feet, float height = 1.8f, float radius = 0.3f) {
