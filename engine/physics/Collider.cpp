@@ -33,6 +33,7 @@ void Collider::OnDestroy() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  if (slot_->registered && slot_->world) slot_->world->impl().SyncIfNeeded();
   return slot_->attached;
 }
 

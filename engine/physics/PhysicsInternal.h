@@ -242,6 +242,7 @@ struct WorldImpl {
   // The step.
   void Step(float dt);
   void ApplyVehicleInputs(float dt);
+  void CapVehicleSpeeds();
   void WriteBack();
   void PlaceWheelVisuals();
   void ProcessContacts();

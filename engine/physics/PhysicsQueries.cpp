@@ -27,6 +27,38 @@ int TriangleOf(const Collider* c, int index) {
   return dynamic_cast<const MeshCollider*>(c) ? index : -1;
 }
 
+// Bullet's iterative ray cast loses precision on large boxes (a centimetre
+// on a 400 m floor); boxes are common enough to be worth an exact slab test.
+void RefineOnBox(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar& fraction,
+                 btVector3& normal) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btTransform inv = o->getWorldTransform().inverse();
+  const btVector3 a = inv * from, d = inv * to - a;
+  float enter = 0, exit = 1;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return;
+      continue;
+    }
+    float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    exit = std::min(exit, t1);
+    if (enter > exit) return;
+  }
+  if (axis < 0 || std::abs(enter - fraction) > 0.05f) return;  // not the face Bullet found
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = o->getWorldTransform().getBasis() * n;
+}
+
 struct RayHitRecord {
   Collider* collider = nullptr;
   float fraction = 1;
@@ -36,8 +68,9 @@ struct RayHitRecord {
 
 class ClosestRay : public btCollisionWorld::RayResultCallback {
  public:
-  ClosestRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude)
-      : w_(w), f_(f), exclude_(exclude) {}
+  ClosestRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude, const btVector3& from,
+             const btVector3& to)
+      : w_(w), f_(f), exclude_(exclude), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return o != exclude_ && w_.ObjectMayBeHit(o, f_);
@@ -46,15 +79,18 @@ class ClosestRay : public btCollisionWorld::RayResultCallback {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = w_.ColliderOf(r.m_collisionObject, index);
     // A ray that starts inside a shape does not hit it.
-    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0 || r.m_hitFraction >= m_closestHitFraction)
-      return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
+    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0) return m_closestHitFraction;
+    btScalar fraction = r.m_hitFraction;
+    btVector3 normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+    RefineOnBox(r.m_collisionObject, from_, to_, fraction, normal);
+    if (fraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = fraction;
     m_collisionObject = r.m_collisionObject;
     hit.collider = c;
-    hit.fraction = r.m_hitFraction;
-    hit.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+    hit.fraction = fraction;
+    hit.normal = normal;
     hit.triangle = TriangleOf(c, index);
-    return r.m_hitFraction;
+    return fraction;
   }
   RayHitRecord hit;
 
@@ -62,11 +98,13 @@ class ClosestRay : public btCollisionWorld::RayResultCallback {
   const WorldImpl& w_;
   QueryFilter f_;
   const btCollisionObject* exclude_;
+  btVector3 from_, to_;
 };
 
 class AllRay : public btCollisionWorld::RayResultCallback {
  public:
-  AllRay(const WorldImpl& w, const QueryFilter& f) : w_(w), f_(f) {}
+  AllRay(const WorldImpl& w, const QueryFilter& f, const btVector3& from, const btVector3& to)
+      : w_(w), f_(f), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return w_.ObjectMayBeHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), f_);
   }
@@ -74,9 +112,11 @@ class AllRay : public btCollisionWorld::RayResultCallback {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = w_.ColliderOf(r.m_collisionObject, index);
     if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0) return m_closestHitFraction;
+    btScalar fraction = r.m_hitFraction;
+    btVector3 normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+    RefineOnBox(r.m_collisionObject, from_, to_, fraction, normal);
     m_collisionObject = r.m_collisionObject;
-    hits.push_back({c, r.m_hitFraction, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
-                    TriangleOf(c, index)});
+    hits.push_back({c, fraction, normal, TriangleOf(c, index)});
     return m_closestHitFraction;
   }
   std::vector<RayHitRecord> hits;
@@ -84,6 +124,7 @@ class AllRay : public btCollisionWorld::RayResultCallback {
  private:
   const WorldImpl& w_;
   QueryFilter f_;
+  btVector3 from_, to_;
 };
 
 class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
@@ -170,7 +211,7 @@ void FillHit(RaycastHit* out, Collider* c, const Vec3& point, const Vec3& normal
 
 bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& f, RaycastHit* hit,
                            const btCollisionObject* exclude) {
-  ClosestRay cb(*this, f, exclude);
+  ClosestRay cb(*this, f, exclude, ToBt(from), ToBt(to));
   world->rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.hit.collider) return false;
   const float len = glm::length(to - from);
@@ -249,8 +290,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   float len;
   if (!Direction(direction, maxDistance, dir, len)) return out;
   impl_->SyncIfNeeded();
-  physics_detail::AllRay cb(*impl_, impl_->MakeFilter(mask, q));
-  impl_->world->rayTest(physics_detail::ToBt(origin), physics_detail::ToBt(origin + dir * len), cb);
+  const btVector3 from = physics_detail::ToBt(origin), to = physics_detail::ToBt(origin + dir * len);
+  physics_detail::AllRay cb(*impl_, impl_->MakeFilter(mask, q), from, to);
+  impl_->world->rayTest(from, to, cb);
   // One hit per collider (a mesh reports every triangle it crosses).
   std::vector<physics_detail::RayHitRecord> best;
   for (const auto& h : cb.hits) {

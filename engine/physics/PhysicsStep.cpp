@@ -105,6 +105,7 @@ void WorldImpl::Step(float dt) {
   ApplyVehicleInputs(dt);
   // maxSubSteps 0: exactly one step of dt, the engine's fixed step.
   world->stepSimulation(dt, 0, dt);
+  CapVehicleSpeeds();
   WriteBack();
   PlaceWheelVisuals();
   ProcessContacts();
@@ -162,11 +163,24 @@ void WorldImpl::ApplyVehicleInputs(float dt) {
       car.setBrake(wheelBrake * dt, i);
       car.setSteeringValue(w.steer ? steer * v->maxSteerAngle * kDeg2Rad : 0.0f, i);
     }
-    // Never faster than the top speed either way.
-    const float speedKmh = glm::length(velocity) * 3.6f;
-    const float limit = forwardKmh >= 0 ? v->topSpeed : v->reverseTopSpeed;
-    if (speedKmh > limit && speedKmh > 0) chassis.setLinearVelocity(ToBt(velocity * (limit / speedKmh)));
     chassis.forceActivationState(DISABLE_DEACTIVATION);
+  }
+}
+
+// Never faster than the top speed either way, as read after the step.
+void WorldImpl::CapVehicleSpeeds() {
+  for (VehicleController* v : vehicles) {
+    VehicleSlot& vs = *v->slot_;
+    if (!vs.vehicle || !vs.body) continue;
+    btRigidBody& chassis = *vs.body->slot().body;
+    const Vec3 velocity = ToVec(chassis.getLinearVelocity());
+    const Vec3 forward = ToQuat(chassis.getWorldTransform().getRotation()) * Vec3(0, 0, 1);
+    const float speedKmh = glm::length(Vec2(velocity.x, velocity.z)) * 3.6f;
+    const float limit = glm::dot(velocity, forward) >= 0 ? v->topSpeed : v->reverseTopSpeed;
+    if (speedKmh > limit) {
+      const float k = limit / speedKmh;
+      chassis.setLinearVelocity(btVector3(velocity.x * k, velocity.y, velocity.z * k));
+    }
   }
 }
 

@@ -424,6 +424,11 @@ void WorldImpl::SyncBody(Rigidbody& b) {
   if (BodyFieldsChanged(b)) {
     const bool wasKinematic = bs.kinematic;
     ConfigureBody(b);
+    if (wasKinematic && !bs.kinematic) {
+      // A released body starts at rest, whatever its last moves (or teleports) were.
+      bs.body->setLinearVelocity(btVector3(0, 0, 0));
+      bs.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     // A kinematic body may leave a non-kinematic-only mesh collider behind, or gain it.
     if (wasKinematic != bs.kinematic) structureDirty = true;
   }

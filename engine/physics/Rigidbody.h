@@ -3,7 +3,8 @@
 // body of their own move with it as one compound. A dynamic body is moved by
 // the simulation and writes its pose to the transform after each step
 // (setting the transform teleports it, keeping its velocity). A kinematic
-// body follows its transform and pushes dynamic bodies out of its way.
+// body follows its transform and pushes dynamic bodies out of its way; made
+// dynamic again, it starts at rest.
 //
 // The centre of mass is the volume-weighted centre of its colliders.
 // Field changes apply at the next step, or at once when one of the methods

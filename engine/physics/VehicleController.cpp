@@ -12,7 +12,7 @@ VehicleController::VehicleController() : slot_(std::make_unique<physics_detail::
   // A kart: steering front wheels, driven and hand-braked rear wheels.
   auto wheel = [](float x, float z, bool front) {
     Wheel w;
-    w.position = {x, 0.3f, z};
+    w.position = {x, 0.28f, z};
     w.radius = 0.17f;
     w.steer = front;
     w.drive = !front;
@@ -47,7 +47,9 @@ void VehicleController::Move(float steering, float throttle, float footBrake, fl
 
 float VehicleController::currentSpeed() const {
   const Rigidbody* rb = GetComponent<Rigidbody>();
-  return rb ? glm::length(rb->velocity()) * 3.6f : 0.0f;
+  if (!rb) return 0.0f;
+  const Vec3 v = rb->velocity();
+  return glm::length(Vec2(v.x, v.z)) * 3.6f;
 }
 
 float VehicleController::forwardSpeed() const {

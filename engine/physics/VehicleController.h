@@ -43,9 +43,9 @@ class VehicleController : public Component {
 
   std::vector<Wheel> wheels;           // four kart wheels by default, front pair steering
   float suspensionRestLength = 0.15f;  // m
-  float suspensionStiffness = 40.0f;   // spring force per kg of chassis per metre
-  float suspensionCompression = 2.5f;  // damping while compressing
-  float suspensionRelaxation = 3.5f;   // damping while extending
+  float suspensionStiffness = 60.0f;   // spring force per kg of chassis per metre
+  float suspensionCompression = 4.4f;  // damping while compressing
+  float suspensionRelaxation = 6.0f;   // damping while extending
   float maxSuspensionTravel = 0.12f;   // m
   float frictionSlip = 2.5f;           // grip of the tyres
   float rollInfluence = 0.1f;          // 0 keeps the chassis from rolling over in turns
@@ -59,7 +59,7 @@ class VehicleController : public Component {
   float reverseTopSpeed = 8.0f;        // km/h
 
   void Move(float steering, float throttle, float footBrake, float handBrake);
-  // Speed over the ground in km/h, whatever the direction.
+  // Speed over the ground (horizontal) in km/h, whatever the direction.
   float currentSpeed() const;
   // Speed along the vehicle's forward axis in km/h (negative in reverse).
   float forwardSpeed() const;

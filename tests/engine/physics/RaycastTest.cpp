@@ -21,6 +21,17 @@ TEST_F(RaycastTest, FirstHitAlongTheRayNamesColliderPointNormalAndDistance) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100)) << "a zero direction";
 }
 
+TEST_F(RaycastTest, RaysMeetLargeBoxesExactly) {
+  Floor(0, 400);  // Bullet's own iterative ray misses such a floor by up to a centimetre
+  for (const float x : {0.0f, 0.45f, 1.3f, 57.0f, -180.0f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 0.3f, 0.55f}, {0, -1, 0}, hit, 1)) << x;
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f) << x;
+    EXPECT_NEAR(hit.distance, 0.3f, 1e-4f) << x;
+    EXPECT_NEAR(hit.normal.y, 1, 1e-5f) << x;
+  }
+}
+
 TEST_F(RaycastTest, LayerMaskSkipsColliderOnOtherLayers) {
   Layers::SetName(8, "Interactable");
   Layers::SetName(9, "Walls");
