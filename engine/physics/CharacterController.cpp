@@ -33,6 +33,8 @@ struct Touched {
 struct Attempt {
   WorldImpl& w;
   const btConvexShape& shape;
+  const btConvexShape& cap;  // a sphere of the capsule's radius
+  float capOffset;           // from the capsule's centre to its caps' centres
   QueryFilter filter;
   float skin;
   float cosSlope;
@@ -48,7 +50,15 @@ struct Attempt {
   SweepHit Cast(const Vec3& delta) {
     const float len = glm::length(delta);
     if (len < 1e-6f) return {};
-    SweepHit h = w.Sweep(shape, pos, pos + delta, Quat(1, 0, 0, 0), filter);
+    SweepHit h;
+    if (std::abs(delta.x) + std::abs(delta.z) < 1e-7f) {
+      // Straight up or down only the leading cap can meet something new, and
+      // a sphere sweeps at half the cost of the capsule.
+      const Vec3 c = pos + kUp * (delta.y > 0 ? capOffset : -capOffset);
+      h = w.Sweep(cap, c, c + delta, Quat(1, 0, 0, 0), filter);
+    } else {
+      h = w.Sweep(shape, pos, pos + delta, Quat(1, 0, 0, 0), filter);
+    }
     if (!h.hit) {
       pos += delta;
       return h;
@@ -145,13 +155,18 @@ unsigned CharacterController::Move(const Vec3& motion) {
   if (!s.registered || !s.world) return flags_ = CollisionFlags::None;
   WorldImpl& w = s.world->impl();
   w.SyncIfNeeded();
+  const auto keyBefore = s.key;
   w.SyncStandalone(*this);  // height, radius or centre may have changed (crouching)
+  // Moved by someone else or reshaped: it may overlap anything, static or not.
+  if (transform()->changeCount() != placedCount_ || s.key != keyBefore) clearAt_ = 0;
   if (w.structureDirty) w.Sync();
   if (!s.object || !s.shape || glm::length(motion) < minMoveDistance) {
     velocity_ = Vec3(0);
     return flags_ = CollisionFlags::None;
   }
   const auto& shape = static_cast<const btConvexShape&>(*s.shape);
+  const btSphereShape cap(radius);
+  const float capOffset = std::max(height * 0.5f - radius, 0.0f);
   Transform* t = transform();
   const Vec3 start = t->position() + center;
   QueryFilter filter;
@@ -164,28 +179,39 @@ unsigned CharacterController::Move(const Vec3& motion) {
   const Vec3 across = motion - kUp * glm::dot(motion, kUp);
   const float support = start.y - std::max(height * 0.5f, radius) + std::max(stepOffset, 0.0f) + 0.01f;
   auto run = [&](float step) {
-    Attempt a{w, shape, filter, skinWidth, cosSlope, support, start};
+    Attempt a{w, shape, cap, capOffset, filter, skinWidth, cosSlope, support, start};
     a.Rise(rise + step);
     const float stepped = std::clamp(a.pos.y - start.y - rise, 0.0f, step);
     a.Across(across);
     a.Fall(fall + stepped);
     return a;
   };
-  const bool tryStep = isGrounded() && stepOffset > 0 && glm::length2(across) > 1e-12f;
-  Attempt first = run(tryStep ? stepOffset : 0);
-  // A step that lands on something too steep to stand on was no step.
-  std::optional<Attempt> flat;
-  if (tryStep && first.landedSteep) flat.emplace(run(0));
-  Attempt& result = flat ? *flat : first;
+  // Walk first; only a grounded capsule that met a wall tries stepping over
+  // it, and keeps the step if it got further and stands on walkable ground.
+  Attempt flat = run(0);
+  std::optional<Attempt> stepped;
+  if (isGrounded() && stepOffset > 0 && (flat.flags & CollisionFlags::Sides) && glm::length2(across) > 1e-12f) {
+    stepped.emplace(run(stepOffset));
+    auto progress = [&](const Attempt& a) { return glm::dot(a.pos - start, across); };
+    if (stepped->landedSteep || progress(*stepped) <= progress(flat) + 1e-6f) stepped.reset();
+  }
+  Attempt& result = stepped ? *stepped : flat;
 
   // Push out of anything the capsule still overlaps (a body that moved into
   // it, or a taller posture).
   Vec3 pos = result.pos;
   btCollisionObject& probe = *s.object;
+  QueryFilter overlaps = filter;
+  overlaps.staticSince = clearAt_;
+  bool clear = false;
   for (int i = 0; i < kRecoverIterations; ++i) {
     probe.setWorldTransform(physics_detail::ToBt(pos, Quat(1, 0, 0, 0)));
-    const auto pens = w.Penetrations(probe, filter);
-    if (pens.empty()) break;
+    const auto pens = w.Penetrations(probe, overlaps);
+    if (pens.empty()) {
+      clear = true;
+      break;
+    }
+    overlaps.staticSince = 0;
     Vec3 push(0);
     for (const auto& [c, p] : pens) {
       const float depth = glm::length(p);
@@ -205,7 +231,8 @@ unsigned CharacterController::Move(const Vec3& motion) {
   const unsigned epochBefore = Transform::changeEpoch();
   t->SetPosition(pos - center);
   w.PlaceStandalone(*this);
-  s.changeCount = t->changeCount();
+  s.changeCount = placedCount_ = t->changeCount();
+  clearAt_ = clear ? std::max<std::uint64_t>(w.staticMoves, 1) : 0;
   // Nothing else moved, so the world stays in sync without a full check
   // (not when children, which may carry colliders, moved along).
   if (w.syncedEpoch == epochBefore && t->childCount() == 0) w.syncedEpoch = Transform::changeEpoch();

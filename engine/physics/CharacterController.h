@@ -10,6 +10,8 @@
 // The capsule ignores the object's rotation and scale. Height, radius and
 // centre may change at any time (crouching); the next Move uses them.
 
+#include <cstdint>
+
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -43,6 +45,10 @@ class CharacterController : public Collider {
  private:
   unsigned flags_ = CollisionFlags::None;
   Vec3 velocity_{0};
+  // After a move that ended clear of everything: the world's count of static
+  // moves then, so the next move need not test unmoved static geometry for overlap.
+  std::uint64_t clearAt_ = 0;
+  unsigned placedCount_ = ~0u;  // the transform's change count as this controller left it
 };
 
 }  // namespace engine

@@ -70,6 +70,7 @@ struct ColliderSlot {
   float friction = 0.6f;
   float bounciness = 0;
   unsigned changeCount = ~0u;
+  std::uint64_t movedAt = 0;  // the world's static-move count when this static collider last moved
   Transform* parent = nullptr;
   Vec3 relPos{0};  // pose relative to the body's object, for a part of a body
   Quat relRot{1, 0, 0, 0};
@@ -162,6 +163,8 @@ struct QueryFilter {
   LayerMask mask = kAllLayers;
   bool triggers = true;
   const Collider* self = nullptr;  // for character sweeps: the controller, which sees only what it collides with
+  // With self: static colliders that have not moved since this count are skipped.
+  std::uint64_t staticSince = 0;
 };
 
 struct SweepHit {
@@ -197,6 +200,7 @@ struct WorldImpl {
   bool structureDirty = true;
   bool linksDirty = true;  // joints and vehicles to check against their bodies
   unsigned syncedEpoch = ~0u;
+  std::uint64_t staticMoves = 0;              // counts moves of static colliders
   std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b collide
   std::unordered_set<std::uint64_t> ignoredPairs;
   std::map<std::uint64_t, PairState> pairs;

@@ -1,5 +1,10 @@
 // Rays, sweeps and overlap tests against the Bullet world.
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,36 +32,56 @@ int TriangleOf(const Collider* c, int index) {
   return dynamic_cast<const MeshCollider*>(c) ? index : -1;
 }
 
-// Bullet's iterative ray cast loses precision on large boxes (a centimetre
-// on a 400 m floor); boxes are common enough to be worth an exact slab test.
-void RefineOnBox(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar& fraction,
+// Rays against boxes and spheres are solved here in closed form: Bullet's
+// iterative cast costs several times more and loses precision on large
+// boxes (a centimetre on a 400 m floor). Returns false for other shapes.
+// A ray starting inside the shape does not hit it.
+bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVector3& to, bool& hit, btScalar& fraction,
                  btVector3& normal) {
   const btCollisionShape* shape = o->getCollisionShape();
-  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+  const int type = shape->getShapeType();
+  hit = false;
+  if (type == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+    const btVector3 a = from - o->getWorldTransform().getOrigin(), d = to - from;
+    const btScalar dd = d.length2(), b = a.dot(d), c = a.length2() - r * r;
+    if (c <= 0 || dd <= 0) return true;
+    const btScalar disc = b * b - dd * c;
+    if (disc < 0) return true;
+    const btScalar t = (-b - std::sqrt(disc)) / dd;
+    if (t < 0 || t > 1) return true;
+    hit = true;
+    fraction = t;
+    normal = (a + d * t) / r;
+    return true;
+  }
+  if (type != BOX_SHAPE_PROXYTYPE) return false;
   const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
   const btTransform inv = o->getWorldTransform().inverse();
   const btVector3 a = inv * from, d = inv * to - a;
-  float enter = 0, exit = 1;
+  btScalar enter = 0, exit = 1;
   int axis = -1;
   for (int i = 0; i < 3; ++i) {
     if (std::abs(d[i]) < 1e-12f) {
-      if (a[i] < -half[i] || a[i] > half[i]) return;
+      if (a[i] < -half[i] || a[i] > half[i]) return true;
       continue;
     }
-    float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
     if (t0 > t1) std::swap(t0, t1);
     if (t0 > enter) {
       enter = t0;
       axis = i;
     }
     exit = std::min(exit, t1);
-    if (enter > exit) return;
+    if (enter > exit) return true;
   }
-  if (axis < 0 || std::abs(enter - fraction) > 0.05f) return;  // not the face Bullet found
+  if (axis < 0) return true;  // starts inside
   btVector3 n(0, 0, 0);
   n[axis] = d[axis] > 0 ? -1 : 1;
+  hit = true;
   fraction = enter;
   normal = o->getWorldTransform().getBasis() * n;
+  return true;
 }
 
 struct RayHitRecord {
@@ -73,28 +98,34 @@ class ClosestRay : public btCollisionWorld::RayResultCallback {
       : w_(w), f_(f), exclude_(exclude), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != exclude_ && w_.ObjectMayBeHit(o, f_);
+    if (o == exclude_ || !w_.ObjectMayBeHit(o, f_)) return false;
+    bool hit;
+    btScalar fraction;
+    btVector3 normal;
+    if (!AnalyticRay(o, from_, to_, hit, fraction, normal)) return true;
+    if (hit) const_cast<ClosestRay*>(this)->Offer(o, -1, fraction, normal);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = w_.ColliderOf(r.m_collisionObject, index);
-    // A ray that starts inside a shape does not hit it.
-    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0) return m_closestHitFraction;
-    btScalar fraction = r.m_hitFraction;
-    btVector3 normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
-    RefineOnBox(r.m_collisionObject, from_, to_, fraction, normal);
-    if (fraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = fraction;
-    m_collisionObject = r.m_collisionObject;
-    hit.collider = c;
-    hit.fraction = fraction;
-    hit.normal = normal;
-    hit.triangle = TriangleOf(c, index);
-    return fraction;
+    Offer(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+          WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+    return m_closestHitFraction;
   }
   RayHitRecord hit;
 
  private:
+  void Offer(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
+    Collider* c = w_.ColliderOf(o, index);
+    // A ray that starts inside a shape does not hit it.
+    if (!c || !w_.Accepts(*c, f_) || fraction <= 0 || fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = fraction;
+    m_collisionObject = o;
+    hit.collider = c;
+    hit.fraction = fraction;
+    hit.normal = normal;
+    hit.triangle = TriangleOf(c, index);
+  }
+
   const WorldImpl& w_;
   QueryFilter f_;
   const btCollisionObject* exclude_;
@@ -106,59 +137,165 @@ class AllRay : public btCollisionWorld::RayResultCallback {
   AllRay(const WorldImpl& w, const QueryFilter& f, const btVector3& from, const btVector3& to)
       : w_(w), f_(f), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return w_.ObjectMayBeHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), f_);
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!w_.ObjectMayBeHit(o, f_)) return false;
+    bool hit;
+    btScalar fraction;
+    btVector3 normal;
+    if (!AnalyticRay(o, from_, to_, hit, fraction, normal)) return true;
+    if (hit) const_cast<AllRay*>(this)->Offer(o, -1, fraction, normal);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = w_.ColliderOf(r.m_collisionObject, index);
-    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction <= 0) return m_closestHitFraction;
-    btScalar fraction = r.m_hitFraction;
-    btVector3 normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
-    RefineOnBox(r.m_collisionObject, from_, to_, fraction, normal);
-    m_collisionObject = r.m_collisionObject;
-    hits.push_back({c, fraction, normal, TriangleOf(c, index)});
+    Offer(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+          WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
     return m_closestHitFraction;
   }
   std::vector<RayHitRecord> hits;
 
  private:
+  void Offer(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
+    Collider* c = w_.ColliderOf(o, index);
+    if (!c || !w_.Accepts(*c, f_) || fraction <= 0) return;
+    m_collisionObject = o;
+    hits.push_back({c, fraction, normal, TriangleOf(c, index)});
+  }
+
   const WorldImpl& w_;
   QueryFilter f_;
   btVector3 from_, to_;
 };
 
+// Sweeps a convex shape through the triangles of a mesh, testing each
+// triangle's plane first: most triangles under a walking character are only
+// slid over, and Bullet would run its full narrow phase on every one.
+class MeshSweep : public btTriangleCallback {
+  const btConvexShape& shape_;
+  const btSphereShape* sphere_;
+  const btTransform& from_;
+  const btTransform& to_;
+  const btTransform& meshToWorld_;
+  btScalar margin_;
+
+  static bool Inside(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& n,
+                     const btVector3& p) {
+    return n.dot((b - a).cross(p - a)) >= 0 && n.dot((c - b).cross(p - b)) >= 0 && n.dot((a - c).cross(p - c)) >= 0;
+  }
+
+ public:
+  MeshSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const btTransform& meshToWorld,
+            btScalar margin, btScalar limit)
+      : shape_(shape),
+        sphere_(shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(&shape) : nullptr),
+        from_(from),
+        to_(to),
+        meshToWorld_(meshToWorld),
+        margin_(margin),
+        fraction(limit) {}
+
+  void processTriangle(btVector3* t, int, int) override {
+    const btVector3 a = meshToWorld_ * t[0], b = meshToWorld_ * t[1], c = meshToWorld_ * t[2];
+    btVector3 n = (b - a).cross(c - a);
+    if (n.length2() < 1e-12f) return;
+    n.normalize();
+    if (n.dot(from_.getOrigin() - a) < 0) n = -n;
+    const btVector3 deepest = from_ * shape_.localGetSupportingVertex(from_.getBasis().transpose() * -n);
+    const btScalar gap = n.dot(deepest - a) - margin_;
+    const btScalar approach = n.dot(to_.getOrigin() - from_.getOrigin());
+    if (gap > 0 && gap + approach > 0) return;  // never reaches the triangle's plane
+    if (sphere_ && gap >= 0 && approach < 0) {
+      // A sphere meeting the triangle's face: exact, with no iterations.
+      const btScalar t = gap / -approach;
+      const btVector3 touch = from_.getOrigin() + (to_.getOrigin() - from_.getOrigin()) * t - n * sphere_->getRadius();
+      if (Inside(a, b, c, n, touch)) {
+        if (t < fraction) {
+          fraction = t;
+          normal = n;
+          point = touch;
+          hit = true;
+        }
+        return;
+      }
+    }
+    btTriangleShape triangle(a, b, c);
+    triangle.setMargin(margin_);
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btContinuousConvexCollision cast(&shape_, &triangle, &simplex, &epa);
+    btConvexCast::CastResult r;
+    r.m_fraction = fraction;
+    const btTransform& here = btTransform::getIdentity();
+    if (cast.calcTimeOfImpact(from_, to_, here, here, r) && r.m_normal.length2() > 1e-4f && r.m_fraction < fraction) {
+      fraction = r.m_fraction;
+      normal = r.m_normal.normalized();
+      point = r.m_hitPoint;
+      hit = true;
+    }
+  }
+
+  bool hit = false;
+  btScalar fraction;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+};
+
 class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
  public:
-  ClosestSweep(const WorldImpl& w, const QueryFilter& f, const btVector3& dir) : w_(w), f_(f), dir_(dir) {}
+  ClosestSweep(const WorldImpl& w, const QueryFilter& f, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to)
+      : w_(w), f_(f), shape_(shape), from_(from), to_(to), dir_((to.getOrigin() - from.getOrigin()).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (f_.self && f_.self->slot().object.get() == o) return false;
-    return w_.ObjectMayBeHit(o, f_);
+    if (!w_.ObjectMayBeHit(o, f_)) return false;
+    const int type = o->getCollisionShape()->getShapeType();
+    if (type != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE && type != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
+    const_cast<ClosestSweep*>(this)->SweepMesh(o);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = w_.ColliderOf(r.m_hitCollisionObject, index);
-    if (!c || !w_.Accepts(*c, f_) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    const btVector3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
-    if (f_.self) {
-      // A character already touching a surface may move away from it or along it.
-      if (n.dot(dir_) >= -1e-4f) return m_closestHitFraction;
-    } else if (r.m_hitFraction <= 0) {
-      return m_closestHitFraction;  // overlapping at the start: not a hit
-    }
-    m_closestHitFraction = r.m_hitFraction;
-    hit.hit = true;
-    hit.fraction = r.m_hitFraction;
-    hit.normal = ToVec(n);
-    hit.point = ToVec(r.m_hitPointLocal);  // Bullet gives it in world space here
-    hit.collider = c;
-    return r.m_hitFraction;
+    Offer(w_.ColliderOf(r.m_hitCollisionObject, index), r.m_hitFraction,
+          WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace), r.m_hitPointLocal);
+    return m_closestHitFraction;
   }
   SweepHit hit;
 
  private:
+  void SweepMesh(const btCollisionObject* o) {
+    const auto* mesh = static_cast<const btConcaveShape*>(o->getCollisionShape());
+    const btTransform& toWorld = o->getWorldTransform();
+    const btTransform toLocal = toWorld.inverse();
+    btVector3 lo, hi, lo2, hi2;
+    shape_.getAabb(toLocal * from_, lo, hi);
+    shape_.getAabb(toLocal * to_, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    MeshSweep sweep(shape_, from_, to_, toWorld, mesh->getMargin(), m_closestHitFraction);
+    mesh->processAllTriangles(&sweep, lo, hi);
+    if (sweep.hit) Offer(w_.ColliderOf(o, -1), sweep.fraction, sweep.normal, sweep.point);
+  }
+  void Offer(Collider* c, btScalar fraction, const btVector3& n, const btVector3& point) {
+    if (!c || !w_.Accepts(*c, f_) || fraction >= m_closestHitFraction) return;
+    if (f_.self) {
+      // A character already touching a surface may move away from it or along it.
+      if (n.dot(dir_) >= -1e-4f) return;
+    } else if (fraction <= 0) {
+      return;  // overlapping at the start: not a hit
+    }
+    m_closestHitFraction = fraction;
+    hit.hit = true;
+    hit.fraction = fraction;
+    hit.normal = ToVec(n);
+    hit.point = ToVec(point);
+    hit.collider = c;
+  }
+
   const WorldImpl& w_;
   QueryFilter f_;
+  const btConvexShape& shape_;
+  const btTransform& from_;
+  const btTransform& to_;
   btVector3 dir_;
 };
 
@@ -225,8 +362,9 @@ SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Ve
   const Vec3 d = to - from;
   const float len = glm::length(d);
   if (len < 1e-7f) return {};
-  ClosestSweep cb(*this, f, ToBt(d / len));
-  world->convexSweepTest(&shape, ToBt(from, rot), ToBt(to, rot), cb);
+  const btTransform a = ToBt(from, rot), b = ToBt(to, rot);
+  ClosestSweep cb(*this, f, shape, a, b);
+  world->convexSweepTest(&shape, a, b, cb);
   return cb.hit;
 }
 

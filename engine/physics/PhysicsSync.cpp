@@ -208,6 +208,7 @@ void WorldImpl::PlaceStandalone(Collider& c) {
                                       : ToBt(t->TransformPoint(c.center), t->rotation());
   s.object->setWorldTransform(pose);
   s.object->setInterpolationWorldTransform(pose);
+  if (!c.isController() && !s.attached) s.movedAt = ++staticMoves;
   if (s.object->getBroadphaseHandle()) {
     world->updateSingleAabb(s.object.get());
     movedStatic.push_back(s.object.get());

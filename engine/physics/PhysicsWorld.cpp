@@ -243,7 +243,10 @@ bool WorldImpl::ObjectsMayPair(const btCollisionObject* oa, const btCollisionObj
 bool WorldImpl::Accepts(const Collider& c, const QueryFilter& f) const {
   const ColliderSlot& s = c.slot();
   if (!s.registered) return false;
-  if (f.self) return &c != f.self && !s.trigger && MayCollide(*f.self, c);
+  if (f.self) {
+    if (f.staticSince && !s.attached && !c.isController() && s.movedAt <= f.staticSince) return false;
+    return &c != f.self && !s.trigger && MayCollide(*f.self, c);
+  }
   if (!(f.mask & Layers::MaskOf(s.layer))) return false;
   return f.triggers || !s.trigger;
 }
