@@ -168,11 +168,45 @@ unsigned CharacterController::Move(const Vec3& motion) {
   const btSphereShape cap(radius);
   const float capOffset = std::max(height * 0.5f - radius, 0.0f);
   Transform* t = transform();
-  const Vec3 start = t->position() + center;
+  const Vec3 origin = t->position() + center;
   QueryFilter filter;
   filter.self = this;
   filter.triggers = false;
   const float cosSlope = std::cos(math::Clamp(slopeLimit, 0, 90) * kDeg2Rad);
+
+  // First out of anything the capsule overlaps (a body or a door that moved
+  // into it, a taller posture), so every sweep starts clear. Static geometry
+  // that has not moved since the last clear move cannot overlap it.
+  Vec3 begin = origin;
+  unsigned recoveredFlags = CollisionFlags::None;
+  std::vector<Touched> recovered;
+  btCollisionObject& probe = *s.object;
+  QueryFilter overlaps = filter;
+  overlaps.staticSince = clearAt_;
+  bool clear = false;
+  for (int i = 0; i < kRecoverIterations; ++i) {
+    probe.setWorldTransform(physics_detail::ToBt(begin, Quat(1, 0, 0, 0)));
+    const auto pens = w.Penetrations(probe, overlaps);
+    if (pens.empty()) {
+      clear = true;
+      break;
+    }
+    overlaps.staticSince = 0;
+    Vec3 push(0);
+    for (const auto& [c, p] : pens) {
+      const float depth = glm::length(p);
+      if (depth < 1e-6f) continue;
+      const Vec3 n = p / depth;
+      const float covered = glm::dot(push, n);
+      if (covered < depth) push += n * (depth - covered);
+      if (glm::dot(n, kUp) >= cosSlope) recoveredFlags |= CollisionFlags::Below;
+      if (std::none_of(recovered.begin(), recovered.end(), [c = c](const Touched& x) { return x.collider == c; }))
+        recovered.push_back({c, begin - n * radius, n});
+    }
+    if (glm::length2(push) < 1e-12f) break;
+    begin += push + math::Normalized(push) * (skinWidth * 0.5f);
+  }
+  const Vec3 start = begin;
 
   const float rise = std::max(glm::dot(motion, kUp), 0.0f);
   const float fall = std::max(-glm::dot(motion, kUp), 0.0f);
@@ -197,36 +231,9 @@ unsigned CharacterController::Move(const Vec3& motion) {
   }
   Attempt& result = stepped ? *stepped : flat;
 
-  // Push out of anything the capsule still overlaps (a body that moved into
-  // it, or a taller posture).
-  Vec3 pos = result.pos;
-  btCollisionObject& probe = *s.object;
-  QueryFilter overlaps = filter;
-  overlaps.staticSince = clearAt_;
-  bool clear = false;
-  for (int i = 0; i < kRecoverIterations; ++i) {
-    probe.setWorldTransform(physics_detail::ToBt(pos, Quat(1, 0, 0, 0)));
-    const auto pens = w.Penetrations(probe, overlaps);
-    if (pens.empty()) {
-      clear = true;
-      break;
-    }
-    overlaps.staticSince = 0;
-    Vec3 push(0);
-    for (const auto& [c, p] : pens) {
-      const float depth = glm::length(p);
-      if (depth < 1e-6f) continue;
-      const Vec3 n = p / depth;
-      const float covered = glm::dot(push, n);
-      if (covered < depth) push += n * (depth - covered);
-      if (glm::dot(n, kUp) >= cosSlope) result.flags |= CollisionFlags::Below;
-      if (std::none_of(result.touched.begin(), result.touched.end(),
-                       [c = c](const Touched& x) { return x.collider == c; }))
-        result.touched.push_back({c, pos - n * radius, n});
-    }
-    if (glm::length2(push) < 1e-12f) break;
-    pos += push + math::Normalized(push) * (skinWidth * 0.5f);
-  }
+  const Vec3 pos = result.pos;
+  result.flags |= recoveredFlags;
+  result.touched.insert(result.touched.begin(), recovered.begin(), recovered.end());
 
   const unsigned epochBefore = Transform::changeEpoch();
   t->SetPosition(pos - center);
@@ -239,7 +246,7 @@ unsigned CharacterController::Move(const Vec3& motion) {
 
   flags_ = result.flags;
   const float dt = engine().clock().deltaTime;
-  velocity_ = dt > 0 ? (pos - start) / dt : Vec3(0);
+  velocity_ = dt > 0 ? (pos - origin) / dt : Vec3(0);
 
   // Each collider once, in the order it was touched.
   std::vector<Handle<Collider>> seen;

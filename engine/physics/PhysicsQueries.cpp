@@ -1,7 +1,7 @@
 // Rays, sweeps and overlap tests against the Bullet world.
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
@@ -203,25 +203,27 @@ class MeshSweep : public btTriangleCallback {
     const btScalar gap = n.dot(deepest - a) - margin_;
     const btScalar approach = n.dot(to_.getOrigin() - from_.getOrigin());
     if (gap > 0 && gap + approach > 0) return;  // never reaches the triangle's plane
-    if (sphere_ && gap >= 0 && approach < 0) {
-      // A sphere meeting the triangle's face: exact, with no iterations.
+    if (gap >= 0 && approach < 0) {
+      // Nothing touches the triangle before it touches its plane.
       const btScalar t = gap / -approach;
-      const btVector3 touch = from_.getOrigin() + (to_.getOrigin() - from_.getOrigin()) * t - n * sphere_->getRadius();
-      if (Inside(a, b, c, n, touch)) {
-        if (t < fraction) {
+      if (t >= fraction) return;
+      if (sphere_) {
+        // A sphere meeting the triangle's face: exact, with no iterations.
+        const btVector3 touch =
+            from_.getOrigin() + (to_.getOrigin() - from_.getOrigin()) * t - n * sphere_->getRadius();
+        if (Inside(a, b, c, n, touch)) {
           fraction = t;
           normal = n;
           point = touch;
           hit = true;
+          return;
         }
-        return;
       }
     }
     btTriangleShape triangle(a, b, c);
     triangle.setMargin(margin_);
     btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver epa;
-    btContinuousConvexCollision cast(&shape_, &triangle, &simplex, &epa);
+    btGjkConvexCast cast(&shape_, &triangle, &simplex);
     btConvexCast::CastResult r;
     r.m_fraction = fraction;
     const btTransform& here = btTransform::getIdentity();
@@ -248,10 +250,17 @@ class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (f_.self && f_.self->slot().object.get() == o) return false;
     if (!w_.ObjectMayBeHit(o, f_)) return false;
-    const int type = o->getCollisionShape()->getShapeType();
-    if (type != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE && type != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
-    const_cast<ClosestSweep*>(this)->SweepMesh(o);
-    return false;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const int type = shape->getShapeType();
+    if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      const_cast<ClosestSweep*>(this)->SweepMesh(o);
+      return false;
+    }
+    if (shape->isConvex()) {
+      const_cast<ClosestSweep*>(this)->SweepConvex(o);
+      return false;
+    }
+    return true;  // compounds: Bullet's own path
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -274,6 +283,17 @@ class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
     MeshSweep sweep(shape_, from_, to_, toWorld, mesh->getMargin(), m_closestHitFraction);
     mesh->processAllTriangles(&sweep, lo, hi);
     if (sweep.hit) Offer(w_.ColliderOf(o, -1), sweep.fraction, sweep.normal, sweep.point);
+  }
+  // GJK ray casting converges in fewer steps than the conservative advancement
+  // Bullet's own sweep uses.
+  void SweepConvex(const btCollisionObject* o) {
+    btVoronoiSimplexSolver simplex;
+    btGjkConvexCast cast(&shape_, static_cast<const btConvexShape*>(o->getCollisionShape()), &simplex);
+    btConvexCast::CastResult r;
+    r.m_fraction = m_closestHitFraction;
+    const btTransform& at = o->getWorldTransform();
+    if (cast.calcTimeOfImpact(from_, to_, at, at, r) && r.m_normal.length2() > 1e-4f)
+      Offer(w_.ColliderOf(o, -1), r.m_fraction, r.m_normal.normalized(), r.m_hitPoint);
   }
   void Offer(Collider* c, btScalar fraction, const btVector3& n, const btVector3& point) {
     if (!c || !w_.Accepts(*c, f_) || fraction >= m_closestHitFraction) return;
@@ -364,7 +384,27 @@ SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Ve
   if (len < 1e-7f) return {};
   const btTransform a = ToBt(from, rot), b = ToBt(to, rot);
   ClosestSweep cb(*this, f, shape, a, b);
-  world->convexSweepTest(&shape, a, b, cb);
+  // The candidates are what the swept box touches; meshes and convex shapes
+  // are cast here, compounds by Bullet.
+  struct Candidates : btBroadphaseAabbCallback {
+    ClosestSweep& cb;
+    const btConvexShape& shape;
+    const btTransform &a, &b;
+    Candidates(ClosestSweep& c, const btConvexShape& s, const btTransform& from, const btTransform& to)
+        : cb(c), shape(s), a(from), b(to) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+        btCollisionWorld::objectQuerySingle(&shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+      return true;
+    }
+  } candidates(cb, shape, a, b);
+  btVector3 lo, hi, lo2, hi2;
+  shape.getAabb(a, lo, hi);
+  shape.getAabb(b, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  broadphase->aabbTest(lo, hi, candidates);
   return cb.hit;
 }
 
