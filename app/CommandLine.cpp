@@ -14,6 +14,7 @@ std::string Usage() {
          "  --data-dir DIR      where settings, logs and screenshots go\n"
          "                      (default $XDG_DATA_HOME/velorin, else ~/.local/share/velorin)\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+         "  --physics-debug     draw the outlines of the physics colliders\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -44,6 +45,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--headless") {
       r.options.headless = true;
+    } else if (arg == "--physics-debug") {
+      r.options.physicsDebug = true;
     } else if (arg == "--help" || arg == "-h") {
       r.options.help = true;
     } else if (arg == "--version") {

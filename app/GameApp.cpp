@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
@@ -27,6 +28,7 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine))->debugDraw = options.physicsDebug;
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
 

@@ -7,13 +7,14 @@ namespace {
 
 TEST(CommandLine, UnderstandsEveryOption) {
   auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed=42", "--data-dir", "/tmp/v", "--log-level",
-                             "warning"});
+                             "warning", "--physics-debug"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(*r.options.seconds, 5.0);
   EXPECT_EQ(*r.options.seed, 42u);
   EXPECT_EQ(r.options.dataDir, "/tmp/v");
   EXPECT_EQ(r.options.logLevel, engine::LogLevel::Warning);
+  EXPECT_TRUE(r.options.physicsDebug);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
