@@ -60,6 +60,18 @@ TEST_F(RaycastTest, LayerMaskSkipsColliderOnOtherLayers) {
   }
 }
 
+TEST_F(RaycastTest, ObjectChangingLayerIsMaskedByItsNewLayerAfterTheNextStep) {
+  Layers::SetName(8, "Interactable");
+  Layers::SetName(9, "CarryingItem");
+  BoxCollider* item = Box("item", {0, 0, 3}, {1, 1, 1}, 8);
+  const LayerMask interactable = Layers::GetMask({"Interactable"});
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, interactable));
+  item->gameObject()->SetLayer(9);  // taken into the hand
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, interactable));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, Layers::GetMask({"CarryingItem"})));
+}
+
 TEST_F(RaycastTest, TriggerInteractionDecidesWhetherTriggerVolumesAreHit) {
   Box("zone", {0, 0, 3}, {2, 2, 2})->isTrigger = true;
   Box("wall", {0, 0, 8}, {4, 4, 1});

@@ -135,6 +135,26 @@ TEST_F(TriggerAndCollisionTest, CollidersWhosePairIsIgnoredPassThroughEachOther)
   EXPECT_LT(solid->transform()->position().y, 1.0f);
 }
 
+TEST_F(TriggerAndCollisionTest, CharacterWalksThroughWhatItIgnoresAndWhatTurnedTrigger) {
+  Floor();
+  BoxCollider* crate = Box("crate", {1, 0.5f, 0}, {0.5f, 1, 2});
+  BoxCollider* door = Box("door", {1, 0.5f, 5}, {0.2f, 1, 2});
+  CharacterController* held = Character({0, 0, 0});
+  CharacterController* rod = Character({0, 0, 5});
+  auto walk = [&](CharacterController* cc) {
+    for (int i = 0; i < 60; ++i) {
+      cc->Move(Vec3(2, -9.8f, 0) / 60.0f);
+      engine->Step(1 / 60.0f);
+    }
+    return cc->transform()->position().x;
+  };
+  Physics::IgnoreCollision(*held, *crate);
+  EXPECT_GT(walk(held), 1.5f);
+  EXPECT_LT(walk(rod), 0.7f) << "the door is solid";
+  door->isTrigger = true;  // opening: the character passes the moving door
+  EXPECT_GT(walk(rod), 1.5f);
+}
+
 TEST_F(TriggerAndCollisionTest, LayerMatrixSwitchTakesEffectAtOnce) {
   const int bones = 10, player = 11;
   Layers::SetName(bones, "RodBone");
