@@ -91,10 +91,12 @@ struct RayHitRecord {
   int triangle = -1;
 };
 
-class ClosestRay : public btCollisionWorld::RayResultCallback {
+// A ray test through the query filter: boxes and spheres in closed form,
+// everything else by Bullet; each accepted hit goes to Offer.
+class FilteredRay : public btCollisionWorld::RayResultCallback {
  public:
-  ClosestRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude, const btVector3& from,
-             const btVector3& to)
+  FilteredRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude, const btVector3& from,
+              const btVector3& to)
       : w_(w), f_(f), exclude_(exclude), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -103,27 +105,23 @@ class ClosestRay : public btCollisionWorld::RayResultCallback {
     btScalar fraction;
     btVector3 normal;
     if (!AnalyticRay(o, from_, to_, hit, fraction, normal)) return true;
-    if (hit) const_cast<ClosestRay*>(this)->Offer(o, -1, fraction, normal);
+    if (hit) const_cast<FilteredRay*>(this)->Consider(o, -1, fraction, normal);
     return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Offer(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
-          WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+    Consider(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+             WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
     return m_closestHitFraction;
   }
-  RayHitRecord hit;
+
+ protected:
+  virtual void Offer(const btCollisionObject* o, const RayHitRecord& h) = 0;
 
  private:
-  void Offer(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
+  void Consider(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
     Collider* c = w_.ColliderOf(o, index);
     // A ray that starts inside a shape does not hit it.
-    if (!c || !w_.Accepts(*c, f_) || fraction <= 0 || fraction >= m_closestHitFraction) return;
-    m_closestHitFraction = fraction;
-    m_collisionObject = o;
-    hit.collider = c;
-    hit.fraction = fraction;
-    hit.normal = normal;
-    hit.triangle = TriangleOf(c, index);
+    if (c && w_.Accepts(*c, f_) && fraction > 0) Offer(o, {c, fraction, normal, TriangleOf(c, index)});
   }
 
   const WorldImpl& w_;
@@ -132,38 +130,30 @@ class ClosestRay : public btCollisionWorld::RayResultCallback {
   btVector3 from_, to_;
 };
 
-class AllRay : public btCollisionWorld::RayResultCallback {
+class ClosestRay : public FilteredRay {
  public:
-  AllRay(const WorldImpl& w, const QueryFilter& f, const btVector3& from, const btVector3& to)
-      : w_(w), f_(f), from_(from), to_(to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!w_.ObjectMayBeHit(o, f_)) return false;
-    bool hit;
-    btScalar fraction;
-    btVector3 normal;
-    if (!AnalyticRay(o, from_, to_, hit, fraction, normal)) return true;
-    if (hit) const_cast<AllRay*>(this)->Offer(o, -1, fraction, normal);
-    return false;
+  using FilteredRay::FilteredRay;
+  RayHitRecord hit;
+
+ protected:
+  void Offer(const btCollisionObject* o, const RayHitRecord& h) override {
+    if (h.fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = h.fraction;
+    m_collisionObject = o;
+    hit = h;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Offer(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
-          WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
-    return m_closestHitFraction;
-  }
+};
+
+class AllRay : public FilteredRay {
+ public:
+  using FilteredRay::FilteredRay;
   std::vector<RayHitRecord> hits;
 
- private:
-  void Offer(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
-    Collider* c = w_.ColliderOf(o, index);
-    if (!c || !w_.Accepts(*c, f_) || fraction <= 0) return;
+ protected:
+  void Offer(const btCollisionObject* o, const RayHitRecord& h) override {
     m_collisionObject = o;
-    hits.push_back({c, fraction, normal, TriangleOf(c, index)});
+    hits.push_back(h);
   }
-
-  const WorldImpl& w_;
-  QueryFilter f_;
-  btVector3 from_, to_;
 };
 
 // Sweeps a convex shape through the triangles of a mesh, testing each
@@ -469,7 +459,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   if (!Direction(direction, maxDistance, dir, len)) return out;
   impl_->SyncIfNeeded();
   const btVector3 from = physics_detail::ToBt(origin), to = physics_detail::ToBt(origin + dir * len);
-  physics_detail::AllRay cb(*impl_, impl_->MakeFilter(mask, q), from, to);
+  physics_detail::AllRay cb(*impl_, impl_->MakeFilter(mask, q), nullptr, from, to);
   impl_->world->rayTest(from, to, cb);
   // One hit per collider (a mesh reports every triangle it crosses).
   std::vector<physics_detail::RayHitRecord> best;
