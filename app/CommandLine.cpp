@@ -17,6 +17,7 @@ std::string Usage() {
          "  --check-assets      check every data file, print each fault as FILE: OBJECT PATH: what is wrong;\n"
          "                      exit 1 when there is any, else 0\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+         "  --physics-debug     draw the outlines of the physics colliders\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -51,6 +52,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--headless") {
       r.options.headless = true;
+    } else if (arg == "--physics-debug") {
+      r.options.physicsDebug = true;
     } else if (arg == "--help" || arg == "-h") {
       r.options.help = true;
     } else if (arg == "--version") {

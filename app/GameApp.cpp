@@ -13,6 +13,7 @@
 #include "engine/motion/AnimationSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
@@ -41,6 +42,7 @@ int RunGame(const Options& options) {
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
   engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
+  engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine))->debugDraw = options.physicsDebug;
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
 
