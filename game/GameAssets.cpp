@@ -4,6 +4,8 @@
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/motion/MotionTypes.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/scene/AssetPaths.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
@@ -12,6 +14,8 @@ namespace velorin {
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
+  engine::RegisterMotionTypes(types);
+  engine::RegisterNavigationTypes(types);
   // Each engine module and each game folder adds its registration here.
 }
 
