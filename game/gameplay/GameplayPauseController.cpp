@@ -1,0 +1,49 @@
+#include "game/gameplay/GameplayPauseController.h"
+
+#include <string>
+
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Time.h"
+#include "game/core/GameManager.h"
+
+namespace velorin {
+
+void GameplayPauseController::Reflect(engine::TypeBuilder<GameplayPauseController>& t) {
+  t.Field("window", &GameplayPauseController::window);
+}
+
+void GameplayPauseController::Awake() {
+  instance = this;
+}
+
+void GameplayPauseController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GameplayPauseController::~GameplayPauseController() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameplayPauseController::OnPaused() {
+  paused = true;
+  if (window) window->SetActive(true);
+  engine::Time::SetTimeScale(0);
+  if (engine::AudioManager::instance) engine::AudioManager::instance->PauseAllSounds();
+}
+
+void GameplayPauseController::OnContinue() {
+  OnExitPause();
+}
+
+void GameplayPauseController::BackToMenu() {
+  OnExitPause();
+}
+
+void GameplayPauseController::OnExitPause() {
+  engine::Time::SetTimeScale(1);
+  paused = false;
+  if (window) window->SetActive(false);
+  if (engine::AudioManager::instance) engine::AudioManager::instance->ResumeAllSounds();
+}
+
+}  // namespace velorin
