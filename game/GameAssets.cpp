@@ -9,6 +9,10 @@
 #include "engine/scene/AssetPaths.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
+#include "game/audio/MusicManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameTypes.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace velorin {
 
@@ -17,6 +21,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterMotionTypes(types);
   engine::RegisterNavigationTypes(types);
   // Each engine module and each game folder adds its registration here.
+  RegisterGameTypeEnums(types);
+  RegisterGameManagerTypes(types);
+  RegisterAnalyticsTypes(types);
+  RegisterAudioTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {

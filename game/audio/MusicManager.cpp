@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/GamePlayController.h"
 
 namespace velorin {
 namespace {
@@ -21,6 +22,10 @@ void MusicManager::Reflect(engine::TypeBuilder<MusicManager>& t) {
   t.Field("fadeInChaseMusicTime", &MusicManager::fadeInChaseMusicTime, 0.25f)
       .Field("fadeInGameplayMusicTime", &MusicManager::fadeInGameplayMusicTime, 1.0f)
       .Field("fadeInGameplayMusicAfterChaseTime", &MusicManager::fadeInGameplayMusicAfterChaseTime, 1.0f);
+}
+
+void RegisterAudioTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<MusicManager>("MusicManager");
 }
 
 void MusicManager::Awake() {
@@ -74,7 +79,11 @@ void MusicManager::OnSceneMenuClosed() {
 }
 
 void MusicManager::OnStartGameplayMusic() {
-  OnStartGameplayMusic(scenePlaylist_);
+  if (!GamePlayController::instance) {
+    LogWarning("no hay GamePlayController; no se sabe qué música poner");
+    return;
+  }
+  OnStartGameplayMusic(GamePlayController::instance->playlistName);
 }
 
 void MusicManager::OnStartGameplayMusic(const std::string& scenePlaylist) {

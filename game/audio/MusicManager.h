@@ -70,4 +70,7 @@ class MusicManager : public engine::Component {
   std::string scenePlaylist_;
 };
 
+// Registers the music and the ambient areas with the registry.
+void RegisterAudioTypes(engine::TypeRegistry& types);
+
 }  // namespace velorin

@@ -9,6 +9,7 @@
 #include "game/GameScenes.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/TransitionManager.h"
+#include "game/gameplay/GamePlayController.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace velorin {
@@ -41,6 +42,11 @@ engine::SettingsStore& Store() {
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
   t.Field("gameModes", &GameManager::gameModes).Field("logEnabled", &GameManager::logEnabled, false);
+}
+
+void RegisterGameManagerTypes(engine::TypeRegistry& types) {
+  types.RegisterRecord<GameModeData>("GameModeData");
+  types.RegisterComponent<GameManager>("GameManager");
 }
 
 void GameManager::Awake() {
@@ -288,10 +294,15 @@ void GameManager::OnMenuSceneLoaded() {
 }
 
 void GameManager::OnGameplaySceneFinished() {
+  if (GamePlayController::instance) GamePlayController::instance->OnCloseGameplayScene();
   if (MusicManager::instance) MusicManager::instance->OnGamePlaySceneClosed();
 }
 
 void GameManager::OnGameplaySceneLoaded() {
+  if (GamePlayController::instance)
+    GamePlayController::instance->OnInitializeGameplay();
+  else
+    LogWarning("la escena cargada no tiene GamePlayController");
   if (tutorialEnabled && !gameCompleted && !playerCatched) OnStartTutorial();
   playerCatched = false;
   if (!gameCompleted && MusicManager::instance) MusicManager::instance->OnGamePlaySceneLoaded();
@@ -301,14 +312,19 @@ void GameManager::OnEndMusicMenu() {
   if (MusicManager::instance) MusicManager::instance->OnSceneMenuClosed();
 }
 
-void GameManager::OnStartTutorial() {}
+void GameManager::OnStartTutorial() {
+  if (GamePlayController::instance) GamePlayController::instance->OnStartTutorial();
+}
 
 void GameManager::OnFinishTutorial() {
   Store().SetInt(tutorialCompletedKey, 1);
+  if (GamePlayController::instance) GamePlayController::instance->OnFinishTutorial();
   SetSettingsValue(CheckBoxType::TUTORIAL, 0);
 }
 
-void GameManager::OnFinishSceneTutorial() {}
+void GameManager::OnFinishSceneTutorial() {
+  if (GamePlayController::instance) GamePlayController::instance->OnFinishSceneTutorial();
+}
 
 void GameManager::OnPlayerCatched() {
   playerCatched = true;

@@ -134,4 +134,7 @@ class GameManager : public engine::Component {
   void ApplyLanguage(const std::string& languageName);
 };
 
+// Registers the game manager and its records with the registry.
+void RegisterGameManagerTypes(engine::TypeRegistry& types);
+
 }  // namespace velorin

@@ -7,6 +7,10 @@
 
 namespace velorin {
 
+void RegisterAnalyticsTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<AnalyticsManager>("AnalyticsManager");
+}
+
 void AnalyticsManager::Awake() {
   if (instance && instance != this) {
     LogWarning("ya existe un AnalyticsManager; se descarta el nuevo");

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/world/PuzleNames.h"
 
 namespace velorin {
 
@@ -47,6 +48,11 @@ class AnalyticsManager : public engine::Component {
   // Moments the service is not told about.
   void OnChangeLanguage() {}
   void SetScreen(const std::string& /*screenName*/, const std::string& /*screenClass*/) {}
+  void OnBoosterHelpReachItem(PuzleItemName /*item*/) {}
+  void OnLocationBoosterStart(PuzleItemName /*item*/) {}
+  void OnUnlockItemLocation(PuzleItemName /*item*/) {}
+  void OnUnlockPuzzle(PuzleName /*puzle*/) {}
+  void OnCompletePuzzle(PuzleName /*puzle*/) {}
 
   // The service the events go to (made at creation).
   engine::AnalyticsService* service() const { return service_.get(); }
@@ -63,5 +69,7 @@ class AnalyticsManager : public engine::Component {
 
   std::unique_ptr<engine::AnalyticsService> service_;
 };
+
+void RegisterAnalyticsTypes(engine::TypeRegistry& types);
 
 }  // namespace velorin
