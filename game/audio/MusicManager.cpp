@@ -3,6 +3,8 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/audio/CustomAmbientAudio.h"
+#include "game/audio/CustomAmbientAudioZone.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/GamePlayController.h"
 
@@ -26,6 +28,8 @@ void MusicManager::Reflect(engine::TypeBuilder<MusicManager>& t) {
 
 void RegisterAudioTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<MusicManager>("MusicManager");
+  types.RegisterComponent<CustomAmbientAudio>("CustomAmbientAudio");
+  types.RegisterComponent<CustomAmbientAudioZone>("CustomAmbientAudioZone");
 }
 
 void MusicManager::Awake() {
