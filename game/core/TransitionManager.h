@@ -9,6 +9,7 @@
 // that was loaded when the last fade-out finished) and `currentLoadedScene`
 // (the last scene of build index 2 or above that finished loading).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,11 @@ class TransitionManager : public engine::Component {
   engine::Scene currentLoadedScene;
   int previousScene = 0;
 
+  // The term key of a destination's place name, for "message_nextscene".
+  // The van's map-selection window holds those names; until it is part of
+  // the game nothing fills this and the message shows no place.
+  std::function<std::string(int buildIndex)> placeNameKey;
+
   // Starts a transition to a build index; a running one is cut short and
   // only the latest target loads.
   void FadeOut(int sceneIndex, float duration);
@@ -73,5 +79,8 @@ class TransitionManager : public engine::Component {
 
   int sceneLoadedListener_ = 0;
 };
+
+// Registers the start-up and transition components (core) with the registry.
+void RegisterTransitionTypes(engine::TypeRegistry& types);
 
 }  // namespace velorin

@@ -32,4 +32,7 @@ class GameOverWindowController : public engine::Component {
   ~GameOverWindowController() override;
 };
 
+// Registers the pause and game-over windows with the registry.
+void RegisterEndWindowTypes(engine::TypeRegistry& types);
+
 }  // namespace velorin
