@@ -12,7 +12,9 @@
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
+#include "game/gameplay/GamePlayController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/world/PuzleNames.h"
 
 namespace velorin {
 
@@ -25,6 +27,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterGameManagerTypes(types);
   RegisterAnalyticsTypes(types);
   RegisterAudioTypes(types);
+  RegisterPuzleNameTypes(types);
+  RegisterGameplayControllerTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {

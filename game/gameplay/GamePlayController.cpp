@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayPauseController.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace velorin {
@@ -120,10 +121,12 @@ void GamePlayController::SkipIntro() {
 
 void GamePlayController::OnPauseGameplay() {
   Trace("OnPauseGameplay");
+  if (GameplayPauseController::instance) GameplayPauseController::instance->OnPaused();
 }
 
 void GamePlayController::OnContinueGameplay() {
   Trace("OnContinueGameplay");
+  if (GameplayPauseController::instance) GameplayPauseController::instance->OnContinue();
 }
 
 void GamePlayController::OnFinalizeGameplay() {
@@ -249,9 +252,15 @@ void GamePlayController::ShootTirachinas() {}
 
 void GamePlayController::OnClickHide() {}
 
-void GamePlayController::OnClickPauseButton() {}
+void GamePlayController::OnClickPauseButton() {
+  if (GameplayPauseController::instance)
+    GameplayPauseController::instance->OnPaused();
+  else
+    LogWarning("No hay ventana de pausa en esta escena");
+}
 
 void GamePlayController::OnBackToMenuFromPause() {
+  if (GameplayPauseController::instance) GameplayPauseController::instance->BackToMenu();
   GameplayEndByPlayer();
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnLeaveGame();
   if (TransitionManager::instance)
@@ -410,7 +419,7 @@ void GamePlayController::OnApplicationPause(bool paused) {
 
 namespace velorin {
 
-void RegisterGameplayTypes(engine::TypeRegistry& types) {
+void RegisterGameplayControllerTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<AnimationActionData>("AnimationActionData");
   types.RegisterComponent<GamePlayController>("GamePlayController");
   types.RegisterComponent<GameplayControllerGameOver1>("GameplayControllerGameOver1");

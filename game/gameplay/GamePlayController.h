@@ -166,6 +166,6 @@ class GamePlayController : public engine::Component {
 };
 
 // Registers the gameplay controllers and their records with the registry.
-void RegisterGameplayTypes(engine::TypeRegistry& types);
+void RegisterGameplayControllerTypes(engine::TypeRegistry& types);
 
 }  // namespace velorin

@@ -1,6 +1,7 @@
 #include "game/gameplay/GameplayControllerGameOver1.h"
 
 #include "engine/motion/TimelinePlayer.h"
+#include "game/gameplay/GameOverWindowController.h"
 
 namespace velorin {
 
@@ -12,7 +13,12 @@ void GameplayControllerGameOver1::InitializeGameOver() {
   StartCoroutine("GameOverCutScene", GameOverCutScene());
 }
 
-void GameplayControllerGameOver1::OnEndCutScene() {}
+void GameplayControllerGameOver1::OnEndCutScene() {
+  if (GameOverWindowController::instance)
+    GameOverWindowController::instance->ShowWindow();
+  else
+    LogWarning("No hay ventana de fin de partida en esta escena");
+}
 
 engine::Routine GameplayControllerGameOver1::GameOverCutScene() {
   engine::Handle<engine::TimelinePlayer> timeline = gameOverCutScene;
