@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
 
@@ -49,6 +50,7 @@ int RunGame(const Options& options) {
   engine::AudioOptions audio;
   audio.libraryPath = assetsDir + "/" + kSoundBankFile;
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
+  engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
