@@ -7,6 +7,8 @@
 #include "engine/motion/MotionTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/scene/AssetPaths.h"
+#include "engine/text/TextTypes.h"
+#include "engine/ui/UITypes.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
 #include "game/audio/MusicManager.h"
@@ -22,6 +24,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
   engine::RegisterMotionTypes(types);
   engine::RegisterNavigationTypes(types);
+  engine::RegisterTextTypes(types);
+  engine::ui::RegisterUITypes(types);
   // Each engine module and each game folder adds its registration here.
   RegisterGameTypeEnums(types);
   RegisterGameManagerTypes(types);
