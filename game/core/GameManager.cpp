@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/text/Localization.h"
 #include "game/GameScenes.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/TransitionManager.h"
@@ -125,8 +126,11 @@ int GameManager::GetSettingsValue(CheckBoxType type) {
         OnSelectLanguage(false);
         return selectedLanguage;
       }
-      // No choice stored yet: the localisation keeps the language it chose itself.
-      SelectCurrentLanguageByName(CurrentLocalizationLanguage());
+      // No choice stored yet: the localisation keeps the language it chose itself,
+      // and the voice lines follow it.
+      std::string name = CurrentLocalizationLanguage();
+      SelectCurrentLanguageByName(name);
+      if (engine::AudioManager* audio = engine::AudioManager::instance) audio->SetLanguage(name);
       return selectedLanguage;
     }
   }
@@ -209,10 +213,13 @@ void GameManager::SelectCurrentLanguageByName(const std::string& languageName) {
 }
 
 std::string GameManager::CurrentLocalizationLanguage() const {
-  return "English";
+  engine::Localization* localization = engine::Localization::current();
+  return localization ? localization->currentLanguage() : "English";
 }
 
 void GameManager::ApplyLanguage(const std::string& languageName) {
+  if (engine::Localization* localization = engine::Localization::current())
+    localization->SetCurrentLanguage(languageName);
   if (engine::AudioManager* audio = engine::AudioManager::instance) audio->SetLanguage(languageName);
 }
 

@@ -8,8 +8,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/TransitionManager.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace velorin {
@@ -76,6 +80,7 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, AFirstRunReadsEveryDefaultAndStoresNothing) {
+  engine::Localization::Get(*engine).SetCurrentLanguage("Russian");  // as if from the system's locale
   GameManager& gm = MakeManager();
 
   EXPECT_EQ(gm.selectedGameMode, GameMode::NORMAL);
@@ -91,7 +96,9 @@ TEST_F(GameManagerTest, AFirstRunReadsEveryDefaultAndStoresNothing) {
   EXPECT_EQ(gm.joystick_size, 0.0f) << "the joystick keeps its designed size until its slider reads it";
   EXPECT_EQ(audio->playlistMasterVolume(), 0.5f);
   EXPECT_EQ(audio->masterVolume(), 0.5f);
-  EXPECT_EQ(gm.selectedLanguage, 1) << "the localisation's own choice";
+  EXPECT_EQ(gm.selectedLanguage, 3) << "the localisation's own choice";
+  EXPECT_EQ(engine::Localization::current()->currentLanguage(), "Russian");
+  EXPECT_EQ(audio->language(), "Russian") << "voice lines follow it";
 
   EXPECT_EQ(gm.GetSettingsValue(SliderType::JOYSTICK), 0.75f);
   EXPECT_EQ(gm.joystick_size, 0.75f);
@@ -127,6 +134,53 @@ TEST_F(GameManagerTest, StoredSettingsAreReadAndAppliedAtCreation) {
   EXPECT_EQ(audio->masterVolume(), 0.9f);
   EXPECT_EQ(gm.sensibility, 30.0f);
   EXPECT_EQ(gm.interfaceTransparency, 0.4f);
+}
+
+TEST_F(GameManagerTest, AStoredLanguageAppliesAtStartWithoutReloadingTheMenu) {
+  engine::Localization::Get(*engine).SetCurrentLanguage("German");
+  store().SetInt("language", 4);
+  TransitionManager& transitions = Make<TransitionManager>();
+  GameManager& gm = MakeManager();
+  EXPECT_EQ(gm.selectedLanguage, 4);
+  EXPECT_EQ(engine::Localization::current()->currentLanguage(), "Portuguese");
+  EXPECT_EQ(audio->language(), "Portuguese");
+  EXPECT_FALSE(transitions.loading);
+  EXPECT_FALSE(engine->scenes().loadPending());
+}
+
+TEST_F(GameManagerTest, ChoosingALanguageStoresItAndReloadsTheMenuWithAHalfSecondFade) {
+  // The transition screen with the black image whose fade paces the load.
+  TransitionManager& transitions = Make<TransitionManager>([&](TransitionManager& t) {
+    t.gameObject()->AddComponent<engine::ui::Canvas>();
+    t.fadeBackground = engine->CreateObject("Black", t.transform())->AddComponent<engine::ui::Image>();
+  });
+  GameManager& gm = MakeManager();
+  LoadScene(2);
+  engine->RunFor(3.5, kFrame);  // the menu's own fade-in
+  std::vector<std::pair<int, double>> loads;
+  engine->scenes().sceneLoaded.AddListener(
+      [&](engine::Scene scene, engine::LoadSceneMode) { loads.emplace_back(scene.buildIndex, engine->clock().time); });
+  const double chosen = engine->clock().time;
+
+  gm.SetSettingsValue(CheckBoxType::LANGUAGE, 7);
+  EXPECT_EQ(store().GetInt("language", -1), 7);
+  EXPECT_EQ(gm.selectedLanguage, 7);
+  EXPECT_EQ(engine::Localization::current()->currentLanguage(), "French");
+  EXPECT_TRUE(transitions.loading);
+  EXPECT_EQ(transitions.targetScene, 2);
+  engine->RunFor(0.6, kFrame);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].first, 2);
+  EXPECT_NEAR(loads[0].second - chosen, 0.5, 2.5 * kFrame);
+}
+
+TEST_F(GameManagerTest, ALanguageIdOutsideTheTableChangesNothing) {
+  engine::Localization::Get(*engine).SetCurrentLanguage("Chinese");
+  store().SetInt("language", 12);
+  GameManager& gm = MakeManager();
+  EXPECT_EQ(engine::Localization::current()->currentLanguage(), "Chinese");
+  EXPECT_FALSE(warnings.empty());
+  EXPECT_EQ(gm.selectedLanguage, 12);
 }
 
 TEST_F(GameManagerTest, ADamagedStoredModeOrHintTypeFallsBackWithAWarning) {
