@@ -14,8 +14,11 @@
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
+#include "game/core/TransitionManager.h"
+#include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/PlayWindowController.h"
 #include "game/world/PuzleNames.h"
 
 namespace velorin {
@@ -33,6 +36,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterAudioTypes(types);
   RegisterPuzleNameTypes(types);
   RegisterGameplayControllerTypes(types);
+  RegisterTransitionTypes(types);
+  RegisterMenuTypes(types);
+  RegisterEndWindowTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {

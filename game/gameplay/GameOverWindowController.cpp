@@ -2,6 +2,7 @@
 
 #include "game/GameScenes.h"
 #include "game/core/TransitionManager.h"
+#include "game/gameplay/GameplayPauseController.h"
 
 namespace velorin {
 
@@ -42,6 +43,11 @@ void GameOverWindowController::OnBackToMenu() {
 
 void GameOverWindowController::CloseWindowDelayed() {
   HideWindow();
+}
+
+void RegisterEndWindowTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<GameplayPauseController>("GameplayPauseController");
+  types.RegisterComponent<GameOverWindowController>("GameOverWindowController");
 }
 
 }  // namespace velorin

@@ -4,12 +4,13 @@
 
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 
 namespace velorin {
 
 void GameplayPauseController::Reflect(engine::TypeBuilder<GameplayPauseController>& t) {
-  t.Field("window", &GameplayPauseController::window);
+  t.Field("window", &GameplayPauseController::window).Field("lifeAmountText", &GameplayPauseController::lifeAmountText);
 }
 
 void GameplayPauseController::Awake() {
@@ -29,6 +30,8 @@ void GameplayPauseController::OnPaused() {
   if (window) window->SetActive(true);
   engine::Time::SetTimeScale(0);
   if (engine::AudioManager::instance) engine::AudioManager::instance->PauseAllSounds();
+  if (lifeAmountText && GameManager::instance)
+    lifeAmountText->SetText(std::to_string(GameManager::instance->currentLifes()));
 }
 
 void GameplayPauseController::OnContinue() {

@@ -1,7 +1,12 @@
 #include "game/ui/PlayWindowController.h"
 
 #include "engine/core/Transform.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/RateButtonBehaviour.h"
+#include "game/ui/UIEventsManager.h"
 
 namespace velorin {
 
@@ -10,8 +15,19 @@ void GameModeButton::Reflect(engine::TypeBuilder<GameModeButton>& t) {
 }
 
 void GameModeRuleUI::Reflect(engine::TypeBuilder<GameModeRuleUI>& t) {
-  t.Field("content", &GameModeRuleUI::content);
+  t.Field("content", &GameModeRuleUI::content).Field("ruleText", &GameModeRuleUI::ruleText);
 }
+
+namespace {
+void Colour(engine::GameObject* button, const engine::Color& color) {
+  if (auto* image = button->GetComponent<engine::ui::Image>()) image->color = color;
+}
+
+std::string Translate(const std::string& key) {
+  engine::Localization* loc = engine::Localization::current();
+  return loc ? loc->Translate(key) : key;
+}
+}  // namespace
 
 void PlayWindowController::Reflect(engine::TypeBuilder<PlayWindowController>& t) {
   t.Field("window", &PlayWindowController::window)
@@ -65,6 +81,7 @@ void PlayWindowController::OnSelectGameMode(GameMode mode, bool forceSelect) {
       b.button->transform()->SetParent(backgroundContent.get(), false);
       b.button->transform()->SetAsFirstSibling();
     }
+    Colour(b.button.get(), notSelectedGameModeColor);
   }
   for (const GameModeRuleUI& r : gameModeRules)
     if (r.content) r.content->SetActive(false);
@@ -77,13 +94,29 @@ void PlayWindowController::OnSelectNewGameMode(GameMode mode) {
     current->button->transform()->SetParent(foregroundContent.get(), false);
     current->button->transform()->SetAsFirstSibling();
   }
-  (void)mode;
+  if (current && current->button) Colour(current->button.get(), selectedGameModeColor);
+  const GameModeData* data = GameManager::instance ? GameManager::instance->GetGameModeData(mode) : nullptr;
+  if (!data) {
+    LogWarning(std::string("No hay reglas para el modo ") + std::string(ToString(mode)));
+    return;
+  }
+  if (data->rules.size() > gameModeRules.size())
+    LogWarning("La ventana de juego tiene menos líneas que reglas el modo " + std::string(ToString(mode)));
+  for (std::size_t i = 0; i < data->rules.size() && i < gameModeRules.size(); ++i) {
+    const GameModeRuleUI& line = gameModeRules[i];
+    const std::string& key = (mode == GameMode::GHOST && i == 1) ? std::string(kGhostNoAdsRule) : data->rules[i].str();
+    if (line.content) line.content->SetActive(true);
+    if (line.ruleText) line.ruleText->SetText(Translate(key));
+  }
 }
 
 void RegisterMenuTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<GameModeButton>("GameModeButton");
   types.RegisterRecord<GameModeRuleUI>("GameModeRuleUI");
   types.RegisterComponent<PlayWindowController>("PlayWindowController");
+  types.RegisterComponent<UIEventsManager>("UIEventsManager");
+  types.RegisterComponent<UIButtonBehaviour>("UIButtonBehaviour");
+  types.RegisterComponent<RateButtonBehaviour>("RateButtonBehaviour");
 }
 
 }  // namespace velorin
