@@ -34,8 +34,8 @@ void RegisterAudioTypes(engine::TypeRegistry& types) {
 
 void MusicManager::Awake() {
   if (instance && instance != this) {
-    LogWarning("ya existe un MusicManager; se descarta el nuevo");
-    engine().Destroy(gameObject());
+    // A second copy (its scene opened again) stays inert: the first keeps the run.
+    LogWarning("ya existe un MusicManager; este queda inactivo");
     return;
   }
   instance = this;

@@ -52,9 +52,8 @@ void RegisterGameManagerTypes(engine::TypeRegistry& types) {
 
 void GameManager::Awake() {
   if (instance && instance != this) {
-    // The configuration scene was loaded a second time: the first manager keeps the run.
-    LogWarning("ya existe un GameManager; se descarta el nuevo");
-    engine().Destroy(gameObject());
+    // A second copy (its scene opened again) stays inert: the first keeps the run.
+    LogWarning("ya existe un GameManager; este queda inactivo");
     return;
   }
   instance = this;

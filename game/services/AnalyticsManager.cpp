@@ -13,8 +13,8 @@ void RegisterAnalyticsTypes(engine::TypeRegistry& types) {
 
 void AnalyticsManager::Awake() {
   if (instance && instance != this) {
-    LogWarning("ya existe un AnalyticsManager; se descarta el nuevo");
-    engine().Destroy(gameObject());
+    // A second copy (its scene opened again) stays inert: the first keeps the run.
+    LogWarning("ya existe un AnalyticsManager; este queda inactivo");
     return;
   }
   instance = this;

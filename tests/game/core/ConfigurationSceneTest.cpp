@@ -25,7 +25,11 @@ class ConfigurationSceneTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetConsole(false);
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view category, std::string_view m) {
-      if (level >= engine::LogLevel::Warning) problems.push_back(std::string(category) + ": " + std::string(m));
+      // The configuration scene's own faults and its managers' warnings (the menu after it has its own tests).
+      const std::string line = std::string(category) + ": " + std::string(m);
+      const bool ours = line.find("Configuration.json") != std::string::npos || category == "GameManager" ||
+                        category == "MusicManager" || category == "AnalyticsManager" || category == "UIEventsManager";
+      if (level >= engine::LogLevel::Warning && ours) problems.push_back(line);
     });
     engine::EngineOptions options;
     options.headless = true;

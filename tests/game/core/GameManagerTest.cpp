@@ -405,12 +405,18 @@ TEST_F(GameManagerTest, DeletePrefsErasesTheStore) {
   EXPECT_FALSE(store().HasKey("selected_gamemode"));
 }
 
-TEST_F(GameManagerTest, ASecondManagerGivesWayToTheFirst) {
+TEST_F(GameManagerTest, ASecondManagerStaysInertAndTheFirstKeepsTheRun) {
   GameManager& first = MakeManager();
-  Make<GameManager>();
-  engine->Step(kFrame);
+  first.OnChangeSelectedGameMode(GameMode::HARD);
+  store().SetInt("selected_gamemode", 0);
+  GameManager& second = Make<GameManager>();
   EXPECT_EQ(GameManager::instance, &first);
-  EXPECT_EQ(engine->FindObjectsOfType<GameManager>().size(), 1u);
+  EXPECT_EQ(first.selectedGameMode, GameMode::HARD);
+  EXPECT_EQ(second.selectedGameMode, GameMode::NORMAL) << "never initialised";
+  EXPECT_FALSE(warnings.empty());
+  LoadScene(2);
+  EXPECT_EQ(GameManager::instance, &first);
+  EXPECT_EQ(engine->FindObjectsOfType<GameManager>().size(), 1u) << "the copy went with its scene";
 }
 
 TEST_F(GameManagerTest, TheManagerSurvivesSceneLoadsAndItsSlotEmptiesWhenDestroyed) {
