@@ -15,6 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameModeData.h"
 #include "game/core/GameTypes.h"
+#include "game/services/ExternalLinks.h"
 
 namespace velorin {
 
@@ -39,10 +40,10 @@ class GameManager : public engine::Component {
   static constexpr const char* gameCompletedKey = "game_completed";
 
   // Store pages. Only the Android ones are opened on this build.
-  static constexpr const char* gPlayURL = "https://play.google.com/store/apps/details?id=com.velorin.game";
-  static constexpr const char* appStoreURL = "https://apps.apple.com/app/velorin/id1000000001";
-  static constexpr const char* chapter_two_gplay = "https://play.google.com/store/apps/details?id=com.velorin.chapter2";
-  static constexpr const char* chapter_two_appStore = "https://apps.apple.com/app/velorin-chapter-two/id1000000002";
+  static constexpr const char* gPlayURL = links::kGamePlayStore;
+  static constexpr const char* appStoreURL = links::kGameAppStore;
+  static constexpr const char* chapter_two_gplay = links::kChapterTwoPlayStore;
+  static constexpr const char* chapter_two_appStore = links::kChapterTwoAppStore;
 
   // Settings, as last read or changed.
   bool tutorialEnabled = false;

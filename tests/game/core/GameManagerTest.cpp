@@ -391,9 +391,7 @@ TEST_F(GameManagerTest, StorePagesOpenThroughTheSafeOpener) {
   gm.OpenRateURL();
   gm.OnClickChapterTwo();
   EXPECT_EQ(opened, (std::vector<std::string>{GameManager::gPlayURL, GameManager::chapter_two_gplay}));
-  for (const char* url : {GameManager::gPlayURL, GameManager::appStoreURL, GameManager::chapter_two_gplay,
-                          GameManager::chapter_two_appStore})
-    EXPECT_TRUE(engine::Application::IsSafeUrl(url)) << url;
+  for (const char* url : links::kAll) EXPECT_TRUE(engine::Application::IsSafeUrl(url)) << url;
   ASSERT_EQ(AnalyticsManager::instance->service()->raised().size(), 1u);
   EXPECT_EQ(AnalyticsManager::instance->service()->raised()[0].name, "Click_CrossPromo_Brindle_Android");
 }
