@@ -1,0 +1,239 @@
+#include "app/PlaytestRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameTypes.h"
+#include "game/core/TransitionManager.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/ui/UIEventsManager.h"
+
+namespace velorin::app {
+namespace {
+
+constexpr const char* kCategory = "Playtest";
+// Numbers read from the game match when this close (floats are stored as floats).
+constexpr double kTolerance = 1e-4;
+
+bool NumberOf(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return *end == 0;
+}
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+// The stored value of a settings key as text, and whether it is there.
+bool StoredValue(const engine::SettingsStore& store, const std::string& key, std::string& text, bool& isNumber,
+                 double& number) {
+  if (!store.HasKey(key)) return false;
+  const std::string none = "\x01";
+  std::string s = store.GetString(key, none);
+  if (s != none) {
+    text = s;
+    isNumber = false;
+    return true;
+  }
+  constexpr int kNoInt = std::numeric_limits<int>::min();
+  int i = store.GetInt(key, kNoInt);
+  if (i != kNoInt) {
+    text = std::to_string(i);
+    number = i;
+  } else {
+    float f = store.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    text = engine::Str(f);
+    number = f;
+  }
+  isNumber = true;
+  return true;
+}
+
+}  // namespace
+
+PlaytestRunner::PlaytestRunner(engine::Engine& engine, PlaytestScript script)
+    : engine_(engine), script_(std::move(script)) {
+  sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view category, std::string_view message) {
+    if (category == kCategory) return;
+    log_.push_back({int(level), std::string(category) + ": " + std::string(message)});
+  });
+}
+
+PlaytestRunner::~PlaytestRunner() {
+  engine::Log::RemoveSink(sink_);
+}
+
+double PlaytestRunner::Now() const {
+  return engine_.clock().unscaledTime;
+}
+
+void PlaytestRunner::FailAt(const PlaytestCommand& c, const std::string& why) {
+  status_ = Status::Failed;
+  failure_ = script_.path + ":" + std::to_string(c.line) + ": `" + c.text + "`: " + why;
+}
+
+void PlaytestRunner::Fail(const std::string& why) {
+  if (status_ != Status::Running) return;
+  if (next_ < script_.commands.size()) {
+    FailAt(script_.commands[next_], why);
+  } else {
+    status_ = Status::Failed;
+    failure_ = script_.path + ": " + why;
+  }
+}
+
+PlaytestRunner::Status PlaytestRunner::Tick() {
+  while (status_ == Status::Running) {
+    if (next_ >= script_.commands.size()) {
+      status_ = Status::Passed;
+      break;
+    }
+    const PlaytestCommand& c = script_.commands[next_];
+    if (!started_) {
+      started_ = true;
+      startedAt_ = Now();
+    }
+    if (c.verb == PlaytestVerb::Wait) {
+      // A hair of slack: sums of 1/60 s frames land just short of round numbers.
+      if (Now() - startedAt_ + 1e-6 < c.seconds) return status_;
+    } else if (c.verb == PlaytestVerb::Expect) {
+      std::string why = Check(c);
+      if (!why.empty()) {
+        double waited = Now() - startedAt_;
+        if (c.within && waited + 1e-6 < *c.within) return status_;
+        FailAt(c, c.within ? why + engine::Str(" (still, after ", *c.within, " s)") : why);
+        break;
+      }
+    } else {
+      std::string why = Perform(c);
+      if (!why.empty()) {
+        FailAt(c, why);
+        break;
+      }
+    }
+    engine::Log::Info(kCategory, engine::Str(script_.path, ":", c.line, ": ok: ", c.text));
+    started_ = false;
+    ++next_;
+  }
+  return status_;
+}
+
+std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
+  switch (c.verb) {
+    case PlaytestVerb::Event: {
+      if (!UIEventsManager::instance) return "there is no UI event router (UIEventsManager) in the game yet";
+      engine::GameObject* item = nullptr;
+      if (c.args.size() > 1) {
+        item = engine::GameObject::Find(c.args[1]);
+        if (!item) return "no active object is named " + Quoted(c.args[1]);
+      }
+      UIEventsManager::instance->OnClickedUI(c.args[0], item, UIEventsManager::kDefaultClickSound);
+      return {};
+    }
+    case PlaytestVerb::Key: return "key input is not available in this build yet (the input module is not part of it)";
+    case PlaytestVerb::Screenshot:
+      return "screenshots are not available in this build yet (the renderer is not part of it)";
+    case PlaytestVerb::Mark: markGameTime_ = engine_.clock().time; return {};
+    case PlaytestVerb::Wait:
+    case PlaytestVerb::Expect: break;
+  }
+  return {};
+}
+
+std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
+  const auto& a = c.args;
+  auto wantInt = [&](std::size_t i) { return std::atoi(a[i].c_str()); };
+  auto wantBool = [&](std::size_t i) { return a[i] == "true"; };
+  auto boolText = [](bool b) { return b ? "true" : "false"; };
+
+  if (c.what == "scene") {
+    int now = engine_.scenes().GetActiveScene().buildIndex;
+    if (engine_.scenes().loadPending() || now != wantInt(0)) return engine::Str("the scene is ", now);
+    return {};
+  }
+  if (c.what == "state") {
+    GamePlayController* gc = GamePlayController::instance;
+    if (!gc) return "there is no gameplay controller in this scene";
+    std::string_view now = ToString(gc->gameplayState());
+    return now == a[0] ? std::string() : "the gameplay state is " + std::string(now);
+  }
+  if (c.what == "lives") {
+    if (!GameManager::instance) return "there is no game manager";
+    int now = GameManager::instance->currentLifes();
+    return now == wantInt(0) ? std::string() : engine::Str("the lives are ", now);
+  }
+  if (c.what == "pref") {
+    std::string text;
+    bool isNumber = false;
+    double number = 0;
+    if (!StoredValue(engine_.settings(), a[0], text, isNumber, number))
+      return "the settings store has no key " + Quoted(a[0]);
+    double want = 0;
+    bool matches = isNumber ? NumberOf(a[1], want) && std::fabs(want - number) <= kTolerance : text == a[1];
+    return matches ? std::string() : a[0] + " is " + (isNumber ? text : Quoted(text));
+  }
+  if (c.what == "message") {
+    return "on-screen texts cannot be read in this build yet (the UI module is not part of it)";
+  }
+  if (c.what == "loading" || c.what == "previousscene") {
+    TransitionManager* t = TransitionManager::instance;
+    if (!t) return "there is no scene transition manager";
+    if (c.what == "loading")
+      return t->loading == wantBool(0) ? std::string() : std::string("loading is ") + boolText(t->loading);
+    return t->previousScene == wantInt(0) ? std::string() : engine::Str("previousScene is ", t->previousScene);
+  }
+  if (c.what == "timescale") {
+    double want = std::atof(a[0].c_str());
+    float now = engine_.clock().timeScale;
+    return std::fabs(now - want) <= kTolerance ? std::string() : engine::Str("the time scale is ", now);
+  }
+  if (c.what == "elapsed") {
+    double want = std::atof(a[0].c_str());
+    double now = engine_.clock().time - markGameTime_;
+    // Within one frame: the mark and the check each fall on a frame boundary.
+    double frame = 1.0 / 60.0 + kTolerance;
+    return std::fabs(now - want) <= frame ? std::string() : engine::Str(now, " s of game time went by since mark");
+  }
+  if (c.what == "text") {
+    return "on-screen texts cannot be read in this build yet (the UI module is not part of it)";
+  }
+  if (c.what == "active") {
+    engine::GameObject* found = nullptr;
+    for (const auto& o : engine_.objects())
+      if (o->name() == a[0] && !o->destroying()) {
+        found = o.get();
+        if (o->activeInHierarchy()) break;
+      }
+    if (!found) return "no object is named " + Quoted(a[0]);
+    bool now = found->activeInHierarchy();
+    return now == wantBool(1) ? std::string() : Quoted(a[0]) + " is " + (now ? "active" : "inactive");
+  }
+  if (c.what == "log" || c.what == "logcount") {
+    int count = 0;
+    for (const LogLine& l : log_)
+      if (l.text.find(a[0]) != std::string::npos) ++count;
+    if (c.what == "log") return count > 0 ? std::string() : "no log line contains " + Quoted(a[0]);
+    return count == wantInt(1) ? std::string() : engine::Str(count, " log lines contain ", Quoted(a[0]));
+  }
+  if (c.what == "errors") {
+    int count = 0;
+    std::string last;
+    for (const LogLine& l : log_)
+      if (l.level >= int(engine::LogLevel::Error)) {
+        ++count;
+        last = l.text;
+      }
+    if (count == wantInt(0)) return {};
+    return engine::Str(count, " errors were logged", count ? ", the last: " + last : std::string());
+  }
+  return "unknown expectation " + Quoted(c.what);
+}
+
+}  // namespace velorin::app

@@ -1,0 +1,62 @@
+#pragma once
+// Runs a playtest script against the running game, one frame at a time:
+// the main loop steps the engine, then calls Tick, which carries on with
+// the script until a command has to wait for later frames. Waits and
+// `within` limits count real (unscaled) seconds, so a paused game, whose
+// game time stands still, can still be waited on.
+
+#include <string>
+#include <vector>
+
+#include "app/PlaytestScript.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace velorin::app {
+
+class PlaytestRunner {
+ public:
+  enum class Status { Running, Passed, Failed };
+
+  PlaytestRunner(engine::Engine& engine, PlaytestScript script);
+  ~PlaytestRunner();
+  PlaytestRunner(const PlaytestRunner&) = delete;
+  PlaytestRunner& operator=(const PlaytestRunner&) = delete;
+
+  // After each frame.
+  Status Tick();
+  Status status() const { return status_; }
+  // "FILE:LINE: `command`: why", once failed.
+  const std::string& failure() const { return failure_; }
+  // Marks the run failed from outside (the main loop ran out of time).
+  void Fail(const std::string& why);
+  int commandsRun() const { return int(next_); }
+
+ private:
+  struct LogLine {
+    int level;
+    std::string text;  // "category: message"
+  };
+
+  // Empty when the expectation holds, else what was found instead.
+  std::string Check(const PlaytestCommand& c) const;
+  // Runs an instant command; empty on success, else why it failed.
+  std::string Perform(const PlaytestCommand& c);
+  double Now() const;
+  void FailAt(const PlaytestCommand& c, const std::string& why);
+
+  engine::Engine& engine_;
+  PlaytestScript script_;
+  std::size_t next_ = 0;
+  bool started_ = false;  // the current command has begun (its wait or within is counting)
+  double startedAt_ = 0;  // real time it began
+  double markGameTime_ = 0;
+  Status status_ = Status::Running;
+  std::string failure_;
+  std::vector<LogLine> log_;
+  int sink_ = 0;
+};
+
+}  // namespace velorin::app
