@@ -1,0 +1,22 @@
+#pragma once
+// The screen area in which a touch drag looks around: an invisible UI
+// graphic that forwards its drag events to the look rig.
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace velorin {
+
+class LookInputZone : public engine::Component,
+                      public engine::ui::IBeginDragHandler,
+                      public engine::ui::IDragHandler,
+                      public engine::ui::IEndDragHandler {
+ public:
+  const char* typeName() const override { return "LookInputZone"; }
+
+  void OnBeginDrag(engine::ui::PointerEventData& e) override;
+  void OnDrag(engine::ui::PointerEventData& e) override;
+  void OnEndDrag(engine::ui::PointerEventData& e) override;
+};
+
+}  // namespace velorin
