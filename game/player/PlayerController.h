@@ -1,0 +1,169 @@
+#pragma once
+// The first-person body of the player: a capsule moved by the character
+// controller. Every frame it turns the movement input (the on-screen
+// joystick, or the keyboard axes on the desktop path) into motion through
+// two speed curves, falls at a constant speed, brings the camera towards
+// the eyes and drives the head bob, whose step events make footsteps and
+// noise for Rod. It owns the standing/crouching posture, hiding, the ladder,
+// jump and kart flags, the item in the hand (take, drop with a throw, use,
+// carry to the next scene), pushing loose bodies, the waypoint zone the
+// player is in, and the player's awareness of being chased (chase music).
+//
+// One instance lives for the whole run. Each gameplay scene places it and
+// calls InitializeOnStartScene; leaving the scene calls OnFinalize.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/motion/AnimationCurve.h"
+#include "game/world/PuzleNames.h"
+
+namespace engine {
+class CharacterController;
+class VehicleController;
+}  // namespace engine
+
+namespace velorin {
+
+class HiddingPlaceBehaviour;
+class PuzleItemBehaviour;
+class WayPointsZoneBehaviour;
+
+class PlayerController : public engine::Component {
+ public:
+  static inline PlayerController* instance = nullptr;
+
+  static constexpr float kStandingSpeed = 4.0f;
+  static constexpr float kCrouchingSpeed = 1.5f;
+  static constexpr float kLadderSpeed = 2.0f;
+  static constexpr float kItemToHandTime = 0.25f;
+  static constexpr float kCeilingCheckDistance = 1.0f;
+  static constexpr float kPostureShift = 0.5f;  // the capsule's one-off move up or down
+  static constexpr float kCameraFollow = 0.2f;  // share of the way to the eyes per frame
+  static constexpr float kEnemieViewAngle = 60.0f;
+  static constexpr float kDropAimDistance = 10.0f;  // aiming at nothing: a point this far ahead
+  static constexpr float kDropForceAtNothing = 8.0f;
+  static constexpr int kChaseChecksBeforeGivingUp = 10;
+
+  const char* typeName() const override { return "PlayerController"; }
+
+  // Authored.
+  engine::Handle<engine::Transform> mainCam;   // follows the eyes; the look rig
+  engine::Handle<engine::Transform> childCam;  // its far plane follows the fog
+  engine::LayerMask techo = 0;                 // ceilings tested before standing up
+  engine::Handle<engine::Transform> eyes;
+  engine::Handle<engine::Transform> feetPosition;          // footsteps and their noise
+  engine::Handle<engine::Transform> carryingItemPosition;  // the hand
+  engine::Handle<engine::GameObject> playerGraphics;
+  bool mobileInput = true;  // joystick and drags; false: keyboard and mouse
+  float height_standup = 1.2f;
+  float height_crawl = 0.4f;
+  float height_eyes_standup = 1.1f;
+  float height_eyes_crawl = 0.5f;
+  float height_feet_standup = -0.6f;
+  float height_feet_crawl = -0.15f;
+  engine::AnimationCurve velocityByJoystickVertical;    // forward input -> forward speed factor
+  engine::AnimationCurve velocityByJoystickHorizontal;  // sideways input -> sideways factor
+  engine::AnimationCurve forceByDistance;               // aimed distance (m) -> throw impulse
+  float joystickMaxForce = 100.0f;                      // knob offset of full input
+  engine::Handle<engine::VehicleController> car;
+
+  // State.
+  engine::Handle<engine::CharacterController> controller;
+  engine::Handle<HiddingPlaceBehaviour> currentHiddingPlace;
+  engine::Handle<PuzleItemBehaviour> currentItem;
+  engine::Handle<WayPointsZoneBehaviour> currentZone;
+  bool canMove = false;
+  bool standup = true;
+  bool onLadder = false;
+  bool onCar = false;
+  bool jumping = false;
+  bool isHidden = false;
+  bool carryingItem = false;
+  bool knowFollowedByEnemie = false;
+  std::string lastSurfaceTag;
+  float distanceBetweenEyesAndFeet = 0;
+  float lastHorizontalPosition = 0, lastVerticalPosition = 0;  // not used
+  float lastPersecutionTime = 0;
+  PuzleItemName travellingWithItemName = PuzleItemName::NONE;
+  float secondsWithoutKnowingEnemieChasing = 0;
+
+  // Game start: head bob on, nothing carried in.
+  void InitializeOnStartGame();
+  // Re-arms the player in a new scene (after the placement).
+  void InitializeOnStartScene();
+  // Disarms the player when the scene is left; packs the held item for travel.
+  void OnFinalize();
+
+  void SwitchStandUp();
+  void UpdateStandUp(bool set);
+  bool CanStandup() const;
+
+  void TakeItem(PuzleItemBehaviour* item);
+  void DropItem();
+  void OnUseCurrentItem();
+  void SetPuzleItemNameInHand(PuzleItemName name);
+  void OnItemArriveToHand();
+  void Shoot();
+  void StopCar();
+  static void SetLayer(int layer, engine::Transform* t);
+
+  // A footstep of the head bob at `speed` (0..1): sound and noise by surface.
+  void PlayStepSoundBySurface(float speed);
+
+  void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
+  void OnExitHiddingPlace(HiddingPlaceBehaviour* place);
+
+  bool EnemieInFOV() const;
+  void CheckEnemieChasing();
+  void OnStartChasing();
+  void OnFinishChasing();
+  void OnStopChasingMusic();
+
+  void OnEnterNewZone(WayPointsZoneBehaviour* zone);
+
+  // Movement input from a script instead of the joystick or keyboard (a
+  // bot, a playtest): h and v in -1..1, as the joystick would give them.
+  void SetScriptedInput(engine::Vec2 hv) { scriptedInput_ = hv; }
+  void ClearScriptedInput() { scriptedInput_.reset(); }
+  bool hasScriptedInput() const { return scriptedInput_.has_value(); }
+
+  // The sound group of a footstep on a surface tag; "" for none.
+  static const char* StepSoundGroup(const std::string& surfaceTag);
+  // The movement speed of the posture in m/s.
+  float movementSpeed() const { return movementSpeed_; }
+
+  static void Reflect(engine::TypeBuilder<PlayerController>& t);
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnDestroy() override;
+  ~PlayerController() override;
+
+ private:
+  engine::Vec2 MovementInput() const;
+  void Move(float dt);
+  void SetCapsuleEnabled(bool enabled);
+  void HoldInHand(PuzleItemBehaviour* item);
+  void ReleaseFromHand(PuzleItemBehaviour* item);
+  engine::Routine ItemToHandRoutine();
+  engine::Routine UpdateEnemieChasingState();
+
+  float movementSpeed_ = 2.8f;
+  float gravity_factor_ = 9.8f;
+  float pushItemsFactor_ = 0.1f;
+  float pushRodFactor_ = 3.0f;
+  bool inert_ = false;  // a second player: the first keeps the run
+  std::optional<engine::Vec2> scriptedInput_;
+};
+
+void RegisterPlayerTypes(engine::TypeRegistry& types);
+
+}  // namespace velorin
