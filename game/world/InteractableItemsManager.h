@@ -14,6 +14,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
 #include "game/world/InteractableItem.h"
+#include "game/world/InteractableItemData.h"
 #include "game/world/PuzleItemData.h"
 
 namespace velorin {

@@ -40,7 +40,7 @@ class PuzleItemBehaviour : public InteractableItem {
 
   std::string localizedName() const override;
   std::string localizedInteractionName() const override;
-  std::string iconSprite() const override;
+  engine::ui::SpritePtr iconSprite() const override;
   void Interact() override;
   void Initialize() override;
 

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/world/InteractableItem.h"
+#include "game/world/InteractableItemData.h"
 
 namespace velorin {
 

@@ -1,9 +1,8 @@
-#include "game/world/InteractableItem.h"
+#include "game/world/InteractableItemData.h"
 
 #include <utility>
 
 #include "engine/text/Localization.h"
-#include "game/world/InteractableItemsManager.h"
 
 namespace velorin {
 namespace {
@@ -69,40 +68,9 @@ void InteractableItemData::Reflect(engine::TypeBuilder<InteractableItemData>& t)
       .Field("interactSprite", &InteractableItemData::interactSprite);
 }
 
-std::string InteractableItem::localizedName() const {
-  return {};
-}
-
-std::string InteractableItem::localizedInteractionName() const {
-  return {};
-}
-
-std::string InteractableItem::iconSprite() const {
-  return InteractableItemsManager::instance ? InteractableItemsManager::instance->defaultInteractSprite : std::string();
-}
-
-std::string InteractableItem::localizedTryInteractionName() const {
-  return {};
-}
-
-void InteractableItem::Interact() {}
-
-void InteractableItem::Initialize() {
-  mTrans = transform();
-}
-
-void InteractableItem::Awake() {
-  Initialize();
-}
-
-void InteractableItem::Reflect(engine::TypeBuilder<InteractableItem>& t) {
-  t.Field("interactionAvailable", &InteractableItem::interactionAvailable, true);
-}
-
-void RegisterInteractableTypes(engine::TypeRegistry& types) {
+void RegisterInteractableDataTypes(engine::TypeRegistry& types) {
   types.RegisterEnum<InteractableItemName>("InteractableItemName", {VELORIN_INTERACTABLE_NAMES(VELORIN_NAME_ENTRY)});
   types.RegisterRecord<InteractableItemData>("InteractableItemData");
-  types.RegisterComponent<InteractableItem>("InteractableItem");
 }
 
 }  // namespace velorin
