@@ -11,15 +11,21 @@
 #include "engine/ui/UITypes.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
+#include "game/antagonist/WayPointsZoneBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/player/PlayerController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/PlayWindowController.h"
+#include "game/world/CameraMoveAnimation.h"
+#include "game/world/InteractableItemData.h"
+#include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleNames.h"
+#include "game/world/UseAnimationAction.h"
 
 namespace velorin {
 
@@ -39,6 +45,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterTransitionTypes(types);
   RegisterMenuTypes(types);
   RegisterEndWindowTypes(types);
+  RegisterInteractableDataTypes(types);
+  RegisterItemTypes(types);
+  RegisterPlayerTypes(types);
+  RegisterWaypointZoneTypes(types);
+  RegisterCameraAnimationTypes(types);
+  RegisterAnimationActionTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {

@@ -6,12 +6,24 @@
 #include "engine/motion/TimelinePlayer.h"
 #include "engine/motion/Tween.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/CharacterController.h"
+#include "game/antagonist/RodBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayPauseController.h"
+#include "game/gameplay/PlayerSceneController.h"
+#include "game/player/HiddingPlaceBehaviour.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerInteraction.h"
+#include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/world/CameraMoveAnimation.h"
+#include "game/world/InteractableItem.h"
+#include "game/world/InteractableItemsManager.h"
+#include "game/world/ItemHolderBehaviour.h"
+#include "game/world/UseAnimationAction.h"
 
 namespace velorin {
 namespace {
@@ -31,6 +43,24 @@ GameMode SelectedMode() {
 
 int PreviousScene() {
   return TransitionManager::instance ? TransitionManager::instance->previousScene : 0;
+}
+
+// Every item holder of the loaded scenes, emptied for this visit.
+std::vector<ItemHolderBehaviour*> CollectItemHolders(engine::Engine& e) {
+  std::vector<ItemHolderBehaviour*> holders = e.FindObjectsOfType<ItemHolderBehaviour>(true);
+  for (ItemHolderBehaviour* h : holders) h->Initialize();
+  return holders;
+}
+
+void SetLookRigActive(bool active) {
+  if (SimpleSmoothMouseLook::instance) SimpleSmoothMouseLook::instance->gameObject()->SetActive(active);
+}
+
+void InitializeLook() {
+  if (SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance) {
+    look->Initialize();
+    look->canLook = true;
+  }
 }
 
 void ChangeScene(int buildIndex, float fadeTime) {
@@ -81,6 +111,11 @@ std::string GamePlayController::CurrentSceneName() const {
   return std::string(ToString(current));
 }
 
+void GamePlayController::SetPlayerFree(bool free) {
+  if (controller) controller->canMove = free;
+  if (gameCamera) gameCamera->canLook = free;
+}
+
 void GamePlayController::SetGameplayState(GameplayState state) {
   _gameplayState = state;
 }
@@ -89,7 +124,13 @@ void GamePlayController::SetGameplayState(GameplayState state) {
 
 void GamePlayController::OnInitializeGameplay() {
   UpdateFog(false, 13, 18);
+  controller = PlayerController::instance;
+  playerCamera = controller ? controller->mainCam : engine::Handle<engine::Transform>();
+  gameCamera = SimpleSmoothMouseLook::instance;
+  std::vector<ItemHolderBehaviour*> itemHolders = CollectItemHolders(engine());
+  InteractableItemsManager* items = InteractableItemsManager::instance;
   if (PreviousScene() > kMenuBuildIndex) {
+    if (items) items->Initialize(scene, itemHolders, false);
     if (GameManager::instance && GameManager::instance->gameover) {
       // Only the game-over scene is loaded with the game already lost.
       if (auto* gameOver = dynamic_cast<GameplayControllerGameOver1*>(this))
@@ -102,6 +143,7 @@ void GamePlayController::OnInitializeGameplay() {
     OnArrivingToNewLocation();
     OnCompletePuzlesOnStart();
   } else {
+    if (items) items->Initialize(scene, itemHolders, true);
     OnStartGame();
   }
   Trace("OnInitializeGameplay");
@@ -131,12 +173,16 @@ void GamePlayController::OnContinueGameplay() {
 
 void GamePlayController::OnFinalizeGameplay() {
   Trace("OnFinalizeGameplay");
+  if (PlayerSceneController::instance) PlayerSceneController::instance->PreparePlayerForChangeScene();
+  if (InteractableItemsManager::instance) InteractableItemsManager::instance->FinishGameplayScene();
 }
 
 void GamePlayController::BeforeLeaveCutScene() {
   Trace("Before leave cut scene - " + CurrentSceneName());
   SetGameplayState(GameplayState::Ending);
   OnFinalizeGameplay();
+  SetPlayerFree(false);
+  SetLookRigActive(false);
 }
 
 void GamePlayController::AfterLeaveCutScene() {
@@ -146,25 +192,34 @@ void GamePlayController::AfterLeaveCutScene() {
 
 void GamePlayController::BeforeEnterCutScene() {
   Trace("Before enter cut scene - " + CurrentSceneName());
+  SetLookRigActive(false);
   SetGameplayState(GameplayState::Starting);
 }
 
 void GamePlayController::AfterEnterCutScene() {
   Trace("After enter cut scene - " + CurrentSceneName());
+  SetLookRigActive(true);
+  if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
   skipIntro = false;
+  InitializeLook();
   SetGameplayState(GameplayState::Playing);
 }
 
-void GamePlayController::OnCloseMapSelectionUI() {}
+void GamePlayController::OnCloseMapSelectionUI() {
+  SetPlayerFree(true);
+}
 
 void GamePlayController::OnSelectMap(engine::GameObject* /*item*/) {}
 
-void GamePlayController::OnShowMapSelection() {}
+void GamePlayController::OnShowMapSelection() {
+  SetPlayerFree(false);
+}
 
 void GamePlayController::OnCompletePuzlesOnStart() {}
 
-void GamePlayController::OnUsePuzleItem(PuzleName puzle, bool /*completeOnInitialize*/) {
+void GamePlayController::OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize) {
   Trace(engine::Str("On use item in puzle ", ToString(puzle)));
+  if (!completeOnInitialize && controller) controller->OnUseCurrentItem();
 }
 
 void GamePlayController::OnUsePuzleItem(PuzleItemName item) {
@@ -181,9 +236,9 @@ void GamePlayController::OnMakePuzleAction(PuzleName puzle, bool completeOnIniti
   if (puzle == PuzleName::READ_MAP && !completeOnInitialize) OnShowMapSelection();
 }
 
-void GamePlayController::OnDoAnimationAction(UseAnimationAction* /*action*/, const AnimationActionData& data) {
+void GamePlayController::OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) {
   Trace("OnDoAnimationAction");
-  StartCoroutine("DoAnimationAction", DoAnimationAction(data));
+  StartCoroutine("DoAnimationAction", DoAnimationAction(action, data));
 }
 
 void GamePlayController::OnStartAnimationAction(UseAnimationAction* /*action*/) {}
@@ -198,6 +253,7 @@ void GamePlayController::OnCloseGameplayScene() {
   // A departure by van has already finalised the scene.
   if (_gameplayState == GameplayState::GameOver || _gameplayState == GameplayState::Catched) OnFinalizeGameplay();
   if (engine::AudioManager::instance) engine::AudioManager::instance->StopAllSounds();
+  if (InteractableItemsManager::instance) InteractableItemsManager::instance->OnGameplaySceneClosed();
 }
 
 void GamePlayController::OnPlayerHide() {}
@@ -205,6 +261,11 @@ void GamePlayController::OnPlayerHide() {}
 void GamePlayController::OnPlayerUnHide() {}
 
 void GamePlayController::OnStartGetAttacked() {
+  if (controller) {
+    controller->canMove = false;
+    controller->DropItem();
+  }
+  if (CameraMoveAnimation::instance) CameraMoveAnimation::instance->SetAnimationState(false);
   if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound2D("player_scream");
 }
 
@@ -240,17 +301,37 @@ void GamePlayController::GameplayEndByPlayer() {
 
 // --- Buttons ------------------------------------------------------------------
 
-void GamePlayController::OnClickInteract() {}
+void GamePlayController::OnClickInteract() {
+  PlayerInteraction* interaction = PlayerInteraction::instance;
+  if (interaction && interaction->hasInteraction && interaction->currentInteractionItem)
+    interaction->currentInteractionItem->Interact();
+}
 
-void GamePlayController::OnClickCrawl() {}
+void GamePlayController::OnClickCrawl() {
+  if (controller) controller->SwitchStandUp();
+}
 
-void GamePlayController::OnClickDrop() {}
+void GamePlayController::OnClickDrop() {
+  if (controller) controller->DropItem();
+}
 
 void GamePlayController::OnClickRechargeWeapon() {}
 
-void GamePlayController::ShootTirachinas() {}
+void GamePlayController::ShootTirachinas() {
+  if (controller) controller->Shoot();
+}
 
-void GamePlayController::OnClickHide() {}
+void GamePlayController::OnClickHide() {
+  PlayerController* player = controller.get();
+  if (!player) return;
+  HiddingPlaceBehaviour* place = player->currentHiddingPlace.get();
+  bool rodAttacking = RodBehaviour::instance && RodBehaviour::instance->state == RodState::ATTACK;
+  if (player->isHidden || rodAttacking) {
+    if (place && place->isHiddenHere) place->OnExitHide();
+  } else if (place) {
+    place->OnHide();
+  }
+}
 
 void GamePlayController::OnClickPauseButton() {
   if (GameplayPauseController::instance)
@@ -304,6 +385,9 @@ void GamePlayController::UpdateFog(bool forCutScene, float start, float end) {
 void GamePlayController::OnStartGame() {
   Trace("On Start Game");
   if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
+  if (controller) controller->InitializeOnStartGame();
+  if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
+  InitializeLook();
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnStartGame();
   if (GameManager::instance) GameManager::instance->totalLifeAmount = SelectedMode() == GameMode::EXTREME ? 1 : 3;
 }
@@ -375,11 +459,22 @@ engine::Routine GamePlayController::LeaveScenarioCutScene(int nextGameScene) {
   AfterLeaveCutScene();
 }
 
-engine::Routine GamePlayController::DoAnimationAction(AnimationActionData data) {
+engine::Routine GamePlayController::DoAnimationAction(engine::Handle<UseAnimationAction> action,
+                                                      AnimationActionData data) {
+  if (action) action->OnStartAnimation();
+  SetPlayerFree(false);
+  if (controller && controller->controller) controller->controller->SetEnabled(false);
   Trace("Tween player camara to start point = " + (data.startPoint ? data.startPoint->gameObject()->name() : ""));
   co_await TweenToTransform(playerCamera, data.startPoint, 0.25f);
   co_await MakeAnimationTransition(data);
+  if (controller && data.endPoint)
+    controller->transform()->SetPosition(data.endPoint->position() -
+                                         engine::math::Up() * controller->distanceBetweenEyesAndFeet);
   co_await engine::NextFrame{};
+  if (gameCamera && data.endPoint) gameCamera->OnEndAnimationAction(data.endPoint.get());
+  SetPlayerFree(true);
+  if (controller && controller->controller) controller->controller->SetEnabled(true);
+  if (action) action->OnEndAnimation();
 }
 
 engine::Routine GamePlayController::MakeAnimationTransition(AnimationActionData data) {

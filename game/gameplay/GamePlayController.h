@@ -31,6 +31,8 @@ namespace velorin {
 
 class UseAnimationAction;
 class PuzleItemBehaviour;
+class PlayerController;
+class SimpleSmoothMouseLook;
 
 // One authored passage of an animation action: where the camera goes first,
 // what it hangs from while its clip plays, and where the passage ends.
@@ -75,7 +77,9 @@ class GamePlayController : public engine::Component {
 
   // Set by the skip button; ends the running cut-scene early.
   bool skipIntro = false;
-  // The player's main camera; set at initialisation from the player.
+  // The persistent player, its look rig and main camera; set at initialisation.
+  engine::Handle<PlayerController> controller;
+  engine::Handle<SimpleSmoothMouseLook> gameCamera;
   engine::Handle<engine::Transform> playerCamera;
   // What UpdateFog last asked of the renderer.
   GameplayRenderSettings renderSettings;
@@ -145,7 +149,7 @@ class GamePlayController : public engine::Component {
                                    engine::Vec3 euler, float duration);
   engine::Routine LeaveScenarioCutScene(int nextGameScene);
   engine::Routine EnterScenarioCutScene();
-  engine::Routine DoAnimationAction(AnimationActionData data);
+  engine::Routine DoAnimationAction(engine::Handle<UseAnimationAction> action, AnimationActionData data);
   engine::Routine MakeAnimationTransition(AnimationActionData data);
 
   static void Reflect(engine::TypeBuilder<GamePlayController>& t);
@@ -160,6 +164,8 @@ class GamePlayController : public engine::Component {
   void Trace(const std::string& line) const;
   // The member name of the game scene that is loaded.
   std::string CurrentSceneName() const;
+  // The player may move, and the look rig look, or neither.
+  void SetPlayerFree(bool free);
 
  private:
   GameplayState _gameplayState = GameplayState::Starting;

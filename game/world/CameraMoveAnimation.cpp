@@ -1,0 +1,48 @@
+#include "game/world/CameraMoveAnimation.h"
+
+#include <cmath>
+
+#include "engine/motion/Animator.h"
+#include "game/player/PlayerController.h"
+
+namespace velorin {
+
+CameraMoveAnimation::CameraMoveAnimation() {
+  AddAnimationEvent("PlayStepSound", [this] { PlayStepSound(); });
+}
+
+void CameraMoveAnimation::Awake() {
+  instance = this;
+  if (!anim()) LogWarning("La animación de la cámara no tiene Animator");
+}
+
+void CameraMoveAnimation::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+CameraMoveAnimation::~CameraMoveAnimation() {
+  if (instance == this) instance = nullptr;
+}
+
+engine::Animator* CameraMoveAnimation::anim() const {
+  return GetComponent<engine::Animator>();
+}
+
+void CameraMoveAnimation::SetSpeedForAnimator(float s) {
+  lastSpeed = std::fabs(s);
+  if (engine::Animator* a = anim()) a->SetFloat("Speed", s);
+}
+
+void CameraMoveAnimation::SetAnimationState(bool state) {
+  if (engine::Animator* a = anim()) a->SetBool("animation", state);
+}
+
+void CameraMoveAnimation::PlayStepSound() {
+  if (PlayerController::instance) PlayerController::instance->PlayStepSoundBySurface(lastSpeed);
+}
+
+void RegisterCameraAnimationTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<CameraMoveAnimation>("CameraMoveAnimation", engine::NoFields);
+}
+
+}  // namespace velorin
