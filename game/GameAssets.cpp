@@ -18,10 +18,13 @@
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/player/LookTypes.h"
 #include "game/player/PlayerController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/PlayWindowController.h"
 #include "game/world/CameraMoveAnimation.h"
+#include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemData.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleNames.h"
@@ -51,6 +54,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterWaypointZoneTypes(types);
   RegisterCameraAnimationTypes(types);
   RegisterAnimationActionTypes(types);
+  RegisterInteractableTypes(types);
+  RegisterLookTypes(types);
+  RegisterHudTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {
