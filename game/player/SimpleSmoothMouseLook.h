@@ -32,7 +32,7 @@ class SimpleSmoothMouseLook : public engine::Component {
 
   const char* typeName() const override { return "SimpleSmoothMouseLook"; }
 
-  float sensivityValue = 15.0f;  // from the game manager's sensibility
+  float sensivityValue = 15.0f;                    // from the game manager's sensibility
   engine::Handle<engine::Transform> player;        // the body turned by the yaw
   engine::Handle<engine::Transform> camTransform;  // eased towards the desired angles
   float desiredX = 0;                              // yaw, degrees

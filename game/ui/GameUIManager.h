@@ -11,6 +11,7 @@
 // The first HUD created is `instance` and lives for the whole run; a later
 // one stays inert.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -122,9 +123,9 @@ class GameUIManager : public engine::Component {
 
   // A radar distance as shown: one decimal digit and "m" ("12.3m").
   static std::string FormatRadarDistance(float distance);
-  // Whether a HUD element (by its field name, "dropButton") is shown; false
-  // for a name that is not an element.
-  bool IsShown(const std::string& fieldName) const;
+  // Whether a HUD element (by its field name, "dropButton") is shown: it
+  // and the HUD above it are active. Nothing for a name that is no element.
+  std::optional<bool> IsShown(const std::string& fieldName) const;
   // Fill of the loader, 0..1.
   float loaderFill() const;
 

@@ -37,8 +37,7 @@ class MessagesManager : public engine::Component {
   // After `delay` seconds (0: now).
   void ShowLocalizedMessage(const std::string& txt, float duration, float delay);
   void ShowLocalizedMessageWithReplace(const std::string& txt, const std::string& replace, float duration);
-  void ShowLocalizedMessageWithReplace(const std::string& txt, const std::string& replace, float duration,
-                                       float delay);
+  void ShowLocalizedMessageWithReplace(const std::string& txt, const std::string& replace, float duration, float delay);
   void HideMessage();
   // Cancels everything pending, then fades out.
   void ForceHideMessage();

@@ -1,0 +1,425 @@
+#include "game/ui/GameUIManager.h"
+
+#include <cstdio>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/motion/TweenAnimation.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/player/Joystick.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerInteraction.h"
+#include "game/player/SimpleSmoothMouseLook.h"
+#include "game/ui/MessagesManager.h"
+#include "game/world/PuzleItemBehaviour.h"
+
+namespace velorin {
+namespace {
+
+constexpr const char* kLoadingRoutine = "LoadingRoutine";
+constexpr float kCutSceneFogStart = 13, kCutSceneFogEnd = 18;
+
+void SetText(const engine::Handle<engine::ui::Text>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+// The carried item's object, or null when nothing is in the hand.
+engine::GameObject* CarriedItem() {
+  PlayerController* p = PlayerController::instance;
+  if (!p || !p->carryingItem || !p->currentItem) return nullptr;
+  return p->currentItem->gameObject();
+}
+
+}  // namespace
+
+void GameUIManager::Reflect(engine::TypeBuilder<GameUIManager>& t) {
+  t.Field("interactableTxt", &GameUIManager::interactableTxt)
+      .Field("interactButtonText", &GameUIManager::interactButtonText)
+      .Field("municionText", &GameUIManager::municionText)
+      .Field("gameUIContent", &GameUIManager::gameUIContent)
+      .Field("pauseButton", &GameUIManager::pauseButton)
+      .Field("interactButton", &GameUIManager::interactButton)
+      .Field("hideButton", &GameUIManager::hideButton)
+      .Field("dropButton", &GameUIManager::dropButton)
+      .Field("crawlButton", &GameUIManager::crawlButton)
+      .Field("skipIntroButton", &GameUIManager::skipIntroButton)
+      .Field("leaveCarButton", &GameUIManager::leaveCarButton)
+      .Field("shootButton", &GameUIManager::shootButton)
+      .Field("joystick", &GameUIManager::joystick)
+      .Field("hintsButton", &GameUIManager::hintsButton)
+      .Field("rechargeWeaponVideoButton", &GameUIManager::rechargeWeaponVideoButton)
+      .Field("radarUI", &GameUIManager::radarUI)
+      .Field("radarName", &GameUIManager::radarName)
+      .Field("radarDistanceText", &GameUIManager::radarDistanceText)
+      .Field("alertIcon", &GameUIManager::alertIcon)
+      .Field("standupSprite", &GameUIManager::standupSprite)
+      .Field("no_standupSprite", &GameUIManager::no_standupSprite)
+      .Field("hideSprite", &GameUIManager::hideSprite)
+      .Field("unhideSprite", &GameUIManager::unhideSprite)
+      .Field("shootGunSprite", &GameUIManager::shootGunSprite)
+      .Field("shootSlingshotSprite", &GameUIManager::shootSlingshotSprite)
+      .Field("actionLoader", &GameUIManager::actionLoader)
+      .Field("interfaceGroup", &GameUIManager::interfaceGroup);
+}
+
+void GameUIManager::Awake() {
+  if (instance && instance != this) {
+    inert_ = true;
+    LogWarning("Ya existe un GameUIManager; este se queda inactivo");
+  } else {
+    instance = this;
+    engine::GameObject::DontDestroyOnLoad(transform()->root()->gameObject());
+  }
+  if (joystick) defaultJoystickSize = engine::ui::RectTransform::Of(joystick.get())->sizeDelta;
+}
+
+void GameUIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GameUIManager::~GameUIManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameUIManager::SetShown(const engine::Handle<engine::GameObject>& element, bool shown) {
+  if (element) element->SetActive(shown);
+}
+
+void GameUIManager::SetButtonSprite(const engine::Handle<engine::GameObject>& button, const std::string& path) {
+  if (!button || path.empty()) return;
+  if (auto* image = button->GetComponent<engine::ui::Image>())
+    image->sprite = engine::ui::SpriteLibrary::Get(engine()).Load(path);
+}
+
+void GameUIManager::ShowCarriedItem(bool shown) {
+  if (engine::GameObject* item = CarriedItem()) item->SetActive(shown);
+}
+
+// --- Layout ------------------------------------------------------------------
+
+void GameUIManager::Initialize() {
+  SetShown(dropButton, false);
+  SetShown(hideButton, false);
+  SetShown(shootButton, false);
+  SetShown(rechargeWeaponVideoButton, false);
+  SetShown(crawlButton, true);
+  SetShown(leaveCarButton, false);
+  SetShown(joystick, true);
+  if (Joystick::instance) Joystick::instance->Reset();
+  SetShown(alertIcon, false);
+  SetShown(skipIntroButton, false);
+  ShowGameUI();
+}
+
+void GameUIManager::HideGameUI() {
+  SetShown(gameUIContent, false);
+}
+
+void GameUIManager::ShowGameUI() {
+  SetShown(gameUIContent, true);
+}
+
+// --- Interaction target ------------------------------------------------------
+
+void GameUIManager::SetInteractableText(const std::string& txt) {
+  SetText(interactableTxt, txt);
+}
+
+void GameUIManager::EnableInteractButton(const std::string& txt) {
+  SetShown(interactButton, true);
+  SetText(interactButtonText, txt);
+}
+
+void GameUIManager::SetInteractableSprite(engine::ui::SpritePtr image) {
+  if (!interactButton) return;
+  if (auto* img = interactButton->GetComponent<engine::ui::Image>()) img->sprite = std::move(image);
+}
+
+void GameUIManager::DisableInteractButton() {
+  SetShown(interactButton, false);
+}
+
+// --- Loader --------------------------------------------------------------------
+
+void GameUIManager::StartLoadingAction() {
+  if (loadingInteraction) return;
+  if (actionLoader) actionLoader->gameObject()->SetActive(true);
+  SetText(interactableTxt, "");
+  loadingInteraction = true;
+  StartCoroutine(kLoadingRoutine, LoadingRoutine());
+}
+
+engine::Routine GameUIManager::LoadingRoutine() {
+  float timer = 0;
+  if (actionLoader) actionLoader->fillAmount = 0;
+  while (true) {
+    float fraction = timer / kLoaderDuration;
+    if (fraction >= 1) {
+      ActionLoaded();
+      co_return;
+    }
+    if (actionLoader) actionLoader->fillAmount = fraction;
+    timer += engine().clock().deltaTime;
+    co_await engine::NextFrame{};
+  }
+}
+
+void GameUIManager::ActionLoaded() {
+  if (actionLoader) actionLoader->gameObject()->SetActive(false);
+  loadingInteraction = false;
+  if (PlayerInteraction::instance) PlayerInteraction::instance->OnActionLoaded();
+}
+
+void GameUIManager::StopLoadingAction() {
+  if (actionLoader) actionLoader->gameObject()->SetActive(false);
+  loadingInteraction = false;
+  StopCoroutine(kLoadingRoutine);
+}
+
+float GameUIManager::loaderFill() const {
+  return actionLoader ? actionLoader->fillAmount : 0.0f;
+}
+
+// --- Posture, hiding, the carried item ------------------------------------------
+
+void GameUIManager::UpdateStandupSprite() {
+  PlayerController* p = PlayerController::instance;
+  SetButtonSprite(crawlButton, !p || p->standup ? standupSprite : no_standupSprite);
+}
+
+void GameUIManager::OnEnterHidingPlace() {
+  SetShown(hideButton, true);
+}
+
+void GameUIManager::OnLeaveHidingPlace() {
+  SetShown(hideButton, false);
+}
+
+void GameUIManager::UpdateHideUI() {
+  PlayerController* p = PlayerController::instance;
+  if (p && p->isHidden) {
+    SetButtonSprite(hideButton, unhideSprite);
+    SetShown(joystick, false);
+    SetShown(dropButton, false);
+    SetShown(crawlButton, false);
+    SetShown(shootButton, false);
+    SetShown(rechargeWeaponVideoButton, false);
+  } else {
+    SetButtonSprite(hideButton, hideSprite);
+    SetShown(joystick, true);
+    SetShown(crawlButton, true);
+    CheckMunicion();
+  }
+}
+
+void GameUIManager::OnTakeItem() {
+  SetShown(dropButton, true);
+}
+
+void GameUIManager::OnDropItem() {
+  SetShown(dropButton, false);
+}
+
+void GameUIManager::OnDisableItemAfterUse() {
+  SetShown(dropButton, false);
+}
+
+void GameUIManager::CheckMunicion() {
+  if (!CarriedItem()) return;
+  SetShown(dropButton, true);
+  ShowCarriedItem(true);
+}
+
+// --- Weapons -------------------------------------------------------------------
+
+void GameUIManager::OnShowShootButton() {
+  SetShown(shootButton, true);
+}
+
+void GameUIManager::OnHideShootButton() {
+  SetShown(shootButton, false);
+}
+
+void GameUIManager::OnShowRechargeVideoButton() {
+  SetShown(rechargeWeaponVideoButton, true);
+}
+
+void GameUIManager::OnHideRechargeVideoButton() {
+  SetShown(rechargeWeaponVideoButton, false);
+}
+
+void GameUIManager::UpdateMunicionLabel(int amount) {
+  SetText(municionText, std::to_string(amount));
+}
+
+void GameUIManager::SetGunButtonSprite() {
+  SetButtonSprite(shootButton, shootGunSprite);
+}
+
+void GameUIManager::SetSlingShotButtonSprite() {
+  SetButtonSprite(shootButton, shootSlingshotSprite);
+}
+
+// --- Kart ----------------------------------------------------------------------
+
+void GameUIManager::UpdateCarUI() {
+  PlayerController* p = PlayerController::instance;
+  if (p && p->onCar) {
+    SetShown(hideButton, false);
+    SetShown(dropButton, false);
+    SetShown(crawlButton, false);
+    SetShown(shootButton, false);
+    SetShown(rechargeWeaponVideoButton, false);
+    SetShown(leaveCarButton, true);
+    ShowCarriedItem(false);
+  } else {
+    SetShown(leaveCarButton, false);
+    SetShown(crawlButton, true);
+    CheckMunicion();
+  }
+}
+
+// --- Radar and alert ------------------------------------------------------------
+
+std::string GameUIManager::FormatRadarDistance(float distance) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fm", double(distance));
+  return text;
+}
+
+void GameUIManager::OnEnableRadar(const std::string& name) {
+  SetText(radarName, name);
+  SetShown(radarUI, true);
+}
+
+void GameUIManager::OnUpdateRadar(float distance) {
+  SetText(radarDistanceText, FormatRadarDistance(distance));
+}
+
+void GameUIManager::OnDisableRadar() {
+  SetShown(radarUI, false);
+}
+
+void GameUIManager::OnUpdateHintsAlert(bool hasAlert) {
+  if (alertIcon)
+    for (auto* animation : alertIcon->GetComponents<engine::TweenAnimation>()) animation->Restart();
+  SetShown(alertIcon, hasAlert);
+}
+
+// --- Cut-scenes -------------------------------------------------------------------
+
+void GameUIManager::ShowSkipButton() {
+  SetShown(skipIntroButton, true);
+}
+
+void GameUIManager::HideSkipButton() {
+  SetShown(skipIntroButton, false);
+}
+
+void GameUIManager::OnSkipIntro() {
+  LogInfo("On Skip intro, hide button");
+  HideSkipButton();
+}
+
+void GameUIManager::OnStartInGameCutScene(bool cutSceneHasOwnCamera) {
+  cutSceneEnabled = true;
+  HideGameUI();
+  if (GamePlayController::instance) GamePlayController::instance->UpdateFog(true, kCutSceneFogStart, kCutSceneFogEnd);
+  if (cutSceneHasOwnCamera && SimpleSmoothMouseLook::instance)
+    SimpleSmoothMouseLook::instance->gameObject()->SetActive(false);
+  ShowCarriedItem(false);
+  if (MessagesManager::instance) MessagesManager::instance->ForceHideMessage();
+}
+
+void GameUIManager::OnExitCinematic(bool cutSceneHasOwnCamera) {
+  cutSceneEnabled = false;
+  ShowGameUI();
+  if (GamePlayController::instance) GamePlayController::instance->UpdateFog(false, kCutSceneFogStart, kCutSceneFogEnd);
+  if (cutSceneHasOwnCamera && SimpleSmoothMouseLook::instance)
+    SimpleSmoothMouseLook::instance->gameObject()->SetActive(true);
+  ShowCarriedItem(true);
+}
+
+// --- Settings -------------------------------------------------------------------------
+
+void GameUIManager::UpdateJoystickSize() {
+  if (!joystick || !GameManager::instance) return;
+  engine::ui::RectTransform::Of(joystick.get())->sizeDelta = defaultJoystickSize * GameManager::instance->joystick_size;
+}
+
+void GameUIManager::OnUpdateInterface() {
+  if (!GameManager::instance) return;
+  float opacity = 1 - GameManager::instance->interfaceTransparency;
+  if (interfaceGroup) interfaceGroup->alpha = opacity;
+  if (hintsButton)
+    if (auto* group = hintsButton->GetComponent<engine::ui::CanvasGroup>()) group->alpha = opacity;
+}
+
+// --- Map selection ---------------------------------------------------------------------
+
+void GameUIManager::OnShowMapSelectionUI() {
+  LogWarning("No hay ventana de selección de mapa");
+}
+
+void GameUIManager::OnCloseMapSelectionUI() {
+  LogWarning("No hay ventana de selección de mapa");
+}
+
+void GameUIManager::OnSelectMap(engine::GameObject* /*item*/) {
+  LogWarning("No hay ventana de selección de mapa");
+}
+
+// --- End of a scene ----------------------------------------------------------------------
+
+void GameUIManager::OnGameplaySceneClosed() {
+  OnDisableRadar();
+  HideGameUI();
+  SetShown(dropButton, false);
+  SetShown(hideButton, false);
+}
+
+void GameUIManager::OnGamePlayEndByPlayer() {
+  OnDisableRadar();
+  HideGameUI();
+  HideSkipButton();
+}
+
+// --- Queries -------------------------------------------------------------------------------
+
+std::optional<bool> GameUIManager::IsShown(const std::string& fieldName) const {
+  const std::map<std::string, engine::GameObject*> elements = {
+      {"gameUIContent", gameUIContent.get()},
+      {"pauseButton", pauseButton.get()},
+      {"interactButton", interactButton.get()},
+      {"hideButton", hideButton.get()},
+      {"dropButton", dropButton.get()},
+      {"crawlButton", crawlButton.get()},
+      {"skipIntroButton", skipIntroButton.get()},
+      {"leaveCarButton", leaveCarButton.get()},
+      {"shootButton", shootButton.get()},
+      {"joystick", joystick.get()},
+      {"hintsButton", hintsButton.get()},
+      {"rechargeWeaponVideoButton", rechargeWeaponVideoButton.get()},
+      {"radarUI", radarUI.get()},
+      {"alertIcon", alertIcon.get()},
+      {"actionLoader", actionLoader ? actionLoader->gameObject() : nullptr},
+      {"interactableTxt", interactableTxt ? interactableTxt->gameObject() : nullptr},
+      {"municionText", municionText ? municionText->gameObject() : nullptr},
+  };
+  auto it = elements.find(fieldName);
+  if (it == elements.end()) return std::nullopt;
+  return it->second && it->second->activeInHierarchy();
+}
+
+void RegisterHudTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<GameUIManager>("GameUIManager");
+  types.RegisterComponent<MessagesManager>("MessagesManager");
+}
+
+}  // namespace velorin
