@@ -52,13 +52,27 @@ def obj(name, position=None, children=None, components=None, tag=None, active=Tr
 
 
 def box(name, center, size, tag=None, oid=None):
-    """A solid box: the object's scale is its size."""
+    """A solid box: the object's scale is its size. Its collider is what the
+    player stands on and bumps into; its tag is the surface of the footsteps."""
     return obj(name, center, tag=tag, scale=size, oid=oid,
-               components=[{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}])
+               components=[{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}, {"type": "BoxCollider"}])
 
 
-def marker(name, position, label, rotation=None):
-    return obj(name, position, rotation=rotation, components=[{"type": "Marker", "fields": {"label": label}}])
+def marker(name, position, label, rotation=None, oid=None):
+    return obj(name, position, rotation=rotation, oid=oid,
+               components=[{"type": "Marker", "fields": {"label": label}}])
+
+
+# The player's start point is where the middle of the player's capsule goes:
+# this high above the floor it stands clear of it.
+PLAYER_STANDING_CENTRE = 0.65
+PLAYER_START_ID = 900
+
+
+def player_start_marker(position, floor_y):
+    x, _, z = position
+    return marker("PlayerStart", (x, floor_y + PLAYER_STANDING_CENTRE, z), "where the player starts",
+                  oid=PLAYER_START_ID)
 
 
 def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gaps=None):
@@ -154,6 +168,7 @@ def travel_cutscenes(scene, van_id, van_pos, yaw, camera_pos, camera_rot, arrive
 
 def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_pos, camera_rot, player_start,
              rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None):
+    """player_start: (x, floor height, z), or None when the content holds its own player_start_marker."""
     s = Scene()
     van_id = s.new_id()
     arrive = {"object": s.new_id(), "player": s.new_id(), "camera": s.new_id()}
@@ -171,8 +186,10 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
     root = obj(scene_name, children=[
         controller,
         obj("Navigation", components=[{"type": "NavMeshSurface"}]),
+        obj("PlayerPlacement", components=[{"type": "PlayerSceneController",
+                                            "fields": {"startPosition": PLAYER_START_ID}}]),
         floor,
-        marker("PlayerStart", player_start, "where the player starts"),
+    ] + ([player_start_marker(player_start, player_start[1])] if player_start else []) + [
         marker("RodStart", rod_start, "where Rod starts"),
         van(s, van_pos, van_yaw, van_id),
         arrival,
@@ -194,6 +211,7 @@ def barrio():
             box("Desk", (2.6, 0.4, -1.6), (1.6, 0.8, 0.8)),
             marker("StartRoomWindow", (0, 1.6, -3.8), "the start room's window: opened, then the rope is tied to it"),
             marker("RopeTop", (0, 1.0, -3.5), "where the rope is tied (the top of the climb down)"),
+            player_start_marker((0, 0, 1.5), 0.0),
         ]),
         marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
     ])
@@ -215,7 +233,7 @@ def barrio():
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=4)
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
-                    player_start=(-10, 3.05, 13.5), rod_start=(18, 0.05, 8))
+                    player_start=None, rod_start=(18, 0.05, 8))
 
 
 def caseta():
@@ -252,7 +270,7 @@ def caseta():
 
     return location("Caseta", "CASETA", box("Floor", (0, -0.5, 0), (40, 1, 40), tag="Grass"), content,
                     van_pos=(4, 0, -10), van_yaw=90, camera_pos=(-4, 2.0, -14), camera_rot=(5, 30, 0),
-                    player_start=(-1.5, 0.15, 1.0), rod_start=(6, 0.05, -6), arrival_extra=caught_part,
+                    player_start=(-1.5, 0.1, 1.0), rod_start=(6, 0.05, -6), arrival_extra=caught_part,
                     extra_ids=second_camera)
 
 
@@ -281,7 +299,7 @@ def cafeteria():
     ] + walls("Boundary", (0, 0, 0), 50, 40, height=3)
     return location("Cafeteria", "CAFETERIA", box("Floor", (0, -0.5, 0), (50, 1, 40), tag="HardSurface"),
                     content, van_pos=(6, 0, -10), van_yaw=-90, camera_pos=(-2, 2.2, -16), camera_rot=(5, 20, 0),
-                    player_start=(6, 0.05, -13), rod_start=(-8, 0.05, 6))
+                    player_start=(6, 0.02, -13), rod_start=(-8, 0.05, 6))
 
 
 def almacen():
@@ -302,7 +320,7 @@ def almacen():
     ] + walls("Boundary", (0, 0, 0), 50, 46, height=3)
     return location("Almacen", "ALMACEN", box("Floor", (0, -0.5, 0), (50, 1, 46), tag="HardSurface"), content,
                     van_pos=(4, 0, -15), van_yaw=90, camera_pos=(-4, 2.2, -20), camera_rot=(5, 30, 0),
-                    player_start=(4, 0.05, -18.5), rod_start=(-4, 0.05, 10))
+                    player_start=(4, 0.02, -18.5), rod_start=(-4, 0.05, 10))
 
 
 def parque():
@@ -327,7 +345,7 @@ def parque():
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=3)
     return location("Parque", "PARQUE", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(-4, 0, -26), van_yaw=90, camera_pos=(-10, 2.2, -20), camera_rot=(8, 120, 0),
-                    player_start=(-4, 0.05, -22.5), rod_start=(10, 0.05, 10))
+                    player_start=(-4, 0.0, -22.5), rod_start=(10, 0.05, 10))
 
 
 def gameover():

@@ -125,7 +125,7 @@ void GamePlayController::SetGameplayState(GameplayState state) {
 void GamePlayController::OnInitializeGameplay() {
   UpdateFog(false, 13, 18);
   controller = PlayerController::instance;
-  playerCamera = controller ? controller->mainCam : engine::Handle<engine::Transform>();
+  if (controller) playerCamera = controller->mainCam;
   gameCamera = SimpleSmoothMouseLook::instance;
   std::vector<ItemHolderBehaviour*> itemHolders = CollectItemHolders(engine());
   InteractableItemsManager* items = InteractableItemsManager::instance;

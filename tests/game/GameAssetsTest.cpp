@@ -7,7 +7,9 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneWriter.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
 
@@ -24,6 +26,10 @@ class ShippedAssets : public ::testing::Test {
       if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
     });
     engine = std::make_unique<engine::Engine>();
+    // The game always runs with physics: the scenes and templates hold colliders.
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
+    // Interface pictures are read from the assets folder, as the game does.
+    engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS);
     assets = InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
   }
   void TearDown() override {

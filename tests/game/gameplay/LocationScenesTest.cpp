@@ -7,6 +7,7 @@
 #include "engine/core/Marker.h"
 #include "engine/core/Tags.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
 #include "game/gameplay/GameOverWindowController.h"
@@ -24,6 +25,8 @@ class LocationScenes : public ::testing::Test {
       if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
     });
     engine = std::make_unique<engine::Engine>();
+    // The game always runs with physics: the scenes hold colliders.
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
     InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
     RegisterGameScenes(*engine);
   }
