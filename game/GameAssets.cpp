@@ -24,6 +24,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/PlayWindowController.h"
+#include "game/util/TemplateSpawner.h"
 #include "game/world/CameraMoveAnimation.h"
 #include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemData.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterInteractableTypes(types);
   RegisterLookTypes(types);
   RegisterHudTypes(types);
+  RegisterTemplateSpawnerTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {

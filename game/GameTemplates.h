@@ -13,8 +13,9 @@ inline constexpr const char* kBolaPinturaTemplate = "templates/BolaPintura.json"
 inline constexpr const char* kManchaPinturaTemplate = "templates/ManchaPintura.json";  // paint stain
 inline constexpr const char* kPlayerTemplate = "templates/Player.json";
 inline constexpr const char* kRodTemplate = "templates/Rod.json";
+inline constexpr const char* kGameUITemplate = "templates/GameUI.json";  // the HUD
 
-inline constexpr std::array<const char*, 5> kGameTemplates = {kPiedraTemplate, kBolaPinturaTemplate,
-                                                              kManchaPinturaTemplate, kPlayerTemplate, kRodTemplate};
+inline constexpr std::array<const char*, 6> kGameTemplates = {
+    kPiedraTemplate, kBolaPinturaTemplate, kManchaPinturaTemplate, kPlayerTemplate, kRodTemplate, kGameUITemplate};
 
 }  // namespace velorin

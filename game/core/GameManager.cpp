@@ -11,7 +11,9 @@
 #include "game/audio/MusicManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/GameUIManager.h"
 
 namespace velorin {
 namespace {
@@ -179,8 +181,12 @@ float GameManager::GetSettingsValue(SliderType type) {
     case SliderType::SENSIBILITY: sensibility = store.GetFloat(sensibilityKey, kDefaultSensibility); return sensibility;
     case SliderType::INTERFACE:
       interfaceTransparency = store.GetFloat(transparencyKey, kDefaultTransparency);
+      if (GameUIManager::instance) GameUIManager::instance->OnUpdateInterface();
       return interfaceTransparency;
-    case SliderType::JOYSTICK: joystick_size = store.GetFloat(joystickKey, kDefaultJoystick); return joystick_size;
+    case SliderType::JOYSTICK:
+      joystick_size = store.GetFloat(joystickKey, kDefaultJoystick);
+      if (GameUIManager::instance) GameUIManager::instance->UpdateJoystickSize();
+      return joystick_size;
   }
   return 0;
 }
@@ -198,6 +204,8 @@ void GameManager::SetSettingsValue(SliderType type, float value) {
   Store().SetFloat(key, value);
   // Reading back applies the new value exactly as at start-up.
   GetSettingsValue(type);
+  if (type == SliderType::SENSIBILITY && SimpleSmoothMouseLook::instance)
+    SimpleSmoothMouseLook::instance->UpdateSensibility();
 }
 
 const char* GameManager::LanguageName(int languageId) {

@@ -19,6 +19,8 @@
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/GameUIManager.h"
+#include "game/ui/MessagesManager.h"
 #include "game/world/CameraMoveAnimation.h"
 #include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemsManager.h"
@@ -36,6 +38,14 @@ constexpr float kBackToMenuFadeTime = 0.5f;
 // arriving by van plays only its first part.
 constexpr double kShedCaughtAgainStart = 5.0;
 constexpr float kShedArrivalWait = 3.25f;
+
+GameUIManager* Hud() {
+  return GameUIManager::instance;
+}
+
+void ForceHideMessage() {
+  if (MessagesManager::instance) MessagesManager::instance->ForceHideMessage();
+}
 
 GameMode SelectedMode() {
   return GameManager::instance ? GameManager::instance->selectedGameMode : GameMode::NORMAL;
@@ -144,6 +154,7 @@ void GamePlayController::OnInitializeGameplay() {
     OnCompletePuzlesOnStart();
   } else {
     if (items) items->Initialize(scene, itemHolders, true);
+    if (Hud()) Hud()->Initialize();
     OnStartGame();
   }
   Trace("OnInitializeGameplay");
@@ -158,6 +169,7 @@ void GamePlayController::OnFinishTutorial() {
 void GamePlayController::OnFinishSceneTutorial() {}
 
 void GamePlayController::SkipIntro() {
+  if (Hud()) Hud()->OnSkipIntro();
   skipIntro = true;
 }
 
@@ -181,12 +193,17 @@ void GamePlayController::BeforeLeaveCutScene() {
   Trace("Before leave cut scene - " + CurrentSceneName());
   SetGameplayState(GameplayState::Ending);
   OnFinalizeGameplay();
+  if (Hud()) {
+    Hud()->HideGameUI();
+    Hud()->ShowSkipButton();
+  }
   SetPlayerFree(false);
   SetLookRigActive(false);
 }
 
 void GamePlayController::AfterLeaveCutScene() {
   Trace("After leave cut scene - " + CurrentSceneName());
+  if (Hud()) Hud()->HideSkipButton();
   skipIntro = false;
 }
 
@@ -194,25 +211,32 @@ void GamePlayController::BeforeEnterCutScene() {
   Trace("Before enter cut scene - " + CurrentSceneName());
   SetLookRigActive(false);
   SetGameplayState(GameplayState::Starting);
+  if (Hud()) Hud()->ShowSkipButton();
 }
 
 void GamePlayController::AfterEnterCutScene() {
   Trace("After enter cut scene - " + CurrentSceneName());
   SetLookRigActive(true);
   if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
+  if (Hud()) Hud()->Initialize();
   skipIntro = false;
+  if (Hud()) Hud()->HideSkipButton();
   InitializeLook();
   SetGameplayState(GameplayState::Playing);
 }
 
 void GamePlayController::OnCloseMapSelectionUI() {
   SetPlayerFree(true);
+  if (Hud()) Hud()->OnCloseMapSelectionUI();
 }
 
-void GamePlayController::OnSelectMap(engine::GameObject* /*item*/) {}
+void GamePlayController::OnSelectMap(engine::GameObject* item) {
+  if (Hud()) Hud()->OnSelectMap(item);
+}
 
 void GamePlayController::OnShowMapSelection() {
   SetPlayerFree(false);
+  if (Hud()) Hud()->OnShowMapSelectionUI();
 }
 
 void GamePlayController::OnCompletePuzlesOnStart() {}
@@ -233,7 +257,14 @@ void GamePlayController::OnUsePuzleItem(PuzleItemName item) {
 
 void GamePlayController::OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize) {
   Trace(engine::Str("On make puzle action ", ToString(puzle)));
-  if (puzle == PuzleName::READ_MAP && !completeOnInitialize) OnShowMapSelection();
+  if (puzle == PuzleName::READ_MAP && !completeOnInitialize) {
+    // Rod is after the player: the van's map stays shut.
+    if (controller && controller->knowFollowedByEnemie) {
+      if (MessagesManager::instance) MessagesManager::instance->ShowLocalizedMessage("message_rodnear", 8);
+      return;
+    }
+    OnShowMapSelection();
+  }
 }
 
 void GamePlayController::OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) {
@@ -247,18 +278,25 @@ void GamePlayController::OnEndAnimationAction(UseAnimationAction* /*action*/) {}
 
 void GamePlayController::OnTakePuzleItem(PuzleItemBehaviour* /*item*/) {}
 
-void GamePlayController::OnDropPuzleItem(PuzleItemBehaviour* /*item*/) {}
+void GamePlayController::OnDropPuzleItem(PuzleItemBehaviour* /*item*/) {
+  if (Hud()) Hud()->OnDropItem();
+}
 
 void GamePlayController::OnCloseGameplayScene() {
   // A departure by van has already finalised the scene.
   if (_gameplayState == GameplayState::GameOver || _gameplayState == GameplayState::Catched) OnFinalizeGameplay();
   if (engine::AudioManager::instance) engine::AudioManager::instance->StopAllSounds();
+  if (Hud()) Hud()->OnGameplaySceneClosed();
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->OnGameplaySceneClosed();
 }
 
-void GamePlayController::OnPlayerHide() {}
+void GamePlayController::OnPlayerHide() {
+  if (Hud()) Hud()->UpdateHideUI();
+}
 
-void GamePlayController::OnPlayerUnHide() {}
+void GamePlayController::OnPlayerUnHide() {
+  if (Hud()) Hud()->UpdateHideUI();
+}
 
 void GamePlayController::OnStartGetAttacked() {
   if (controller) {
@@ -267,6 +305,8 @@ void GamePlayController::OnStartGetAttacked() {
   }
   if (CameraMoveAnimation::instance) CameraMoveAnimation::instance->SetAnimationState(false);
   if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound2D("player_scream");
+  if (Hud()) Hud()->HideGameUI();
+  ForceHideMessage();
 }
 
 void GamePlayController::OnGetCatched() {
@@ -296,7 +336,9 @@ void GamePlayController::OnArrivingToNewLocation() {
 }
 
 void GamePlayController::GameplayEndByPlayer() {
+  if (Hud()) Hud()->OnGamePlayEndByPlayer();
   OnFinalizeGameplay();
+  ForceHideMessage();
 }
 
 // --- Buttons ------------------------------------------------------------------
@@ -309,6 +351,7 @@ void GamePlayController::OnClickInteract() {
 
 void GamePlayController::OnClickCrawl() {
   if (controller) controller->SwitchStandUp();
+  if (Hud()) Hud()->UpdateStandupSprite();
 }
 
 void GamePlayController::OnClickDrop() {
@@ -464,6 +507,7 @@ engine::Routine GamePlayController::DoAnimationAction(engine::Handle<UseAnimatio
   if (action) action->OnStartAnimation();
   SetPlayerFree(false);
   if (controller && controller->controller) controller->controller->SetEnabled(false);
+  if (Hud()) Hud()->OnStartInGameCutScene(false);
   Trace("Tween player camara to start point = " + (data.startPoint ? data.startPoint->gameObject()->name() : ""));
   co_await TweenToTransform(playerCamera, data.startPoint, 0.25f);
   co_await MakeAnimationTransition(data);
@@ -474,6 +518,7 @@ engine::Routine GamePlayController::DoAnimationAction(engine::Handle<UseAnimatio
   if (gameCamera && data.endPoint) gameCamera->OnEndAnimationAction(data.endPoint.get());
   SetPlayerFree(true);
   if (controller && controller->controller) controller->controller->SetEnabled(true);
+  if (Hud()) Hud()->OnExitCinematic(true);
   if (action) action->OnEndAnimation();
 }
 

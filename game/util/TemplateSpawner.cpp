@@ -1,0 +1,24 @@
+#include "game/util/TemplateSpawner.h"
+
+#include "engine/scene/SceneAssets.h"
+
+namespace velorin {
+
+void TemplateSpawner::Reflect(engine::TypeBuilder<TemplateSpawner>& t) {
+  t.Field("prefab", &TemplateSpawner::prefab);
+}
+
+void TemplateSpawner::Awake() {
+  if (prefab.empty()) {
+    LogWarning("TemplateSpawner sin plantilla");
+    return;
+  }
+  spawned_ = engine::Instantiate(prefab);
+  if (!spawned_) LogError(prefab.path + ": the template could not be made");
+}
+
+void RegisterTemplateSpawnerTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<TemplateSpawner>("TemplateSpawner");
+}
+
+}  // namespace velorin

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Writes the gameplay HUD as an object template (assets/templates/GameUI.json)
+and makes sure the configuration scene spawns it before the game manager
+reads the interface settings.
+
+The HUD: the drag-to-look zone under everything, the crosshair with the
+aimed object's name and the 6 s loader ring, the joystick (bottom left),
+the action buttons (bottom right), pause and hints (top left) with the hint
+alert, the hint radar (top), the skip button of cut-scenes and the message
+panel (both outside the HUD content, which hides as a whole). Canvas units
+are those of a 1920x1080 reference. Colours follow the menu's dusk palette.
+
+Run from the repository root:  python3 tools/make_hud.py
+The output may be edited by hand afterwards; rerunning overwrites it.
+"""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+TEMPLATE = os.path.join(ROOT, "templates", "GameUI.json")
+CONFIGURATION = os.path.join(ROOT, "scenes", "Configuration.json")
+
+CREAM = "#faf6eb"
+AMBER = "#f2b45a"
+ROSE = "#c25a67"
+INK = "#1b1838"
+DISC = "#1b1838a6"       # backdrop of the round buttons
+PANEL = "#2a2452e6"
+SECONDARY = "#3c3266e6"
+SHADOW = "#000000b3"
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        i = self.next
+        self.next += 1
+        return i
+
+
+ids = Ids()
+
+
+def comp(type_name, fields=None, cid=None):
+    c = {"type": type_name}
+    if cid is not None:
+        c["id"] = cid
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, rect, components=(), children=(), active=True, oid=None):
+    o = {"name": name}
+    if oid is not None:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    o["components"] = [rect] + list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def stretch():
+    return comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                  "anchoredPosition": [0, 0], "sizeDelta": [0, 0]})
+
+
+def place(anchor, position, size, pivot=(0.5, 0.5)):
+    return comp("RectTransform", {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+                                  "anchoredPosition": list(position), "sizeDelta": list(size)})
+
+
+def image(color, sprite=None, raycast=False, cid=None, **extra):
+    f = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        f["sprite"] = "ui/" + sprite
+    f.update(extra)
+    return comp("Image", f, cid)
+
+
+def text(size, color, alignment="MiddleCenter", value=None, bold=False, cid=None):
+    f = {"fontSize": float(size), "color": color, "alignment": alignment}
+    if value is not None:
+        f["text"] = value
+    if bold:
+        f["fontStyle"] = "Bold"
+    return comp("Text", f, cid)
+
+
+def shadow():
+    return comp("Shadow", {"effectColor": SHADOW, "effectDistance": [0, 3]})
+
+
+def round_button(name, anchor, position, size, event, icon, icon_color=CREAM, children=(), active=True, oid=None,
+                 extra=()):
+    """A disc with an icon that sends `event` to the UI router. The HUD swaps
+    the picture of the child named Icon."""
+    icon_size = size * 0.62
+    kids = [obj("Icon", place([0.5, 0.5], [0, 0], [icon_size, icon_size]), [image(icon_color, icon)])]
+    kids.extend(children)
+    return obj(name, place(anchor, position, [size, size]),
+               [image(DISC, "joystick_knob.png", raycast=True), comp("Button"),
+                comp("UIButtonBehaviour", {"eventName": event})] + list(extra), kids, active=active, oid=oid)
+
+
+def hud():
+    R = ids()  # root
+    content_id, group_id = ids(), ids()
+    look_id = ids()
+    target_text, loader = ids(), ids()
+    joystick_id, knob_id = ids(), ids()
+    interact_id, interact_caption = ids(), ids()
+    crawl_id, drop_id, hide_id, shoot_id, municion_id, recharge_id, leave_id = (ids() for _ in range(7))
+    pause_id, hints_id, alert_id = ids(), ids(), ids()
+    radar_id, radar_name, radar_distance = ids(), ids(), ids()
+    skip_id = ids()
+    message_panel, message_text = ids(), ids()
+
+    bottom_left, bottom_right, top_left, top = [0, 1], [1, 1], [0, 0], [0.5, 0]
+
+    content = obj("Content", stretch(), [comp("CanvasGroup", cid=group_id)], [
+        obj("LookZone", stretch(), [image("#00000000", raycast=True), comp("LookInputZone")], oid=look_id),
+        obj("Crosshair", place([0.5, 0.5], [0, 0], [44, 44]), [image(CREAM + "cc", "crosshair.png")]),
+        obj("InteractableText", place([0.5, 0.5], [0, 78], [1000, 64]),
+            [text(40, CREAM, bold=True, cid=target_text), shadow()]),
+        obj("ActionLoader", place([0.5, 0.5], [0, 0], [150, 150]),
+            [image(AMBER, "loader_ring.png", cid=loader, type="Filled", fillMethod="Radial360", fillAmount=0.0)],
+            active=False),
+        obj("Joystick", place(bottom_left, [290, -290], [330, 330]), [image(CREAM + "66", "joystick_base.png")], [
+            obj("Knob", comp("RectTransform", {"anchorMin": [0.27, 0.27], "anchorMax": [0.73, 0.73],
+                                               "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+                                               "sizeDelta": [0, 0]}),
+                [image(CREAM + "d9", "joystick_knob.png", raycast=True),
+                 comp("Joystick", {"MovementRange": 100}, knob_id)]),
+        ], oid=joystick_id),
+        round_button("InteractButton", bottom_right, [-340, -380], 210, "interact_clickbutton", "icon_interact.png",
+                     AMBER, children=[
+                         obj("Caption", place([0.5, 1], [0, 40], [420, 56]),
+                             [text(36, CREAM, bold=True, cid=interact_caption), shadow()]),
+                     ], active=False, oid=interact_id),
+        round_button("CrawlButton", bottom_right, [-130, -150], 160, "crawl_clickbutton", "icon_standup.png",
+                     oid=crawl_id),
+        round_button("DropButton", bottom_right, [-560, -150], 160, "drop_clickbutton", "icon_drop.png",
+                     active=False, oid=drop_id),
+        round_button("HideButton", bottom_right, [-130, -600], 160, "hide_clickbutton", "icon_hide.png",
+                     active=False, oid=hide_id),
+        round_button("ShootButton", bottom_right, [-590, -400], 160, "shoot_clickbutton", "icon_shoot_slingshot.png",
+                     children=[obj("Municion", place([1, 0], [-10, 14], [90, 48]),
+                                   [text(34, AMBER, "MiddleRight", "0", bold=True, cid=municion_id), shadow()])],
+                     active=False, oid=shoot_id),
+        round_button("RechargeButton", bottom_right, [-590, -400], 160, "rechargeshoot_clickbutton",
+                     "icon_recharge_video.png", AMBER, active=False, oid=recharge_id),
+        round_button("LeaveCarButton", bottom_right, [-340, -640], 160, "leavecar_clickbutton", "icon_leave_car.png",
+                     active=False, oid=leave_id),
+        round_button("PauseButton", top_left, [90, 90], 120, "pause_clickbutton", "icon_pause.png", oid=pause_id),
+        round_button("HintsButton", top_left, [230, 90], 120, "hints_clickopen", "icon_hints.png", children=[
+            obj("AlertIcon", place([1, 0], [-12, 12], [50, 50]), [
+                image(ROSE, "icon_alert.png"),
+                comp("TweenAnimation", {"type": "Scale", "endValue": [1.25, 1.25, 1], "duration": 0.6,
+                                        "loops": -1, "loopType": "Yoyo", "ease": "InOutSine"}),
+            ], active=False, oid=alert_id),
+        ], oid=hints_id, extra=[comp("CanvasGroup")]),
+        obj("Radar", place(top, [0, 70], [560, 104], pivot=(0.5, 0)),
+            [image(PANEL, "panel_rounded.png", type="Sliced")], [
+                obj("Icon", place([0, 0.5], [62, 0], [64, 64]), [image(AMBER, "icon_radar.png")]),
+                obj("RadarName", place([0, 0.5], [112, 0], [300, 64], pivot=(0, 0.5)),
+                    [text(34, CREAM, "MiddleLeft", cid=radar_name)]),
+                obj("RadarDistance", place([1, 0.5], [-28, 0], [140, 64], pivot=(1, 0.5)),
+                    [text(36, AMBER, "MiddleRight", "0.0m", bold=True, cid=radar_distance)]),
+            ], active=False, oid=radar_id),
+    ], oid=content_id)
+
+    skip = obj("SkipButton", place(bottom_right, [-190, -96], [300, 96]), [
+        image(SECONDARY, "button_rounded.png", raycast=True, type="Sliced"), comp("Button"),
+        comp("UIButtonBehaviour", {"eventName": "skipcutscene_clickbutton"}),
+    ], [
+        obj("Icon", place([0, 0.5], [56, 0], [56, 56]), [image(CREAM, "icon_skip.png")]),
+        obj("Label", place([0, 0.5], [96, 0], [180, 64], pivot=(0, 0.5)),
+            [text(38, CREAM, "MiddleLeft", bold=True), comp("LocalizedText", {"term": "hud_skip"})]),
+    ], active=False, oid=skip_id)
+
+    message = obj("MessagePanel", place(top, [0, 200], [1240, 112], pivot=(0.5, 0)), [
+        image(PANEL, "panel_rounded.png", type="Sliced"),
+        comp("CanvasGroup", {"blocksRaycasts": False}),
+    ], [
+        obj("MessageText", place([0.5, 0.5], [0, 0], [1180, 100]),
+            [text(38, CREAM, cid=message_text), shadow()]),
+    ], oid=message_panel)
+
+    manager = comp("GameUIManager", {
+        "interactableTxt": target_text, "interactButtonText": interact_caption, "municionText": municion_id,
+        "gameUIContent": content_id, "pauseButton": pause_id, "interactButton": interact_id,
+        "hideButton": hide_id, "dropButton": drop_id, "crawlButton": crawl_id, "skipIntroButton": skip_id,
+        "leaveCarButton": leave_id, "shootButton": shoot_id, "joystick": joystick_id, "hintsButton": hints_id,
+        "rechargeWeaponVideoButton": recharge_id, "radarUI": radar_id, "radarName": radar_name,
+        "radarDistanceText": radar_distance, "alertIcon": alert_id,
+        "standupSprite": "ui/icon_standup.png", "no_standupSprite": "ui/icon_crouch.png",
+        "hideSprite": "ui/icon_hide.png", "unhideSprite": "ui/icon_unhide.png",
+        "shootGunSprite": "ui/icon_shoot_gun.png", "shootSlingshotSprite": "ui/icon_shoot_slingshot.png",
+        "actionLoader": loader, "interfaceGroup": group_id,
+    })
+    messages = comp("MessagesManager", {"msgContent": message_panel, "messageText": message_text, "alpha": 1.0})
+    canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080]})
+    return obj("GameUI", stretch(), [canvas, manager, messages], [content, skip, message], oid=R)
+
+
+def write_json(path, doc):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
+def main():
+    write_json(TEMPLATE, {"kind": "template", "version": 1, "root": hud()})
+    # The configuration scene makes the HUD before the game manager, which
+    # updates the HUD when it reads the interface settings: the spawner is a
+    # child of the scene's first root, which wakes before the managers. The
+    # entry is put in as text so the rest of the hand-kept file stays as it is.
+    with open(CONFIGURATION, encoding="utf-8") as f:
+        scene = f.read()
+    if '"templates/GameUI.json"' in scene:
+        return
+    root = '    {\n      "name": "Configuration"\n    },\n'
+    if root not in scene:
+        raise SystemExit(os.path.relpath(CONFIGURATION) + ": no bare Configuration root to hang the HUD spawner on")
+    entry = ('    {\n      "name": "Configuration",\n      "children": [\n        {\n          "name": "GameUI",\n'
+             '          "components": [\n'
+             '            {"type": "TemplateSpawner", "fields": {"prefab": "templates/GameUI.json"}}\n'
+             '          ]\n        }\n      ]\n    },\n')
+    with open(CONFIGURATION, "w", encoding="utf-8") as f:
+        f.write(scene.replace(root, entry, 1))
+    print("wrote", os.path.relpath(CONFIGURATION))
+
+
+if __name__ == "__main__":
+    main()
