@@ -111,6 +111,22 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
         FailAt(c, c.within ? why + engine::Str(" (still, after ", *c.within, " s)") : why);
         break;
       }
+    } else if (c.verb == PlaytestVerb::Action) {
+      std::string why;
+      if (!running_) {
+        const PlaytestActionSpec* spec = FindPlaytestAction(c.what);
+        running_ = spec ? spec->begin(engine_, c.args, why) : nullptr;
+        if (!spec) why = "unknown action " + Quoted(c.what);
+      }
+      if (running_) {
+        auto progress = running_->Step(Now() - startedAt_, why);
+        if (progress == PlaytestRunningAction::Progress::Running) return status_;
+        running_.reset();
+      }
+      if (!why.empty()) {
+        FailAt(c, why);
+        break;
+      }
     } else {
       std::string why = Perform(c);
       if (!why.empty()) {
@@ -142,7 +158,8 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
       return "screenshots are not available in this build yet (the renderer is not part of it)";
     case PlaytestVerb::Mark: markGameTime_ = engine_.clock().time; return {};
     case PlaytestVerb::Wait:
-    case PlaytestVerb::Expect: break;
+    case PlaytestVerb::Expect:
+    case PlaytestVerb::Action: break;
   }
   return {};
 }
@@ -233,6 +250,7 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     if (count == wantInt(0)) return {};
     return engine::Str(count, " errors were logged", count ? ", the last: " + last : std::string());
   }
+  if (const PlaytestExpectationSpec* part = FindPlaytestExpectation(c.what)) return part->check(engine_, c.args);
   return "unknown expectation " + Quoted(c.what);
 }
 

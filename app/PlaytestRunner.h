@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "app/PlaytestActions.h"
 #include "app/PlaytestScript.h"
 
 namespace engine {
@@ -57,6 +60,7 @@ class PlaytestRunner {
   std::string failure_;
   std::vector<LogLine> log_;
   int sink_ = 0;
+  std::unique_ptr<PlaytestRunningAction> running_;  // the current action, while it lasts
 };
 
 }  // namespace velorin::app

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/PlaytestActions.h"
 #include "game/core/GameTypes.h"
 
 namespace velorin::app {
@@ -75,6 +76,28 @@ std::string CheckArg(ArgKind kind, const std::string& word) {
   return {};
 }
 
+ArgKind KindOf(PlaytestArg a) {
+  switch (a) {
+    case PlaytestArg::Word: return ArgKind::Word;
+    case PlaytestArg::Int: return ArgKind::Int;
+    case PlaytestArg::Number: return ArgKind::Number;
+    case PlaytestArg::Bool: return ArgKind::Bool;
+  }
+  return ArgKind::Word;
+}
+
+// Empty when the arguments of a part's action or expectation fit, else why not.
+std::string CheckPartArgs(const std::vector<PlaytestArg>& kinds,
+                          const std::function<std::string(const std::vector<std::string>&)>& validate,
+                          const std::vector<std::string>& args, const char* usage, const std::string& what) {
+  if (args.size() != kinds.size()) return std::string("usage: ") + usage;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (std::string bad = CheckArg(KindOf(kinds[i]), args[i]); !bad.empty()) return what + ": " + bad;
+  if (validate)
+    if (std::string bad = validate(args); !bad.empty()) return what + ": " + bad;
+  return {};
+}
+
 // The line without its comment and surrounding blanks, for messages.
 std::string Trimmed(const std::string& line) {
   std::string out;
@@ -101,6 +124,7 @@ const std::vector<std::string>& PlaytestExpectations() {
   static const std::vector<std::string> kUsages = [] {
     std::vector<std::string> out;
     for (const ExpectSpec& s : ExpectSpecs()) out.push_back(s.usage);
+    for (const PlaytestExpectationSpec& s : PlaytestExpectationSpecs()) out.push_back(s.usage);
     return out;
   }();
   return kUsages;
@@ -219,6 +243,17 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
       const ExpectSpec* spec = nullptr;
       for (const ExpectSpec& s : ExpectSpecs())
         if (rest[0] == s.what) spec = &s;
+      if (const PlaytestExpectationSpec* part = spec ? nullptr : FindPlaytestExpectation(rest[0])) {
+        c.what = rest[0];
+        c.args.assign(rest.begin() + 1, rest.end());
+        std::string bad = CheckPartArgs(part->args, part->validate, c.args, part->usage, c.what);
+        if (!bad.empty()) {
+          fail(bad + (bad.rfind("usage", 0) == 0 ? " [within SECONDS]" : ""));
+          continue;
+        }
+        script.commands.push_back(std::move(c));
+        continue;
+      }
       if (!spec) {
         fail("unknown expectation '" + rest[0] + "'");
         continue;
@@ -235,8 +270,19 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         fail(c.what + ": " + bad);
         continue;
       }
+    } else if (const PlaytestActionSpec* action = FindPlaytestAction(verb)) {
+      c.verb = PlaytestVerb::Action;
+      c.what = verb;
+      c.args.assign(w.begin() + 1, w.end());
+      std::string bad = CheckPartArgs(action->args, action->validate, c.args, action->usage, verb);
+      if (!bad.empty()) {
+        fail(bad);
+        continue;
+      }
     } else {
-      fail("unknown command '" + verb + "' (wait, event, key, screenshot, mark, expect)");
+      std::string verbs = "wait, event, key, screenshot, mark, expect";
+      for (const PlaytestActionSpec& a : PlaytestActionSpecs()) verbs += std::string(", ") + a.verb;
+      fail("unknown command '" + verb + "' (" + verbs + ")");
       continue;
     }
     script.commands.push_back(std::move(c));

@@ -17,13 +17,14 @@
 
 namespace velorin::app {
 
-enum class PlaytestVerb { Wait, Event, Key, Screenshot, Mark, Expect };
+// Action: a verb of the game's parts (PlaytestActions.h), named by `what`.
+enum class PlaytestVerb { Wait, Event, Key, Screenshot, Mark, Expect, Action };
 
 struct PlaytestCommand {
   int line = 0;      // 1-based line in the file
   std::string text;  // the line as written, without its comment
   PlaytestVerb verb = PlaytestVerb::Wait;
-  std::string what;  // expect: what is checked ("scene", "pref", ...)
+  std::string what;  // expect: what is checked ("scene", "pref", ...); action: the verb
   std::vector<std::string> args;
   std::optional<double> within;  // expect: seconds it may take to come true
   double seconds = 0;            // wait

@@ -1,0 +1,63 @@
+#pragma once
+// Playtest commands that the game's parts add to the script language: verbs
+// that drive the player (`move`, `walkto`, `look`, ...), which may take
+// several frames, and further things `expect` can check (`carrying`,
+// `hidden`, ...). Each part lists its own in a table; the script parser
+// checks their arguments and the runner calls them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace velorin::app {
+
+enum class PlaytestArg { Word, Int, Number, Bool };
+
+// An action that goes on over several frames. Step is called once after
+// each frame until it reports Done or Failed.
+class PlaytestRunningAction {
+ public:
+  enum class Progress { Running, Done, Failed };
+  virtual ~PlaytestRunningAction() = default;
+  // `realSeconds`: unscaled seconds since the action began. On Failed, `why` says why.
+  virtual Progress Step(double realSeconds, std::string& why) = 0;
+};
+
+struct PlaytestActionSpec {
+  const char* verb;
+  std::vector<PlaytestArg> args;
+  const char* usage;
+  // Extra checks of the arguments when the script is read; "" when fine.
+  std::function<std::string(const std::vector<std::string>& args)> validate;
+  // Starts the action. Returns null for an action done at once (then `why`
+  // empty) or one that cannot start (`why` says why).
+  std::function<std::unique_ptr<PlaytestRunningAction>(engine::Engine&, const std::vector<std::string>& args,
+                                                       std::string& why)>
+      begin;
+};
+
+struct PlaytestExpectationSpec {
+  const char* what;
+  std::vector<PlaytestArg> args;
+  const char* usage;
+  std::function<std::string(const std::vector<std::string>& args)> validate;
+  // "" when the expectation holds, else what was found instead.
+  std::function<std::string(engine::Engine&, const std::vector<std::string>& args)> check;
+};
+
+// Every part's actions and expectations.
+const std::vector<PlaytestActionSpec>& PlaytestActionSpecs();
+const std::vector<PlaytestExpectationSpec>& PlaytestExpectationSpecs();
+const PlaytestActionSpec* FindPlaytestAction(const std::string& verb);
+const PlaytestExpectationSpec* FindPlaytestExpectation(const std::string& what);
+
+// The parts' tables.
+std::vector<PlaytestActionSpec> PlayerPlaytestActions();
+std::vector<PlaytestExpectationSpec> PlayerPlaytestExpectations();
+
+}  // namespace velorin::app
