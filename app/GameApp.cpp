@@ -77,8 +77,8 @@ int RunGame(const Options& options) {
     engine.Step(dt);
     if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
-    auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(1.0 / fps));
+    auto frameEnd =
+        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(frameEnd);
   }
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",

@@ -35,9 +35,29 @@ const std::vector<ExpectSpec>& ExpectSpecs() {
       {"log", {ArgKind::Word}, "expect log TEXT"},
       {"logcount", {ArgKind::Word, ArgKind::Int}, "expect logcount TEXT N"},
       {"errors", {ArgKind::Int}, "expect errors N"},
+      {"fadecount", {ArgKind::Int}, "expect fadecount N"},
+      {"lastfade", {ArgKind::Number, ArgKind::Number}, "expect lastfade OUTSECONDS INSECONDS"},
   };
   return kSpecs;
 }
+
+}  // namespace
+
+std::optional<CheckBoxType> PlaytestCheckBox(std::string_view name) {
+  for (CheckBoxType t : {CheckBoxType::TUTORIAL, CheckBoxType::BLOOD, CheckBoxType::LIGHT_EFFECTS,
+                         CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LANGUAGE})
+    if (ToString(t) == name) return t;
+  return std::nullopt;
+}
+
+std::optional<SliderType> PlaytestSlider(std::string_view name) {
+  for (SliderType t :
+       {SliderType::MUSIC, SliderType::SOUND, SliderType::SENSIBILITY, SliderType::INTERFACE, SliderType::JOYSTICK})
+    if (ToString(t) == name) return t;
+  return std::nullopt;
+}
+
+namespace {
 
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -199,6 +219,17 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         fail("usage: mark");
         continue;
       }
+    } else if (verb == "setting") {
+      c.verb = PlaytestVerb::Setting;
+      double value = 0;
+      bool known = w.size() == 3 && (PlaytestCheckBox(w[1]) || PlaytestSlider(w[1]));
+      if (!known || !ParseNumber(w[2], value)) {
+        fail(
+            "usage: setting NAME VALUE (NAME: TUTORIAL, BLOOD, LIGHT_EFFECTS, GRAPHICS_QUALITY, LANGUAGE, MUSIC, "
+            "SOUND, SENSIBILITY, INTERFACE, JOYSTICK)");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
     } else if (verb == "expect") {
       c.verb = PlaytestVerb::Expect;
       std::vector<std::string> rest(w.begin() + 1, w.end());
@@ -236,7 +267,7 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
     } else {
-      fail("unknown command '" + verb + "' (wait, event, key, screenshot, mark, expect)");
+      fail("unknown command '" + verb + "' (wait, event, key, setting, screenshot, mark, expect)");
       continue;
     }
     script.commands.push_back(std::move(c));
