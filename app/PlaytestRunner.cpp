@@ -203,6 +203,19 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
         gm->SetSettingsValue(*slider, float(value));
       return {};
     }
+    case PlaytestVerb::Travel: {
+      GamePlayController* gc = GamePlayController::instance;
+      if (!gc) return "there is no gameplay controller in this scene to travel from";
+      gc->OnNewLocationSelected(*ParseGameScene(c.args[0]));
+      return {};
+    }
+    case PlaytestVerb::Catch: {
+      GamePlayController* gc = GamePlayController::instance;
+      if (!gc) return "there is no gameplay controller in this scene to be caught in";
+      gc->OnStartGetAttacked();
+      gc->OnGetCatched();
+      return {};
+    }
     case PlaytestVerb::Mark: markGameTime_ = engine_.clock().time; return {};
     case PlaytestVerb::Wait:
     case PlaytestVerb::Expect: break;

@@ -230,6 +230,22 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
       c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "travel") {
+      // What the van's map does once a destination is chosen.
+      c.verb = PlaytestVerb::Travel;
+      auto scene = w.size() == 2 ? ParseGameScene(w[1]) : std::nullopt;
+      if (!scene || *scene == GameScene::MENU || *scene == GameScene::GAMEOVER1) {
+        fail("usage: travel PLACE (BARRIO, CASETA, CAFETERIA, ALMACEN or PARQUE)");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "catch") {
+      // What Rod's attack does when it reaches the player.
+      c.verb = PlaytestVerb::Catch;
+      if (w.size() != 1) {
+        fail("usage: catch");
+        continue;
+      }
     } else if (verb == "expect") {
       c.verb = PlaytestVerb::Expect;
       std::vector<std::string> rest(w.begin() + 1, w.end());
@@ -243,8 +259,9 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         rest.resize(rest.size() - 2);
       }
       if (rest.empty()) {
-        fail("expect what? one of: " + std::string("scene, state, lives, pref, message, loading, previousscene, "
-                                                   "timescale, elapsed, text, active, log, logcount, errors"));
+        std::string known;
+        for (const ExpectSpec& s : ExpectSpecs()) known += (known.empty() ? "" : ", ") + std::string(s.what);
+        fail("expect what? one of: " + known);
         continue;
       }
       const ExpectSpec* spec = nullptr;
@@ -267,7 +284,7 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
     } else {
-      fail("unknown command '" + verb + "' (wait, event, key, setting, screenshot, mark, expect)");
+      fail("unknown command '" + verb + "' (wait, event, key, setting, travel, catch, screenshot, mark, expect)");
       continue;
     }
     script.commands.push_back(std::move(c));

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -423,6 +424,7 @@ void RegisterGameplayControllerTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<AnimationActionData>("AnimationActionData");
   types.RegisterComponent<GamePlayController>("GamePlayController");
   types.RegisterComponent<GameplayControllerGameOver1>("GameplayControllerGameOver1");
+  types.RegisterComponent<GameplayControllerNeighborhood>("GameplayControllerNeighborhood");
 }
 
 }  // namespace velorin
