@@ -19,6 +19,7 @@ std::string Usage() {
          "  --play FILE         run the playtest script FILE against the game (docs/playtests.md);\n"
          "                      exit 0 when every line holds, 1 at the first that does not\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+         "  --physics-debug     draw the outlines of the physics colliders\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -53,6 +54,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--headless") {
       r.options.headless = true;
+    } else if (arg == "--physics-debug") {
+      r.options.physicsDebug = true;
     } else if (arg == "--help" || arg == "-h") {
       r.options.help = true;
     } else if (arg == "--version") {

@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string dataDir;  // empty: the default data directory
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  bool physicsDebug = false;  // draw the outlines of the colliders
   bool help = false;
   bool version = false;
   std::string assetsDir;     // empty: the assets folder the build knows

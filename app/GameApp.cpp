@@ -16,6 +16,7 @@
 #include "engine/motion/AnimationSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
@@ -50,8 +51,13 @@ int RunGame(const Options& options) {
   engine::AudioOptions audio;
   audio.libraryPath = assetsDir + "/" + kSoundBankFile;
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
+  // Timelines' sound cues play as 3D sounds where the cue is.
+  engine::AnimationSystem::Of(engine).SetSoundHook([](const std::string& group, const engine::Vec3& at) {
+    if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound3DAtPoint(group, at);
+  });
   engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
+  engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine))->debugDraw = options.physicsDebug;
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(kStartupScene);
   std::unique_ptr<PlaytestRunner> runner;

@@ -6,6 +6,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/motion/MotionTypes.h"
 #include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UITypes.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
   engine::RegisterMotionTypes(types);
   engine::RegisterNavigationTypes(types);
+  engine::RegisterPhysicsTypes(types);
   engine::RegisterTextTypes(types);
   engine::ui::RegisterUITypes(types);
   // Each engine module and each game folder adds its registration here.
