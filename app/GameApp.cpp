@@ -51,6 +51,10 @@ int RunGame(const Options& options) {
   engine::AudioOptions audio;
   audio.libraryPath = assetsDir + "/" + kSoundBankFile;
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
+  // Timelines' sound cues play as 3D sounds where the cue is.
+  engine::AnimationSystem::Of(engine).SetSoundHook([](const std::string& group, const engine::Vec3& at) {
+    if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound3DAtPoint(group, at);
+  });
   engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
   engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine))->debugDraw = options.physicsDebug;
@@ -79,8 +83,8 @@ int RunGame(const Options& options) {
     engine.Step(dt);
     if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
-    auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(1.0 / fps));
+    auto frameEnd =
+        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(frameEnd);
   }
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",

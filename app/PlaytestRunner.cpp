@@ -7,6 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
 #include "game/core/TransitionManager.h"
@@ -56,6 +60,36 @@ bool StoredValue(const engine::SettingsStore& store, const std::string& key, std
   return true;
 }
 
+// Whether a label is on screen: active, enabled, not fully transparent and
+// not under a switched-off canvas or a fully faded group.
+bool Visible(const engine::ui::Text& text) {
+  if (!text.isActiveAndEnabled() || text.drawColor().a <= 0.01f) return false;
+  for (engine::Transform* t = text.transform(); t; t = t->parent()) {
+    if (auto* canvas = t->GetComponent<engine::ui::Canvas>(); canvas && !canvas->enabled()) return false;
+    if (auto* group = t->GetComponent<engine::ui::CanvasGroup>(); group && group->alpha <= 0.01f) return false;
+  }
+  return true;
+}
+
+// Whether `shown` is the translated template, each "{0}" standing for any text.
+bool MatchesTemplate(const std::string& shown, const std::string& pattern) {
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  for (std::size_t at; (at = pattern.find("{0}", from)) != std::string::npos; from = at + 3)
+    pieces.push_back(pattern.substr(from, at - from));
+  pieces.push_back(pattern.substr(from));
+  if (pieces.size() == 1) return shown == pattern;
+  if (shown.compare(0, pieces.front().size(), pieces.front()) != 0) return false;
+  std::size_t pos = pieces.front().size();
+  for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+    pos = shown.find(pieces[i], pos);
+    if (pos == std::string::npos) return false;
+    pos += pieces[i].size();
+  }
+  const std::string& last = pieces.back();
+  return shown.size() >= pos + last.size() && shown.compare(shown.size() - last.size(), last.size(), last) == 0;
+}
+
 }  // namespace
 
 PlaytestRunner::PlaytestRunner(engine::Engine& engine, PlaytestScript script)
@@ -89,7 +123,25 @@ void PlaytestRunner::Fail(const std::string& why) {
   }
 }
 
+void PlaytestRunner::Observe() {
+  TransitionManager* t = TransitionManager::instance;
+  bool loading = t && t->loading;
+  int handle = engine_.scenes().GetActiveScene().handle;
+  double now = Now();
+  if (loading && !wasLoading_) fades_.push_back(Fade{now});
+  if (loading && handle != sceneHandle_ && !fades_.empty()) {
+    Fade& f = fades_.back();
+    if (f.outSeconds < 0) f.outSeconds = now - f.outStart;
+    f.loadedAt = now;  // the configuration scene loads the menu at once: the last load counts
+  }
+  if (!loading && wasLoading_ && !fades_.empty() && fades_.back().loadedAt >= 0)
+    fades_.back().inSeconds = now - fades_.back().loadedAt;
+  wasLoading_ = loading;
+  sceneHandle_ = handle;
+}
+
 PlaytestRunner::Status PlaytestRunner::Tick() {
+  Observe();
   while (status_ == Status::Running) {
     if (next_ >= script_.commands.size()) {
       status_ = Status::Passed;
@@ -129,6 +181,7 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
       }
     } else {
       std::string why = Perform(c);
+      Observe();
       if (!why.empty()) {
         FailAt(c, why);
         break;
@@ -156,6 +209,29 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
     case PlaytestVerb::Key: return "key input is not available in this build yet (the input module is not part of it)";
     case PlaytestVerb::Screenshot:
       return "screenshots are not available in this build yet (the renderer is not part of it)";
+    case PlaytestVerb::Setting: {
+      GameManager* gm = GameManager::instance;
+      if (!gm) return "there is no game manager to change a setting";
+      double value = std::atof(c.args[1].c_str());
+      if (auto check = PlaytestCheckBox(c.args[0]))
+        gm->SetSettingsValue(*check, int(std::lround(value)));
+      else if (auto slider = PlaytestSlider(c.args[0]))
+        gm->SetSettingsValue(*slider, float(value));
+      return {};
+    }
+    case PlaytestVerb::Travel: {
+      GamePlayController* gc = GamePlayController::instance;
+      if (!gc) return "there is no gameplay controller in this scene to travel from";
+      gc->OnNewLocationSelected(*ParseGameScene(c.args[0]));
+      return {};
+    }
+    case PlaytestVerb::Catch: {
+      GamePlayController* gc = GamePlayController::instance;
+      if (!gc) return "there is no gameplay controller in this scene to be caught in";
+      gc->OnStartGetAttacked();
+      gc->OnGetCatched();
+      return {};
+    }
     case PlaytestVerb::Mark: markGameTime_ = engine_.clock().time; return {};
     case PlaytestVerb::Wait:
     case PlaytestVerb::Expect:
@@ -196,9 +272,7 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     bool matches = isNumber ? NumberOf(a[1], want) && std::fabs(want - number) <= kTolerance : text == a[1];
     return matches ? std::string() : a[0] + " is " + (isNumber ? text : Quoted(text));
   }
-  if (c.what == "message") {
-    return "on-screen texts cannot be read in this build yet (the UI module is not part of it)";
-  }
+  if (c.what == "message") return CheckMessage(a[0]);
   if (c.what == "loading" || c.what == "previousscene") {
     TransitionManager* t = TransitionManager::instance;
     if (!t) return "there is no scene transition manager";
@@ -218,8 +292,21 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     double frame = 1.0 / 60.0 + kTolerance;
     return std::fabs(now - want) <= frame ? std::string() : engine::Str(now, " s of game time went by since mark");
   }
-  if (c.what == "text") {
-    return "on-screen texts cannot be read in this build yet (the UI module is not part of it)";
+  if (c.what == "text") return CheckText(a[0], a[1]);
+  if (c.what == "fadecount") {
+    int now = int(fades_.size());
+    return now == wantInt(0) ? std::string() : engine::Str(now, " transitions have started");
+  }
+  if (c.what == "lastfade") {
+    const Fade* done = nullptr;
+    for (const Fade& f : fades_)
+      if (f.inSeconds >= 0) done = &f;
+    if (!done) return "no transition has finished yet";
+    // Both ends are seen on frame boundaries.
+    double slack = 2.5 / 60.0;
+    double out = std::atof(a[0].c_str()), in = std::atof(a[1].c_str());
+    if (std::fabs(done->outSeconds - out) <= slack && std::fabs(done->inSeconds - in) <= slack) return {};
+    return engine::Str("the last transition faded out in ", done->outSeconds, " s and in in ", done->inSeconds, " s");
   }
   if (c.what == "active") {
     engine::GameObject* found = nullptr;
@@ -252,6 +339,35 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
   }
   if (const PlaytestExpectationSpec* part = FindPlaytestExpectation(c.what)) return part->check(engine_, c.args);
   return "unknown expectation " + Quoted(c.what);
+}
+
+std::string PlaytestRunner::CheckMessage(const std::string& termKey) const {
+  engine::Localization* loc = engine::Localization::current();
+  std::string pattern;
+  if (!loc || !loc->TryTranslate(termKey, pattern)) return "the terms table has no text for " + Quoted(termKey);
+  std::vector<std::string> shown;
+  for (engine::ui::Text* text : engine_.FindObjectsOfType<engine::ui::Text>()) {
+    if (!Visible(*text)) continue;
+    if (MatchesTemplate(text->text, pattern)) return {};
+    if (!text->text.empty()) shown.push_back(Quoted(text->text));
+  }
+  std::string list;
+  for (std::size_t i = 0; i < shown.size() && i < 6; ++i) list += (i ? ", " : "") + shown[i];
+  return "no text on screen reads " + Quoted(pattern) + (list.empty() ? "" : "; on screen: " + list);
+}
+
+std::string PlaytestRunner::CheckText(const std::string& objectName, const std::string& value) const {
+  bool named = false;
+  std::string seen;
+  for (engine::ui::Text* text : engine_.FindObjectsOfType<engine::ui::Text>(true)) {
+    if (text->gameObject()->name() != objectName) continue;
+    named = true;
+    if (!Visible(*text)) continue;
+    if (text->text == value) return {};
+    seen = text->text;
+  }
+  if (!named) return "no text object is named " + Quoted(objectName);
+  return seen.empty() ? Quoted(objectName) + " is not on screen" : Quoted(objectName) + " reads " + Quoted(seen);
 }
 
 }  // namespace velorin::app

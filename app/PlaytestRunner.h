@@ -42,12 +42,25 @@ class PlaytestRunner {
     int level;
     std::string text;  // "category: message"
   };
+  // One scene transition as the player sees it: from the moment the screen
+  // starts to darken to the load, and from the (last) load to the end of the
+  // fade-in.
+  struct Fade {
+    double outStart = 0;
+    double outSeconds = -1;
+    double loadedAt = -1;
+    double inSeconds = -1;
+  };
 
   // Empty when the expectation holds, else what was found instead.
   std::string Check(const PlaytestCommand& c) const;
   // Runs an instant command; empty on success, else why it failed.
   std::string Perform(const PlaytestCommand& c);
   double Now() const;
+  // Follows the transitions; called after every frame and every command.
+  void Observe();
+  std::string CheckMessage(const std::string& termKey) const;
+  std::string CheckText(const std::string& objectName, const std::string& value) const;
   void FailAt(const PlaytestCommand& c, const std::string& why);
 
   engine::Engine& engine_;
@@ -59,6 +72,9 @@ class PlaytestRunner {
   Status status_ = Status::Running;
   std::string failure_;
   std::vector<LogLine> log_;
+  std::vector<Fade> fades_;
+  bool wasLoading_ = false;
+  int sceneHandle_ = -1;
   int sink_ = 0;
   std::unique_ptr<PlaytestRunningAction> running_;  // the current action, while it lasts
 };

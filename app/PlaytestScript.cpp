@@ -36,9 +36,29 @@ const std::vector<ExpectSpec>& ExpectSpecs() {
       {"log", {ArgKind::Word}, "expect log TEXT"},
       {"logcount", {ArgKind::Word, ArgKind::Int}, "expect logcount TEXT N"},
       {"errors", {ArgKind::Int}, "expect errors N"},
+      {"fadecount", {ArgKind::Int}, "expect fadecount N"},
+      {"lastfade", {ArgKind::Number, ArgKind::Number}, "expect lastfade OUTSECONDS INSECONDS"},
   };
   return kSpecs;
 }
+
+}  // namespace
+
+std::optional<CheckBoxType> PlaytestCheckBox(std::string_view name) {
+  for (CheckBoxType t : {CheckBoxType::TUTORIAL, CheckBoxType::BLOOD, CheckBoxType::LIGHT_EFFECTS,
+                         CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LANGUAGE})
+    if (ToString(t) == name) return t;
+  return std::nullopt;
+}
+
+std::optional<SliderType> PlaytestSlider(std::string_view name) {
+  for (SliderType t :
+       {SliderType::MUSIC, SliderType::SOUND, SliderType::SENSIBILITY, SliderType::INTERFACE, SliderType::JOYSTICK})
+    if (ToString(t) == name) return t;
+  return std::nullopt;
+}
+
+namespace {
 
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -223,6 +243,33 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         fail("usage: mark");
         continue;
       }
+    } else if (verb == "setting") {
+      c.verb = PlaytestVerb::Setting;
+      double value = 0;
+      bool known = w.size() == 3 && (PlaytestCheckBox(w[1]) || PlaytestSlider(w[1]));
+      if (!known || !ParseNumber(w[2], value)) {
+        fail(
+            "usage: setting NAME VALUE (NAME: TUTORIAL, BLOOD, LIGHT_EFFECTS, GRAPHICS_QUALITY, LANGUAGE, MUSIC, "
+            "SOUND, SENSIBILITY, INTERFACE, JOYSTICK)");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "travel") {
+      // What the van's map does once a destination is chosen.
+      c.verb = PlaytestVerb::Travel;
+      auto scene = w.size() == 2 ? ParseGameScene(w[1]) : std::nullopt;
+      if (!scene || *scene == GameScene::MENU || *scene == GameScene::GAMEOVER1) {
+        fail("usage: travel PLACE (BARRIO, CASETA, CAFETERIA, ALMACEN or PARQUE)");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "catch") {
+      // What Rod's attack does when it reaches the player.
+      c.verb = PlaytestVerb::Catch;
+      if (w.size() != 1) {
+        fail("usage: catch");
+        continue;
+      }
     } else if (verb == "expect") {
       c.verb = PlaytestVerb::Expect;
       std::vector<std::string> rest(w.begin() + 1, w.end());
@@ -236,8 +283,9 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         rest.resize(rest.size() - 2);
       }
       if (rest.empty()) {
-        fail("expect what? one of: " + std::string("scene, state, lives, pref, message, loading, previousscene, "
-                                                   "timescale, elapsed, text, active, log, logcount, errors"));
+        std::string known;
+        for (const ExpectSpec& s : ExpectSpecs()) known += (known.empty() ? "" : ", ") + std::string(s.what);
+        fail("expect what? one of: " + known);
         continue;
       }
       const ExpectSpec* spec = nullptr;
@@ -280,7 +328,7 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
     } else {
-      std::string verbs = "wait, event, key, screenshot, mark, expect";
+      std::string verbs = "wait, event, key, setting, travel, catch, screenshot, mark, expect";
       for (const PlaytestActionSpec& a : PlaytestActionSpecs()) verbs += std::string(", ") + a.verb;
       fail("unknown command '" + verb + "' (" + verbs + ")");
       continue;

@@ -13,12 +13,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "game/core/GameTypes.h"
 
 namespace velorin::app {
 
 // Action: a verb of the game's parts (PlaytestActions.h), named by `what`.
-enum class PlaytestVerb { Wait, Event, Key, Screenshot, Mark, Expect, Action };
+enum class PlaytestVerb { Wait, Event, Key, Screenshot, Mark, Setting, Travel, Catch, Expect, Action };
 
 struct PlaytestCommand {
   int line = 0;      // 1-based line in the file
@@ -46,6 +49,10 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
                                             std::vector<std::string>& errors);
 // Reads and parses a file.
 std::optional<PlaytestScript> LoadPlaytest(const std::string& path, std::vector<std::string>& errors);
+
+// The settings `setting NAME VALUE` can change, by member name.
+std::optional<CheckBoxType> PlaytestCheckBox(std::string_view name);
+std::optional<SliderType> PlaytestSlider(std::string_view name);
 
 // The things `expect` can check, for the usage text and the docs.
 const std::vector<std::string>& PlaytestExpectations();

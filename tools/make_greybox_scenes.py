@@ -16,6 +16,8 @@ The output is meant to be edited by hand afterwards; rerunning overwrites it.
 import json
 import os
 
+import make_menu_scenes as ui
+
 SCENES_DIR = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
 
 
@@ -166,6 +168,66 @@ def travel_cutscenes(scene, van_id, van_pos, yaw, camera_pos, camera_rot, arrive
     return arrival, departure
 
 
+def ui_ids(scene):
+    """Object and component ids for the interface, drawn from the scene's own counter."""
+    return scene.new_id
+
+
+def pause_window(scene):
+    """The pause window of a location, and the pause button that opens it.
+
+    The button stands in for the HUD's pause button until the HUD exists."""
+    new_id = ui_ids(scene)
+    window, lives_text = new_id(), new_id()
+    panel = ui.obj("Panel", ui.place([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 640]), [
+        ui.image(ui.PANEL, "panel_rounded.png", sliced=True, raycast=True),
+    ], [
+        ui.obj("Outline", ui.stretch(), [ui.image("#f2b45a59", "panel_outline.png", sliced=True)]),
+        ui.label("Title", ui.place([0.5, 0], [0.5, 0], [0, 56], [800, 96]), "pause_title", 64, ui.CREAM,
+                 bold=True),
+        ui.obj("Lives", ui.place([0.5, 0], [0.5, 0], [0, 190], [440, 110]), [
+            ui.image("#251e4dd9", "panel_rounded.png", sliced=True),
+        ], [
+            ui.obj("Heart", ui.place([0, 0.5], [0.5, 0.5], [64, 0], [64, 64]), [ui.image(ui.ROSE, "icon_heart.png")]),
+            ui.label("Caption", ui.place([0, 0.5], [0, 0.5], [112, 0], [220, 80]), "lives_left", 32, ui.CREAM,
+                     "MiddleLeft"),
+            ui.obj("LifeAmount", ui.place([1, 0.5], [1, 0.5], [-32, 0], [80, 96]),
+                   [ui.text(60, ui.AMBER, "MiddleRight", "3", bold=True, cid=lives_text)]),
+        ]),
+        ui.button("ContinueButton", ui.place([0.5, 1], [0.5, 1], [0, -176], [560, 112]), "pause_continue",
+                  "pause_continue", ui.AMBER, ui.INK, font=48, icon="icon_play.png"),
+        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 104]), "pause_backtomenu",
+                  "pause_backtomenu", ui.SECONDARY, ui.CREAM, font=42, icon="icon_arrow_left.png"),
+    ])
+    button = ui.button("PauseButton", ui.place([1, 0], [1, 0], [-40, 40], [104, 104]), "pause_clickbutton", None,
+                       ui.SECONDARY, ui.CREAM,
+                       children=[ui.obj("Icon", ui.stretch(24, 24, 24, 24), [ui.image(ui.CREAM, "icon_pause.png")])])
+    shade = ui.obj("PauseWindow", ui.stretch(), [ui.image("#0b0a1ab3", raycast=True)], [panel], active=False,
+                   oid=window)
+    return ui.obj("PauseInterface", ui.stretch(), [
+        ui.canvas(50),
+        ui.comp("GameplayPauseController", {"window": window, "lifeAmountText": lives_text}),
+    ], [button, shade])
+
+
+def gameover_window(scene):
+    """The window shown after the game-over cut-scene; its one button goes back to the menu."""
+    window = scene.new_id()
+    panel = ui.obj("Panel", ui.place([0.5, 1], [0.5, 1], [0, -80], [900, 360]), [
+        ui.image(ui.PANEL, "panel_rounded.png", sliced=True, raycast=True),
+    ], [
+        ui.obj("Outline", ui.stretch(), [ui.image("#c25a6780", "panel_outline.png", sliced=True)]),
+        ui.label("Title", ui.place([0.5, 0], [0.5, 0], [0, 48], [800, 110]), "gameover_title", 76, ui.CREAM,
+                 bold=True, shadow="#000000b3"),
+        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 112]), "gameover_backtomenu",
+                  "pause_backtomenu", ui.AMBER, ui.INK, font=46, icon="icon_arrow_left.png"),
+    ])
+    return ui.obj("GameOverWindowController", ui.stretch(), [
+        ui.canvas(50),
+        ui.comp("GameOverWindowController", {"window": window}),
+    ], [ui.obj("GameOverWindow", ui.stretch(), [], [panel], active=False, oid=window)])
+
+
 def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_pos, camera_rot, player_start,
              rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None):
     """player_start: (x, floor height, z), or None when the content holds its own player_start_marker."""
@@ -194,6 +256,7 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
         van(s, van_pos, van_yaw, van_id),
         arrival,
         departure,
+        pause_window(s),
     ] + content)
     return {"kind": "scene", "version": 1, "objects": [root]}
 
@@ -233,7 +296,8 @@ def barrio():
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=4)
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
-                    player_start=None, rod_start=(18, 0.05, 8))
+                    player_start=None, rod_start=(18, 0.05, 8),
+                    controller_type="GameplayControllerNeighborhood")
 
 
 def caseta():
@@ -353,7 +417,6 @@ def gameover():
     # closes in; then the game-over window.
     s = Scene()
     timeline_object, timeline_player, camera, lamp, rod = (s.new_id() for _ in range(5))
-    window = s.new_id()
     timeline = {
         "animationTracks": [{"target": camera, "clips": [{"clip": {"name": "CloseIn", "curves": [
             {"path": "", "property": "PositionZ", "curve": curve((0, -4.5), (7.5, -1.6))},
@@ -381,9 +444,7 @@ def gameover():
         obj("GameOverCutScene", active=False, oid=timeline_object,
             children=[obj("CutSceneCamera", (0, 2.2, -4.5), rotation=(18, 0, 0), oid=camera)],
             components=[{"type": "TimelinePlayer", "id": timeline_player, "fields": {"timeline": timeline}}]),
-        obj("GameOverWindowController", components=[{"type": "GameOverWindowController",
-                                                     "fields": {"window": window}}],
-            children=[obj("GameOverWindow", active=False, oid=window)]),
+        gameover_window(s),
         obj("GameplayController", components=[{"type": "GameplayControllerGameOver1", "fields": {
             "scene": "GAMEOVER1", "gameOverCutScene": timeline_player}}]),
     ]

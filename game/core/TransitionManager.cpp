@@ -74,15 +74,15 @@ void TransitionManager::Reflect(engine::TypeBuilder<TransitionManager>& t) {
 }
 
 void TransitionManager::Awake() {
+  mCanvas = GetComponent<engine::ui::Canvas>();
+  if (mCanvas) mCanvas->SetEnabled(false);
   if (instance && instance != this) {
-    // One transition screen for the whole run; the start-up scene opened again brings a copy.
-    LogWarning("Ya existe un TransitionManager; se elimina el duplicado");
-    engine::GameObject::Destroy(gameObject());
+    // A second copy (the start-up scene opened again) stays inert and leaves
+    // with its scene: the first keeps the run.
+    LogWarning("ya existe un TransitionManager; este queda inactivo");
     return;
   }
   instance = this;
-  mCanvas = GetComponent<engine::ui::Canvas>();
-  if (mCanvas) mCanvas->SetEnabled(false);
   if (!gameObject()->transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   previousScene = 0;
   currentLoadedScene = engine().scenes().GetActiveScene();

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
 #include "game/gameplay/PlayerSceneController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
@@ -563,6 +564,7 @@ void RegisterGameplayControllerTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<AnimationActionData>("AnimationActionData");
   types.RegisterComponent<GamePlayController>("GamePlayController");
   types.RegisterComponent<GameplayControllerGameOver1>("GameplayControllerGameOver1");
+  types.RegisterComponent<GameplayControllerNeighborhood>("GameplayControllerNeighborhood");
 }
 
 }  // namespace velorin

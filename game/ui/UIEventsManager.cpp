@@ -124,9 +124,8 @@ void UIEventsManager::Reflect(engine::TypeBuilder<UIEventsManager>& t) {
 
 void UIEventsManager::Awake() {
   if (instance && instance != this) {
-    // The router is made once; a second copy (a scene holding one opened again) leaves.
-    LogWarning("Ya existe un UIEventsManager; se elimina el duplicado");
-    engine::GameObject::Destroy(gameObject());
+    // A second copy (its scene opened again) stays inert: the first keeps the run.
+    LogWarning("ya existe un UIEventsManager; este queda inactivo");
     return;
   }
   instance = this;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
@@ -28,8 +29,14 @@ class ShippedAssets : public ::testing::Test {
     engine = std::make_unique<engine::Engine>();
     // The game always runs with physics: the scenes and templates hold colliders.
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
-    // Interface pictures are read from the assets folder, as the game does.
-    engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS);
+    // As the game starts: sprites and videos are found in the assets folder,
+    // and the managers of the configuration scene find a (silent) audio manager.
+    ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));
+    engine::AudioOptions audio;
+    audio.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
+    audio.silent = true;
+    audio.sampleRate = 8000;
+    engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audio));
     assets = InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #include "engine/motion/LegacyAnimation.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
 
 namespace velorin::test {
@@ -98,6 +99,30 @@ TEST_F(GamePlayControllerTest, CapturesSpendLivesOutsideTheNeighbourhoodUntilThe
     EXPECT_EQ(game->currentLifes(), -1);
     EXPECT_EQ(AnalyticsCount(*analytics, "GameOver"), gameOversBefore + 1);
   }
+}
+
+TEST_F(GamePlayControllerTest, ACaptureInTheNeighbourhoodReloadsItForFree) {
+  game->selectedGameMode = GameMode::EXTREME;
+  transitions->previousScene = 2;
+  populate[3] = [this] {
+    engine::GameObject* o = engine->CreateObject("GameplayController");
+    o->AddComponent<GameplayControllerNeighborhood>()->scene = GameScene::BARRIO;
+  };
+  engine->scenes().LoadScene(3);
+  engine->Step(kFrame);
+  for (int capture = 1; capture <= 3; ++capture) {
+    SCOPED_TRACE(engine::Str("capture ", capture));
+    engine::Handle<GamePlayController> caught(GamePlayController::instance);
+    ASSERT_TRUE(caught);
+    caught->OnGetCatched();
+    EXPECT_EQ(caught->gameplayState(), GameplayState::Catched);
+    EXPECT_EQ(transitions->targetScene, 3) << "not the shed";
+    StepUntil([&] { return !caught && GamePlayController::instance; }, 3);
+    EXPECT_EQ(engine->scenes().GetActiveScene().buildIndex, 3);
+    EXPECT_EQ(game->currentLifes(), 1) << "the one life of EXTREME is kept";
+    EXPECT_FALSE(game->gameover);
+  }
+  EXPECT_EQ(AnalyticsCount(*analytics, "DayOver"), 0);
 }
 
 TEST_F(GamePlayControllerTest, KeysOnLockedDoorsCompleteTheirPuzzlesAndReadingTheMapOpensIt) {

@@ -8,11 +8,14 @@
 #include "engine/core/Tags.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayControllerNeighborhood.h"
+#include "game/gameplay/GameplayPauseController.h"
 
 namespace velorin {
 namespace {
@@ -27,6 +30,7 @@ class LocationScenes : public ::testing::Test {
     engine = std::make_unique<engine::Engine>();
     // The game always runs with physics: the scenes hold colliders.
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
+    ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));  // the windows' sprites and fonts
     InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
     RegisterGameScenes(*engine);
   }
@@ -77,6 +81,9 @@ TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWa
         << "the departure shows the van leaving before the fade covers it";
     EXPECT_NE(Find("PlayerStart"), nullptr);
     EXPECT_NE(Find("RodStart"), nullptr);
+    ASSERT_NE(GameplayPauseController::instance, nullptr) << "every location has its pause window";
+    ASSERT_TRUE(GameplayPauseController::instance->window && GameplayPauseController::instance->lifeAmountText);
+    EXPECT_FALSE(GameplayPauseController::instance->window->activeSelf()) << "closed until the pause button";
     auto surfaces = engine->FindObjectsOfType<engine::NavMeshSurface>();
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_NE(surfaces[0]->mesh(), nullptr) << "the greybox gives Rod a navigation mesh";
@@ -86,6 +93,8 @@ TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWa
 
 TEST_F(LocationScenes, TheNeighbourhoodStartsInItsRoomWithTheWindowAsTheWayOut) {
   Load(kNeighbourhoodScene);
+  EXPECT_NE(dynamic_cast<GameplayControllerNeighborhood*>(GamePlayController::instance), nullptr)
+      << "the neighbourhood's own controller: a capture there reloads it";
   engine::GameObject* start = Find("PlayerStart");
   engine::GameObject* window = Find("StartRoomWindow");
   engine::GameObject* room = Find("StartRoom");
