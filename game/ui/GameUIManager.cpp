@@ -29,6 +29,15 @@ void SetText(const engine::Handle<engine::ui::Text>& label, const std::string& t
   if (label) label->SetText(text);
 }
 
+// The picture of a button: its child "Icon" when it has one (a backdrop
+// behind a symbol), else its own image.
+engine::ui::Image* ButtonImage(engine::GameObject* button) {
+  if (!button) return nullptr;
+  if (engine::Transform* icon = button->transform()->Find("Icon"))
+    if (auto* image = icon->gameObject()->GetComponent<engine::ui::Image>()) return image;
+  return button->GetComponent<engine::ui::Image>();
+}
+
 // The carried item's object, or null when nothing is in the hand.
 engine::GameObject* CarriedItem() {
   PlayerController* p = PlayerController::instance;
@@ -92,8 +101,8 @@ void GameUIManager::SetShown(const engine::Handle<engine::GameObject>& element, 
 }
 
 void GameUIManager::SetButtonSprite(const engine::Handle<engine::GameObject>& button, const std::string& path) {
-  if (!button || path.empty()) return;
-  if (auto* image = button->GetComponent<engine::ui::Image>())
+  if (path.empty()) return;
+  if (engine::ui::Image* image = ButtonImage(button.get()))
     image->sprite = engine::ui::SpriteLibrary::Get(engine()).Load(path);
 }
 
@@ -137,8 +146,7 @@ void GameUIManager::EnableInteractButton(const std::string& txt) {
 }
 
 void GameUIManager::SetInteractableSprite(engine::ui::SpritePtr image) {
-  if (!interactButton) return;
-  if (auto* img = interactButton->GetComponent<engine::ui::Image>()) img->sprite = std::move(image);
+  if (engine::ui::Image* img = ButtonImage(interactButton.get())) img->sprite = std::move(image);
 }
 
 void GameUIManager::DisableInteractButton() {
