@@ -14,8 +14,11 @@ inline constexpr const char* kManchaPinturaTemplate = "templates/ManchaPintura.j
 inline constexpr const char* kPlayerTemplate = "templates/Player.json";
 inline constexpr const char* kRodTemplate = "templates/Rod.json";
 inline constexpr const char* kGameUITemplate = "templates/GameUI.json";  // the HUD
+// The items registry with every puzzle item's record.
+inline constexpr const char* kItemsManagerTemplate = "templates/InteractableItemsManager.json";
 
-inline constexpr std::array<const char*, 6> kGameTemplates = {
-    kPiedraTemplate, kBolaPinturaTemplate, kManchaPinturaTemplate, kPlayerTemplate, kRodTemplate, kGameUITemplate};
+inline constexpr std::array<const char*, 7> kGameTemplates = {
+    kPiedraTemplate, kBolaPinturaTemplate, kManchaPinturaTemplate, kPlayerTemplate,
+    kRodTemplate,    kGameUITemplate,      kItemsManagerTemplate};
 
 }  // namespace velorin

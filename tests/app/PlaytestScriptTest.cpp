@@ -68,6 +68,14 @@ TEST(PlaytestScript, EveryFaultyLineIsReportedWithItsNumberAndNothingRuns) {
       {"expect scene 3 within soon", "within: 'soon' is not a number of seconds"},
       {"event \"unclosed", "a quote is not closed"},
       {"jump", "unknown command 'jump'"},
+      {"move 0 1", "usage: move X Y SECONDS"},
+      {"move 0 2 1", "move: '2' is outside -1..1"},
+      {"move 0 1 -3", "move: the seconds must not be negative"},
+      {"walkto", "usage: walkto OBJECT"},
+      {"expect carrying", "usage: expect carrying ITEM|none [within SECONDS]"},
+      {"expect carrying SWORD", "carrying: 'SWORD' is not a puzzle item"},
+      {"expect near Door far", "near: 'far' is not a number"},
+      {"expect standing yes", "standing: 'yes' is not true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -78,6 +86,27 @@ TEST(PlaytestScript, EveryFaultyLineIsReportedWithItsNumberAndNothingRuns) {
     EXPECT_EQ(errors[0].rfind("t.txt:2: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
   }
+}
+
+TEST(PlaytestScript, ThePlayersVerbsAreActionsAndItsChecksExpectations) {
+  std::vector<std::string> errors;
+  auto script = ParsePlaytest("t.txt",
+                              "move -0.5 1 2.5\nwalkto StartRoomWindow\nexpect carrying ROPE within 1\n"
+                              "expect carrying none\nexpect near Door 1.5\nexpect hidden false\n",
+                              errors);
+  ASSERT_TRUE(script) << errors.front();
+  const auto& c = script->commands;
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(c[0].verb, PlaytestVerb::Action);
+  EXPECT_EQ(c[0].what, "move");
+  EXPECT_EQ(c[0].args, (std::vector<std::string>{"-0.5", "1", "2.5"}));
+  EXPECT_EQ(c[1].verb, PlaytestVerb::Action);
+  EXPECT_EQ(c[1].what, "walkto");
+  EXPECT_EQ(c[2].verb, PlaytestVerb::Expect);
+  EXPECT_EQ(c[2].what, "carrying");
+  ASSERT_TRUE(c[2].within);
+  EXPECT_DOUBLE_EQ(*c[2].within, 1.0);
+  EXPECT_EQ(c[4].args, (std::vector<std::string>{"Door", "1.5"}));
 }
 
 TEST(PlaytestScript, AFileThatCannotBeReadIsNamed) {
