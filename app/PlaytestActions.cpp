@@ -1,5 +1,7 @@
 #include "app/PlaytestActions.h"
 
+#include "engine/core/Engine.h"
+
 namespace velorin::app {
 namespace {
 
@@ -14,6 +16,7 @@ const std::vector<PlaytestActionSpec>& PlaytestActionSpecs() {
   static const std::vector<PlaytestActionSpec> kSpecs = [] {
     std::vector<PlaytestActionSpec> all;
     Append(all, PlayerPlaytestActions());
+    Append(all, LookPlaytestActions());
     return all;
   }();
   return kSpecs;
@@ -23,9 +26,20 @@ const std::vector<PlaytestExpectationSpec>& PlaytestExpectationSpecs() {
   static const std::vector<PlaytestExpectationSpec> kSpecs = [] {
     std::vector<PlaytestExpectationSpec> all;
     Append(all, PlayerPlaytestExpectations());
+    Append(all, LookPlaytestExpectations());
     return all;
   }();
   return kSpecs;
+}
+
+engine::GameObject* FindPlaytestObject(engine::Engine& engine, const std::string& name) {
+  engine::GameObject* found = nullptr;
+  for (const auto& o : engine.objects())
+    if (o->name() == name && !o->destroying()) {
+      if (o->activeInHierarchy()) return o.get();
+      found = o.get();
+    }
+  return found;
 }
 
 const PlaytestActionSpec* FindPlaytestAction(const std::string& verb) {

@@ -12,7 +12,8 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace velorin::app {
 
@@ -56,8 +57,13 @@ const std::vector<PlaytestExpectationSpec>& PlaytestExpectationSpecs();
 const PlaytestActionSpec* FindPlaytestAction(const std::string& verb);
 const PlaytestExpectationSpec* FindPlaytestExpectation(const std::string& what);
 
+// The active object of that name in the game, else an inactive one, else null.
+engine::GameObject* FindPlaytestObject(engine::Engine& engine, const std::string& name);
+
 // The parts' tables.
 std::vector<PlaytestActionSpec> PlayerPlaytestActions();
 std::vector<PlaytestExpectationSpec> PlayerPlaytestExpectations();
+std::vector<PlaytestActionSpec> LookPlaytestActions();
+std::vector<PlaytestExpectationSpec> LookPlaytestExpectations();
 
 }  // namespace velorin::app

@@ -4,6 +4,10 @@
 
 namespace velorin {
 
+void LookInputZone::OnInitializePotentialDrag(engine::ui::PointerEventData& e) {
+  e.useDragThreshold = false;
+}
+
 void LookInputZone::OnBeginDrag(engine::ui::PointerEventData& e) {
   if (SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance) look->OnStartOrbit(e);
 }

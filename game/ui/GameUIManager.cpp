@@ -1,7 +1,6 @@
 #include "game/ui/GameUIManager.h"
 
 #include <cstdio>
-#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/motion/TweenAnimation.h"
@@ -401,28 +400,40 @@ void GameUIManager::OnGamePlayEndByPlayer() {
 // --- Queries -------------------------------------------------------------------------------
 
 std::optional<bool> GameUIManager::IsShown(const std::string& fieldName) const {
-  const std::map<std::string, engine::GameObject*> elements = {
-      {"gameUIContent", gameUIContent.get()},
-      {"pauseButton", pauseButton.get()},
-      {"interactButton", interactButton.get()},
-      {"hideButton", hideButton.get()},
-      {"dropButton", dropButton.get()},
-      {"crawlButton", crawlButton.get()},
-      {"skipIntroButton", skipIntroButton.get()},
-      {"leaveCarButton", leaveCarButton.get()},
-      {"shootButton", shootButton.get()},
-      {"joystick", joystick.get()},
-      {"hintsButton", hintsButton.get()},
-      {"rechargeWeaponVideoButton", rechargeWeaponVideoButton.get()},
-      {"radarUI", radarUI.get()},
-      {"alertIcon", alertIcon.get()},
-      {"actionLoader", actionLoader ? actionLoader->gameObject() : nullptr},
-      {"interactableTxt", interactableTxt ? interactableTxt->gameObject() : nullptr},
-      {"municionText", municionText ? municionText->gameObject() : nullptr},
+  const engine::GameObject* elements[] = {
+      gameUIContent.get(),
+      pauseButton.get(),
+      interactButton.get(),
+      hideButton.get(),
+      dropButton.get(),
+      crawlButton.get(),
+      skipIntroButton.get(),
+      leaveCarButton.get(),
+      shootButton.get(),
+      joystick.get(),
+      hintsButton.get(),
+      rechargeWeaponVideoButton.get(),
+      radarUI.get(),
+      alertIcon.get(),
+      actionLoader ? actionLoader->gameObject() : nullptr,
+      interactableTxt ? interactableTxt->gameObject() : nullptr,
+      municionText ? municionText->gameObject() : nullptr,
   };
-  auto it = elements.find(fieldName);
-  if (it == elements.end()) return std::nullopt;
-  return it->second && it->second->activeInHierarchy();
+  const std::vector<std::string>& names = ElementNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == fieldName) return elements[i] && elements[i]->activeInHierarchy();
+  return std::nullopt;
+}
+
+const std::vector<std::string>& GameUIManager::ElementNames() {
+  // In the order of the elements in IsShown.
+  static const std::vector<std::string> kNames = {"gameUIContent",   "pauseButton",    "interactButton",
+                                                  "hideButton",      "dropButton",     "crawlButton",
+                                                  "skipIntroButton", "leaveCarButton", "shootButton",
+                                                  "joystick",        "hintsButton",    "rechargeWeaponVideoButton",
+                                                  "radarUI",         "alertIcon",      "actionLoader",
+                                                  "interactableTxt", "municionText"};
+  return kNames;
 }
 
 void RegisterHudTypes(engine::TypeRegistry& types) {

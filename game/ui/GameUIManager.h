@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -126,6 +127,8 @@ class GameUIManager : public engine::Component {
   // Whether a HUD element (by its field name, "dropButton") is shown: it
   // and the HUD above it are active. Nothing for a name that is no element.
   std::optional<bool> IsShown(const std::string& fieldName) const;
+  // The field names IsShown knows.
+  static const std::vector<std::string>& ElementNames();
   // Fill of the loader, 0..1.
   float loaderFill() const;
 
