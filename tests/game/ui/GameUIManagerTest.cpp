@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameScenes.h"
 #include "game/core/GameManager.h"
+#include "game/core/TransitionManager.h"
 #include "game/ui/MessagesManager.h"
 #include "game/world/PuzleItemBehaviour.h"
 
@@ -250,6 +253,27 @@ TEST_F(HudTest, ASecondHudLeavesTheFirstInCharge) {
   engine::GameObject* second = engine::Instantiate(kGameUITemplate);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(GameUIManager::instance, first);
+}
+
+}  // namespace
+}  // namespace velorin::test
+
+namespace velorin::test {
+namespace {
+
+class ConfigurationHudTest : public HudFixture {};
+
+TEST_F(ConfigurationHudTest, TheConfigurationSceneMakesTheHudBeforeTheGameManagerReadsTheTransparency) {
+  engine->settings().SetFloat(GameManager::transparencyKey, 0.4f);
+  RegisterGameScenes(*engine);
+  engine->CreateObject("Transitions")->AddComponent<TransitionManager>();
+  engine->scenes().LoadScene(kConfigurationScene);
+  Frames(2);
+  ASSERT_EQ(engine->scenes().GetActiveScene().buildIndex, kMenuScene) << "the configuration scene goes on";
+  GameUIManager* made = GameUIManager::instance;
+  ASSERT_NE(made, nullptr) << "the HUD outlives the configuration scene";
+  EXPECT_EQ(made->gameObject()->sceneHandle(), engine->scenes().persistentHandle());
+  EXPECT_FLOAT_EQ(made->interfaceGroup->alpha, 0.6f) << "the game manager's first reading reached the HUD";
 }
 
 }  // namespace
