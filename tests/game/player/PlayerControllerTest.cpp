@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/antagonist/WayPointsZoneBehaviour.h"
 #include "game/player/HiddingPlaceBehaviour.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
@@ -280,6 +281,32 @@ TEST_F(PlayerFixture, HidingInRodsSightTellsHimAndHidingUnseenDoesNot) {
     EXPECT_TRUE(player->controller->enabled());
     EXPECT_FALSE(rod->sawPlayerHiding);
   }
+}
+
+// --- Zones -----------------------------------------------------------------------------------
+
+class CountingZone : public WayPointsZoneBehaviour {
+ public:
+  int entered = 0;
+  void OnPlayerEntered() override { ++entered; }
+};
+
+TEST_F(PlayerFixture, WalkingIntoAZoneMakesItThePlayersAndTellsTheZoneAndRod) {
+  Floor("HardSurface");
+  RodDouble* rod = SpawnRod({10, 0, 0});
+  PlayerController* player = SpawnPlayer();
+  ASSERT_NE(player, nullptr);
+  engine::BoxCollider* volume = Box("Kitchen", {0, 1, 4}, {4, 2, 2});
+  volume->isTrigger = true;
+  auto* kitchen = volume->gameObject()->AddComponent<CountingZone>();
+  Run(0.2);
+  EXPECT_EQ(kitchen->entered, 0);
+  player->SetScriptedInput({0, 1});
+  Run(1.0);
+  EXPECT_EQ(player->currentZone.get(), kitchen);
+  EXPECT_EQ(kitchen->entered, 1) << "once, on entering";
+  ASSERT_EQ(rod->zones.size(), 1u);
+  EXPECT_EQ(rod->zones[0], kitchen);
 }
 
 // --- Chase awareness ---------------------------------------------------------------------------

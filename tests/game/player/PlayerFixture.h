@@ -39,11 +39,13 @@ class RodDouble : public RodBehaviour {
   std::vector<Noise> noises;
   bool inFov = false;
   int sawHiding = 0;
+  std::vector<WayPointsZoneBehaviour*> zones;  // the player's zone changes
 
   void AddNoise(engine::Vec3 position, float distance, const std::string& tag) override {
     noises.push_back({position, distance, tag});
   }
   bool PlayerInFOV() const override { return inFov; }
+  void OnPlayerChangedZone(WayPointsZoneBehaviour* zone) override { zones.push_back(zone); }
   void OnSawPlayerHidding() override {
     ++sawHiding;
     sawPlayerHiding = true;
