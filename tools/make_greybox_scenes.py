@@ -71,6 +71,21 @@ PLAYER_STANDING_CENTRE = 0.65
 PLAYER_START_ID = 900
 
 
+def hiding_place(name, trigger_center, trigger_size, cam_position, cam_yaw, exit_position, first_id):
+    """A hiding place: the trigger the player stands in to be offered the hide
+    button, the view from inside, and the point outside where he steps out."""
+    cam_id, exit_id = first_id, first_id + 1
+    return obj(name, trigger_center, components=[
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [float(v) for v in trigger_size]}},
+        {"type": "HiddingPlaceBehaviour", "fields": {"camPosition": cam_id, "enemiePositionToDiscover": exit_id}},
+    ], children=[
+        marker("CamPosition", [c - t for c, t in zip(cam_position, trigger_center)], "the view while hidden",
+               rotation=(0, cam_yaw, 0), oid=cam_id),
+        marker("ExitPoint", [e - t for e, t in zip(exit_position, trigger_center)],
+               "where the player steps out, and where Rod looks for him", oid=exit_id),
+    ])
+
+
 def player_start_marker(position, floor_y):
     x, _, z = position
     return marker("PlayerStart", (x, floor_y + PLAYER_STANDING_CENTRE, z), "where the player starts",
@@ -271,6 +286,8 @@ def barrio():
         }) + [
             box("Bed", (-2.4, 0.3, 2.2), (1.6, 0.6, 2.2)),
             box("Wardrobe", (2.9, 1.1, 2.6), (1.2, 2.2, 2.0)),
+            hiding_place("WardrobeHidingPlace", (1.85, 1.0, 2.6), (0.9, 2.0, 1.8), (2.9, 1.6, 2.6), -90,
+                         (1.6, PLAYER_STANDING_CENTRE, 2.6), first_id=901),
             box("Desk", (2.6, 0.4, -1.6), (1.6, 0.8, 0.8)),
             marker("StartRoomWindow", (0, 1.6, -3.8), "the start room's window: opened, then the rope is tied to it"),
             marker("RopeTop", (0, 1.0, -3.5), "where the rope is tied (the top of the climb down)"),
