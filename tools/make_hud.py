@@ -125,7 +125,7 @@ def hud():
 
     content = obj("Content", stretch(), [comp("CanvasGroup", cid=group_id)], [
         obj("LookZone", stretch(), [image("#00000000", raycast=True), comp("LookInputZone")], oid=look_id),
-        obj("Crosshair", place([0.5, 0.5], [0, 0], [44, 44]), [image(CREAM + "cc", "crosshair.png")]),
+        obj("Crosshair", place([0.5, 0.5], [0, 0], [128, 128]), [image(CREAM + "e6", "crosshair.png")]),
         obj("InteractableText", place([0.5, 0.5], [0, 78], [1000, 64]),
             [text(40, CREAM, bold=True, cid=target_text), shadow()]),
         obj("ActionLoader", place([0.5, 0.5], [0, 0], [150, 150]),
@@ -140,7 +140,7 @@ def hud():
         ], oid=joystick_id),
         round_button("InteractButton", bottom_right, [-340, -380], 210, "interact_clickbutton", "icon_interact.png",
                      AMBER, children=[
-                         obj("Caption", place([0.5, 1], [0, 40], [420, 56]),
+                         obj("Caption", place([0.5, 1], [0, 30], [420, 56]),
                              [text(36, CREAM, bold=True, cid=interact_caption), shadow()]),
                      ], active=False, oid=interact_id),
         round_button("CrawlButton", bottom_right, [-130, -150], 160, "crawl_clickbutton", "icon_standup.png",

@@ -1,5 +1,6 @@
 #include "game/ui/GameUIManager.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -295,8 +296,10 @@ void GameUIManager::UpdateCarUI() {
 // --- Radar and alert ------------------------------------------------------------
 
 std::string GameUIManager::FormatRadarDistance(float distance) {
+  // Halves round away from zero, as the "0.0" pattern does.
+  double tenths = std::round(double(distance) * 10) / 10;
   char text[32];
-  std::snprintf(text, sizeof text, "%.1fm", double(distance));
+  std::snprintf(text, sizeof text, "%.1fm", tenths);
   return text;
 }
 

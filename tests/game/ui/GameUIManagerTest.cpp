@@ -212,7 +212,7 @@ TEST(HudRadar, DistancesHaveOneDecimalDigitAndMetres) {
   struct Case {
     float metres;
     const char* shown;
-  } cases[] = {{12.34f, "12.3m"}, {0, "0.0m"}, {7.96f, "8.0m"}, {105.5f, "105.5m"}};
+  } cases[] = {{12.34f, "12.3m"}, {0, "0.0m"}, {7.96f, "8.0m"}, {4.25f, "4.3m"}, {105.5f, "105.5m"}};
   for (const Case& c : cases) EXPECT_EQ(GameUIManager::FormatRadarDistance(c.metres), c.shown);
 }
 
