@@ -18,17 +18,6 @@ std::string Quoted(const std::string& s) {
   return "\"" + s + "\"";
 }
 
-// The active object of that name, else an inactive one, else null.
-engine::GameObject* Named(engine::Engine& engine, const std::string& name) {
-  engine::GameObject* found = nullptr;
-  for (const auto& o : engine.objects())
-    if (o->name() == name && !o->destroying()) {
-      if (o->activeInHierarchy()) return o.get();
-      found = o.get();
-    }
-  return found;
-}
-
 PlayerController* ActivePlayer(std::string& why) {
   PlayerController* p = PlayerController::instance;
   if (!p)
@@ -153,7 +142,7 @@ std::unique_ptr<PlaytestRunningAction> BeginWalkTo(engine::Engine& engine, const
                                                    std::string& why) {
   PlayerController* p = ActivePlayer(why);
   if (!p) return nullptr;
-  engine::GameObject* target = Named(engine, a[0]);
+  engine::GameObject* target = FindPlaytestObject(engine, a[0]);
   if (!target) {
     why = "no object is named " + Quoted(a[0]);
     return nullptr;
@@ -194,7 +183,7 @@ std::string CheckFlag(const char* what, bool now, const std::string& want) {
 std::string CheckNear(engine::Engine& engine, const std::vector<std::string>& a) {
   PlayerController* p = PlayerController::instance;
   if (!p) return "there is no player in the game";
-  engine::GameObject* target = Named(engine, a[0]);
+  engine::GameObject* target = FindPlaytestObject(engine, a[0]);
   if (!target) return "no object is named " + Quoted(a[0]);
   float d = Horizontal(target->transform()->position() - p->transform()->position());
   return d <= std::atof(a[1].c_str()) ? std::string() : engine::Str("the player is ", d, " m from ", Quoted(a[0]));
