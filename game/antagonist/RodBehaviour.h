@@ -44,6 +44,8 @@ class RodBehaviour : public engine::Component {
   bool ghost = false;  // GHOST mode: Rod is blind
   engine::Handle<engine::Transform> eyesTrans;
   bool sawPlayerHiding = false;
+  // Rod has attacked the player in the neighbourhood (the slingshot then stays there).
+  bool trappedPlayerOnBarrio = false;
 
   // A noise of `distance` metres at `position` on a surface tagged `tag`.
   virtual void AddNoise(engine::Vec3 /*position*/, float /*distance*/, const std::string& /*tag*/) {}

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneAssets.h"
+#include "game/antagonist/RodBehaviour.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/world/ItemHolderBehaviour.h"
@@ -166,10 +167,20 @@ void InteractableItemsManager::FinishGameplayScene() {
     if ((d->isUsed && d->disableOnUse) || (d->isDirty && d->tempLocation.scene != sc) || IsHeldByPlayer(item) ||
         d->travellingWithPlayer)
       continue;
-    if (d->isDirty && !d->insideVan) {
+    bool leftHere = d->isDirty && !d->insideVan;
+    if (leftHere) {
       SetKinematic(item, true);
       d->tempLocation = PuzleItemTempLocation(sc, item->transform()->position(), item->transform()->eulerAngles());
       item->transform()->SetParent(transform());
+    }
+    // Unless Rod caught the player in the neighbourhood, the slingshot moves on
+    // to the warehouse; one left lying in the neighbourhood goes back to untouched.
+    bool trapped = RodBehaviour::instance && RodBehaviour::instance->trappedPlayerOnBarrio;
+    if (d->name == PuzleItemName::TIRACHINAS && sc == GameScene::BARRIO && !trapped && d->locations.size() > 1) {
+      d->sceneLocation = d->locations[1];
+      d->hasSceneLocation = true;
+      LogInfo(leftHere ? "El tirachinas saldrá en el almacén - 1" : "El tirachinas saldrá en el almacén - 2");
+      if (leftHere) d->isDirty = false;
     }
   }
 }

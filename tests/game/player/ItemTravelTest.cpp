@@ -98,5 +98,37 @@ TEST_F(ItemTravel, AHeldItemIsBackInTheHandInTheNextScene) {
   EXPECT_EQ(data->tempLocation.scene, GameScene::CASETA) << "if dropped here, it is left here";
 }
 
+TEST_F(ItemTravel, AnItemLeftLyingIsFoundWhereItWasOnTheNextVisitAndNowhereElse) {
+  engine->scenes().LoadScene(kNeighbourhood);
+  StepUntil([&] { return PlayerReadyIn(kNeighbourhood); }, 5);
+  ASSERT_TRUE(PlayerReadyIn(kNeighbourhood));
+  PlayerController* player = PlayerController::instance;
+  PuzleItemBehaviour* rope = items->GetPuzleItem(PuzleItemName::ROPE);
+  ASSERT_NE(rope, nullptr);
+  rope->Interact();
+  StepUntil([&] { return rope->transform()->parent() == player->carryingItemPosition.get(); }, 1);
+  player->DropItem();
+  StepUntil([&] { return glm::length(rope->GetComponent<engine::Rigidbody>()->velocity()) < 0.01f; }, 5);
+  engine::Vec3 restedAt = rope->transform()->position();
+  engine::Vec3 restedAngles = rope->transform()->eulerAngles();
+
+  GamePlayController::instance->OnNewLocationSelected(GameScene::CASETA);
+  StepUntil([&] { return PlayerReadyIn(kShed); }, 20);
+  ASSERT_TRUE(PlayerReadyIn(kShed));
+  EXPECT_FALSE(rope->gameObject()->activeInHierarchy()) << "left in the neighbourhood, so not in the shed";
+  EXPECT_FALSE(player->carryingItem);
+  EXPECT_EQ(items->GetPuzleItemData(PuzleItemName::ROPE)->tempLocation.scene, GameScene::BARRIO);
+
+  GamePlayController::instance->OnNewLocationSelected(GameScene::BARRIO);
+  StepUntil([&] { return PlayerReadyIn(kNeighbourhood); }, 20);
+  ASSERT_TRUE(PlayerReadyIn(kNeighbourhood));
+  EXPECT_TRUE(rope->gameObject()->activeInHierarchy());
+  EXPECT_NEAR(glm::length(rope->transform()->position() - restedAt), 0, 1e-3) << "where it was left";
+  EXPECT_NEAR(glm::length(rope->transform()->eulerAngles() - restedAngles), 0, 1e-2);
+  EXPECT_TRUE(rope->GetComponent<engine::Rigidbody>()->isKinematic) << "it does not fall again until taken";
+  engine->RunFor(1.0);
+  EXPECT_NEAR(glm::length(rope->transform()->position() - restedAt), 0, 1e-3);
+}
+
 }  // namespace
 }  // namespace velorin
