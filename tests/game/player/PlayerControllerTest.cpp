@@ -283,6 +283,40 @@ TEST_F(PlayerFixture, HidingInRodsSightTellsHimAndHidingUnseenDoesNot) {
   }
 }
 
+// --- Pushing -----------------------------------------------------------------------------------
+
+TEST_F(PlayerFixture, WalkingIntoLooseBodiesPushesPushablesGentlyAndRodHard) {
+  Floor("HardSurface");
+  struct Lane {
+    const char* tag;
+    bool kinematic;
+    float moved = 0;
+  };
+  Lane lanes[] = {{"Pushable", false}, {"Rod", false}, {"Pushable", true}};
+  for (Lane& lane : lanes) {
+    SCOPED_TRACE(std::string(lane.tag) + (lane.kinematic ? " kinematic" : ""));
+    PlayerController* player = SpawnPlayer();
+    ASSERT_NE(player, nullptr);
+    engine::BoxCollider* box = Box("Crate", {0, 0.4f, 1.0f}, {0.6f, 0.8f, 0.6f}, lane.tag);
+    auto* body = box->gameObject()->AddComponent<engine::Rigidbody>();
+    body->mass = 20;
+    body->isKinematic = lane.kinematic;
+    Run(0.3);
+    engine::Vec3 from = box->transform()->position();
+    player->SetScriptedInput({0, 1});
+    Run(0.5);
+    player->ClearScriptedInput();
+    Run(0.5);
+    lane.moved = box->transform()->position().z - from.z;
+    engine::GameObject::Destroy(box->gameObject());
+    engine::GameObject::Destroy(player->gameObject());
+    Run(0.1);
+  }
+  EXPECT_GT(lanes[0].moved, 0.01f) << "a pushable crate gives way";
+  EXPECT_GT(lanes[1].moved, lanes[0].moved * 3) << "Rod's body is shoved much harder";
+  EXPECT_NEAR(lanes[2].moved, 0, 1e-4) << "a kinematic body is not pushed";
+}
+
 // --- Zones -----------------------------------------------------------------------------------
 
 class CountingZone : public WayPointsZoneBehaviour {
