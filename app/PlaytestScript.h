@@ -20,7 +20,7 @@
 
 namespace velorin::app {
 
-enum class PlaytestVerb { Wait, Event, Key, Screenshot, Mark, Setting, Travel, Catch, Expect };
+enum class PlaytestVerb { Wait, Event, Click, Key, Screenshot, Mark, Setting, Travel, Catch, Expect };
 
 struct PlaytestCommand {
   int line = 0;      // 1-based line in the file
