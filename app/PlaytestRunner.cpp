@@ -10,7 +10,10 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
 #include "game/core/TransitionManager.h"
@@ -152,7 +155,18 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
       started_ = true;
       startedAt_ = Now();
     }
-    if (c.verb == PlaytestVerb::Wait) {
+    if (c.verb == PlaytestVerb::Click) {
+      if (!clickSent_) {
+        std::string why = Click(c.args[0]);
+        if (!why.empty()) {
+          FailAt(c, why);
+          break;
+        }
+        clickSent_ = true;
+        return status_;
+      }
+      clickSent_ = false;
+    } else if (c.verb == PlaytestVerb::Wait) {
       // A hair of slack: sums of 1/60 s frames land just short of round numbers.
       if (Now() - startedAt_ + 1e-6 < c.seconds) return status_;
     } else if (c.verb == PlaytestVerb::Expect) {
@@ -233,10 +247,35 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
       return {};
     }
     case PlaytestVerb::Mark: markGameTime_ = engine_.clock().time; return {};
+    case PlaytestVerb::Click:
     case PlaytestVerb::Wait:
     case PlaytestVerb::Expect:
     case PlaytestVerb::Action: break;
   }
+  return {};
+}
+
+std::string PlaytestRunner::ClickPoint(const std::string& objectName, engine::Vec2& centre) const {
+  engine::GameObject* target = engine::GameObject::Find(objectName);
+  if (!target) return "no active object is named " + Quoted(objectName);
+  auto* rect = target->GetComponent<engine::ui::RectTransform>();
+  if (!rect) return Quoted(objectName) + " is not an interface object";
+  engine::Rect2D r = rect->ScreenRect();
+  centre = {r.x + r.width / 2, r.y + r.height / 2};
+  engine::GameObject* top = engine::ui::UISystem::Get(engine_).events().RaycastTopmost(centre);
+  if (!top) return Quoted(objectName) + " takes no pointer at " + engine::Str(centre.x, ",", centre.y);
+  if (top != target && !top->transform()->IsChildOf(target->transform()))
+    return Quoted(objectName) + " is covered by " + Quoted(top->name());
+  return {};
+}
+
+std::string PlaytestRunner::Click(const std::string& objectName) {
+  engine::Vec2 centre;
+  std::string why = ClickPoint(objectName, centre);
+  if (!why.empty()) return why;
+  engine::ui::EventSystem& events = engine::ui::UISystem::Get(engine_).events();
+  events.InjectPointerDown(0, centre);
+  events.InjectPointerUp(0, centre);
   return {};
 }
 
@@ -293,6 +332,12 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     return std::fabs(now - want) <= frame ? std::string() : engine::Str(now, " s of game time went by since mark");
   }
   if (c.what == "text") return CheckText(a[0], a[1]);
+  if (c.what == "clickable") {
+    engine::Vec2 centre;
+    std::string why = ClickPoint(a[0], centre);
+    if (why.empty() == wantBool(1)) return {};
+    return why.empty() ? Quoted(a[0]) + " takes the pointer" : why;
+  }
   if (c.what == "fadecount") {
     int now = int(fades_.size());
     return now == wantInt(0) ? std::string() : engine::Str(now, " transitions have started");

@@ -12,6 +12,7 @@
 
 #include "app/PlaytestActions.h"
 #include "app/PlaytestScript.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Engine;
@@ -56,6 +57,12 @@ class PlaytestRunner {
   std::string Check(const PlaytestCommand& c) const;
   // Runs an instant command; empty on success, else why it failed.
   std::string Perform(const PlaytestCommand& c);
+  // Presses and releases the pointer on the middle of a named interface
+  // object, through the UI's event system; empty on success.
+  std::string Click(const std::string& objectName);
+  // Where a click on a named interface object lands; empty when the object
+  // (or a child) takes it, else what takes it or why there is none.
+  std::string ClickPoint(const std::string& objectName, engine::Vec2& centre) const;
   double Now() const;
   // Follows the transitions; called after every frame and every command.
   void Observe();
@@ -69,6 +76,7 @@ class PlaytestRunner {
   bool started_ = false;  // the current command has begun (its wait or within is counting)
   double startedAt_ = 0;  // real time it began
   double markGameTime_ = 0;
+  bool clickSent_ = false;  // a click waits one frame for the UI to handle it
   Status status_ = Status::Running;
   std::string failure_;
   std::vector<LogLine> log_;

@@ -33,6 +33,7 @@ const std::vector<ExpectSpec>& ExpectSpecs() {
       {"elapsed", {ArgKind::Number}, "expect elapsed SECONDS"},
       {"text", {ArgKind::Word, ArgKind::Word}, "expect text OBJECT VALUE"},
       {"active", {ArgKind::Word, ArgKind::Bool}, "expect active OBJECT true|false"},
+      {"clickable", {ArgKind::Word, ArgKind::Bool}, "expect clickable OBJECT true|false"},
       {"log", {ArgKind::Word}, "expect log TEXT"},
       {"logcount", {ArgKind::Word, ArgKind::Int}, "expect logcount TEXT N"},
       {"errors", {ArgKind::Int}, "expect errors N"},
@@ -223,6 +224,13 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
       c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "click") {
+      c.verb = PlaytestVerb::Click;
+      if (w.size() != 2) {
+        fail("usage: click OBJECT");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
     } else if (verb == "key") {
       c.verb = PlaytestVerb::Key;
       if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "down" && w[2] != "up")) {
@@ -328,7 +336,7 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
     } else {
-      std::string verbs = "wait, event, key, setting, travel, catch, screenshot, mark, expect";
+      std::string verbs = "wait, event, click, key, setting, travel, catch, screenshot, mark, expect";
       for (const PlaytestActionSpec& a : PlaytestActionSpecs()) verbs += std::string(", ") + a.verb;
       fail("unknown command '" + verb + "' (" + verbs + ")");
       continue;

@@ -53,6 +53,7 @@ TEST(PlaytestScript, EveryFaultyLineIsReportedWithItsNumberAndNothingRuns) {
       {"wait", "usage: wait SECONDS"},
       {"wait -1", "usage: wait SECONDS"},
       {"event", "usage: event KEY [OBJECT]"},
+      {"click", "usage: click OBJECT"},
       {"key Escape sideways", "usage: key NAME [down|up]"},
       {"setting VOLUME 1", "usage: setting NAME VALUE"},
       {"setting MUSIC loud", "usage: setting NAME VALUE"},

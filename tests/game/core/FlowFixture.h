@@ -15,6 +15,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -52,6 +53,8 @@ class FlowFixture : public ::testing::Test {
     engine->screen().width = 1280;
     engine->screen().height = 720;
     engine::InstallMotion(*engine);
+    // As in the game: the configuration scene's items registry makes items with colliders.
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
     ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));
     engine::Localization::Get(*engine).SetCurrentLanguage("English");
     engine::AudioOptions audioOptions;
