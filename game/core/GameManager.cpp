@@ -14,6 +14,7 @@
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/GameUIManager.h"
+#include "game/world/InteractableItemsManager.h"
 
 namespace velorin {
 namespace {
@@ -304,6 +305,11 @@ void GameManager::OnChangeGameplayScene(int gameplayScene, float fadeOutTime) {
 }
 
 void GameManager::OnMenuSceneLoaded() {
+  if (TransitionManager::instance && TransitionManager::instance->previousScene > kMenuScene) {
+    // Back from a game: every item untouched again, and no first-person view over the menu.
+    if (InteractableItemsManager::instance) InteractableItemsManager::instance->ResetData();
+    if (SimpleSmoothMouseLook::instance) SimpleSmoothMouseLook::instance->gameObject()->SetActive(false);
+  }
   if (MusicManager::instance) MusicManager::instance->OnMenuSceneLoaded();
 }
 

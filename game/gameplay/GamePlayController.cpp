@@ -431,6 +431,8 @@ void GamePlayController::OnStartGame() {
   if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
   if (controller) controller->InitializeOnStartGame();
   if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
+  // The menu switched the view off when the last game ended; a new game needs it back.
+  SetLookRigActive(true);
   InitializeLook();
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnStartGame();
   if (GameManager::instance) GameManager::instance->totalLifeAmount = SelectedMode() == GameMode::EXTREME ? 1 : 3;

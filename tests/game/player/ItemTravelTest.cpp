@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kNeighbourhood = 3;
 constexpr int kShed = 4;
+constexpr int kMenuScene = 2;
 
 class ItemTravel : public test::GameplayFixture {
  protected:
@@ -128,6 +129,37 @@ TEST_F(ItemTravel, AnItemLeftLyingIsFoundWhereItWasOnTheNextVisitAndNowhereElse)
   EXPECT_TRUE(rope->GetComponent<engine::Rigidbody>()->isKinematic) << "it does not fall again until taken";
   engine->RunFor(1.0);
   EXPECT_NEAR(glm::length(rope->transform()->position() - restedAt), 0, 1e-3);
+}
+
+TEST_F(ItemTravel, BackInTheMenuTheItemsAreUntouchedAgainAndANewGameShowsTheViewAgain) {
+  engine->scenes().LoadScene(kNeighbourhood);
+  StepUntil([&] { return PlayerReadyIn(kNeighbourhood); }, 5);
+  ASSERT_TRUE(PlayerReadyIn(kNeighbourhood));
+  PlayerController* player = PlayerController::instance;
+  PuzleItemBehaviour* rope = items->GetPuzleItem(PuzleItemName::ROPE);
+  ASSERT_NE(rope, nullptr);
+  rope->Interact();
+  StepUntil([&] { return rope->transform()->parent() == player->carryingItemPosition.get(); }, 1);
+  ASSERT_TRUE(player->mainCam);
+  engine::GameObject* view = player->mainCam->gameObject();
+
+  GamePlayController::instance->OnBackToMenuFromPause();
+  StepUntil([&] { return engine->scenes().GetActiveScene().buildIndex == kMenuScene && !transitions->loading; }, 10);
+  ASSERT_EQ(engine->scenes().GetActiveScene().buildIndex, kMenuScene);
+  const PuzleItemData* d = items->GetPuzleItemData(PuzleItemName::ROPE);
+  EXPECT_FALSE(d->isDirty);
+  EXPECT_FALSE(d->travellingWithPlayer);
+  EXPECT_FALSE(rope->gameObject()->activeSelf());
+  EXPECT_FALSE(rope->playerOwned);
+  EXPECT_FALSE(view->activeSelf()) << "no first-person view over the menu";
+
+  transitions->FadeOut(kNeighbourhood, 0.5f);
+  StepUntil([&] { return PlayerReadyIn(kNeighbourhood); }, 10);
+  ASSERT_TRUE(PlayerReadyIn(kNeighbourhood));
+  EXPECT_TRUE(view->activeInHierarchy()) << "the new game looks through the player's eyes again";
+  EXPECT_FALSE(player->carryingItem) << "a new game starts with empty hands";
+  EXPECT_TRUE(rope->gameObject()->activeInHierarchy()) << "back at its start location";
+  EXPECT_NEAR(glm::length(rope->transform()->position() - engine::Vec3(0.5f, 0.1f, 1.0f)), 0, 1e-3);
 }
 
 }  // namespace
