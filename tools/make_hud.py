@@ -7,7 +7,8 @@ The HUD: the drag-to-look zone under everything, the crosshair with the
 aimed object's name and the 6 s loader ring, the joystick (bottom left),
 the action buttons (bottom right), pause and hints (top left) with the hint
 alert, the hint radar (top), the skip button of cut-scenes and the message
-panel (both outside the HUD content, which hides as a whole). Canvas units
+panel (both outside the HUD content, which hides as a whole and waits hidden until play
+starts in a gameplay scene, so it never covers the menu). Canvas units
 are those of a 1920x1080 reference. Colours follow the menu's dusk palette.
 
 Run from the repository root:  python3 tools/make_hud.py
@@ -173,7 +174,7 @@ def hud():
                 obj("RadarDistance", place([1, 0.5], [-28, 0], [140, 64], pivot=(1, 0.5)),
                     [text(36, AMBER, "MiddleRight", "0.0m", bold=True, cid=radar_distance)]),
             ], active=False, oid=radar_id),
-    ], oid=content_id)
+    ], active=False, oid=content_id)  # shown when play starts in a gameplay scene
 
     skip = obj("SkipButton", place(bottom_right, [-190, -96], [300, 96]), [
         image(SECONDARY, "button_rounded.png", raycast=True, type="Sliced"), comp("Button"),

@@ -48,6 +48,7 @@ TEST_F(JoystickTest, DragOnTheShippedStickMovesTheKnobWithinASquareAndReleaseCen
 
 TEST_F(JoystickTest, ResetCentresTheKnob) {
   SpawnHud();
+  hud->Initialize();
   Joystick* stick = Joystick::instance;
   ASSERT_NE(stick, nullptr);
   engine::Vec2 rest = CentreOf(stick->gameObject());

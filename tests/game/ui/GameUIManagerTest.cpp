@@ -173,11 +173,13 @@ TEST_F(HudLayoutTest, TheCrawlAndHideButtonsShowThePostureAndThePlace) {
   EXPECT_NE(icon(hud->hideButton).find("icon_hide"), std::string::npos);
 }
 
+// The HUD as play starts.
 class HudTest : public HudFixture {
  protected:
   void SetUp() override {
     HudFixture::SetUp();
     SpawnHud();
+    hud->Initialize();
   }
 };
 
@@ -274,6 +276,24 @@ TEST_F(ConfigurationHudTest, TheConfigurationSceneMakesTheHudBeforeTheGameManage
   ASSERT_NE(made, nullptr) << "the HUD outlives the configuration scene";
   EXPECT_EQ(made->gameObject()->sceneHandle(), engine->scenes().persistentHandle());
   EXPECT_FLOAT_EQ(made->interfaceGroup->alpha, 0.6f) << "the game manager's first reading reached the HUD";
+}
+
+}  // namespace
+}  // namespace velorin::test
+
+namespace velorin::test {
+namespace {
+
+TEST_F(ConfigurationHudTest, TheHudWaitsHiddenInTheMenu) {
+  RegisterGameScenes(*engine);
+  engine->CreateObject("Transitions")->AddComponent<TransitionManager>();
+  engine->scenes().LoadScene(kConfigurationScene);
+  Frames(2);
+  ASSERT_EQ(engine->scenes().GetActiveScene().buildIndex, kMenuScene);
+  ASSERT_NE(GameUIManager::instance, nullptr);
+  hud = GameUIManager::instance;
+  for (const std::string& element : GameUIManager::ElementNames())
+    EXPECT_FALSE(Shown(element)) << element << " would cover the menu";
 }
 
 }  // namespace
