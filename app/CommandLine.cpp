@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace velorin::app {
@@ -14,6 +15,13 @@ std::string Usage() {
          "  --data-dir DIR      where settings, logs and screenshots go\n"
          "                      (default $XDG_DATA_HOME/velorin, else ~/.local/share/velorin)\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+         "  --screenshot FILE   write a PNG of the frame at game time --at (default 0); a headless\n"
+         "                      run draws only that frame and ends after it unless --seconds says later\n"
+         "  --at S              game time of the screenshot, in seconds\n"
+         "  --fps-report        print the median and 99th-percentile frame time at exit\n"
+         "                      (a headless run then draws every frame offscreen)\n"
+         "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
+         "  --greybox           start in the built-in greybox yard instead of the start-up scene\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -24,6 +32,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = std::move(why);
     return r;
   };
+  bool sawAt = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -70,10 +79,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!next(value)) return fail("--log-level needs a level");
       if (!engine::Log::ParseLevel(value, r.options.logLevel))
         return fail("--log-level: '" + value + "' is not one of debug, info, warning, error, off");
+    } else if (arg == "--screenshot") {
+      if (!next(value) || value.empty()) return fail("--screenshot needs a file name");
+      r.options.screenshot = value;
+    } else if (arg == "--at") {
+      if (!next(value)) return fail("--at needs a number of seconds");
+      char* end = nullptr;
+      errno = 0;
+      double s = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || errno || !std::isfinite(s) || s < 0)
+        return fail("--at: '" + value + "' is not a number of seconds");
+      r.options.screenshotAt = s;
+      sawAt = true;
+    } else if (arg == "--fps-report") {
+      r.options.fpsReport = true;
+    } else if (arg == "--size") {
+      if (!next(value)) return fail("--size needs a size like 1280x720");
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+          h < 16 || w > 16384 || h > 16384)
+        return fail("--size: '" + value + "' is not a size like 1280x720 (16 to 16384 pixels a side)");
+      r.options.width = w;
+      r.options.height = h;
+    } else if (arg == "--greybox") {
+      r.options.greybox = true;
     } else {
       return fail("unknown option '" + args[i] + "'");
     }
   }
+  if (sawAt && r.options.screenshot.empty()) return fail("--at needs --screenshot FILE");
   return r;
 }
 

@@ -16,6 +16,11 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string dataDir;  // empty: the default data directory
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::string screenshot;  // PNG written at game time screenshotAt (with or without a window)
+  double screenshotAt = 0;
+  bool fpsReport = false;  // median and 99th-percentile frame time printed at exit
+  int width = 1280, height = 720;
+  bool greybox = false;  // start in the built-in greybox yard
   bool help = false;
   bool version = false;
 };

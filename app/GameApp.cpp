@@ -1,12 +1,18 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include "app/GreyboxYard.h"
+#include "app/Presentation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
@@ -27,32 +33,68 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  engine.screen().width = options.width;
+  engine.screen().height = options.height;
+  auto* input = engine.AddSystem(std::make_unique<engine::Input>(engine));
+  auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
+  if (const char* q = std::getenv("VQ")) render->SetQualityLevel(std::atoi(q));
+  if (const char* q = std::getenv("VS")) render->qualityLevelAt(render->qualityLevel()).shadowMapSize = std::atoi(q);
+  if (const char* q = std::getenv("VL")) render->qualityLevelAt(render->qualityLevel()).maxPointLights = std::atoi(q);
+  if (const char* q = std::getenv("VR")) render->qualityLevelAt(render->qualityLevel()).resolutionScale = float(std::atof(q));
+  if (const char* q = std::getenv("VP")) render->qualityLevelAt(render->qualityLevel()).softShadows = std::atoi(q);
+  Presentation view;
+  if (!OpenPresentation(options, *render, view)) {
+    engine::Log::CloseFile();
+    return 1;
+  }
   RegisterGameScenes(engine);
-  engine.scenes().LoadScene(kStartupScene);
+  RegisterGreyboxYard(engine);
+  engine.scenes().LoadScene(options.greybox ? kGreyboxYardScene : kStartupScene);
+  // A frame of no time loads the first scene, so that game time 0 already shows it.
+  engine.Step(0);
+
+  bool screenshotDone = false, screenshotOk = true;
+  if (!options.screenshot.empty()) {
+    render->screenshotTaken.AddListener([&](const std::string&, bool ok) {
+      screenshotDone = true;
+      screenshotOk = ok;
+    });
+    render->CaptureScreenshot(options.screenshot, options.screenshotAt);
+  }
 
   constexpr float kFixedFrame = 1.0f / 60.0f;
   const double limit = options.seconds ? *options.seconds : -1.0;
   auto last = std::chrono::steady_clock::now();
   while (!engine.quitRequested()) {
     if (limit >= 0 && engine.clock().time + 1e-9 >= limit) break;
+    // A headless screenshot ends the run, unless --seconds asks for more.
+    if (options.headless && screenshotDone && limit < 0) break;
+    auto workStart = std::chrono::steady_clock::now();
     if (options.headless) {
       engine.Step(kFixedFrame);
+      if (view.draws)
+        render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
       continue;
     }
+    if (view.window) view.window->PumpEvents(engine, input);
     // Windowed: real frame times, paced to the target frame rate.
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Step(dt);
+    render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
-    auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(1.0 / fps));
+    auto frameEnd =
+        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(frameEnd);
   }
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
                                            engine.clock().time, " s of game time"));
+  if (options.fpsReport)
+    std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
+                engine.screen().height);
   engine::Log::CloseFile();
-  return 0;
+  return screenshotOk ? 0 : 1;
 }
 
 }  // namespace velorin::app

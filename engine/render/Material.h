@@ -1,0 +1,52 @@
+#pragma once
+// How a surface looks. Materials are shared between renderers; changing a
+// shared one changes every object that uses it (MeshRenderer::material()
+// gives an object its own copy first).
+//
+// Colours are as picked (display colours); lighting happens in linear light
+// and the result is shown as picked, so an unlit white is white and a fog of
+// #202030 looks #202030.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Image.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class BlendMode {
+  Opaque,
+  Transparent,  // alpha blended by color.a (and the texture's alpha), drawn back to front
+  Additive,     // adds light (glows, sparks)
+};
+
+struct Material {
+  std::string name;
+  Color color = Color::White();
+  std::shared_ptr<const Image> texture;  // null: plain colour
+  Vec2 textureScale{1, 1};
+  Vec2 textureOffset{0, 0};
+  // Texture coordinates from the world position instead of the mesh, so a
+  // grid keeps its size on boxes of every scale (greybox floors and walls).
+  bool worldSpaceUV = false;
+  // Light the surface gives off whatever the lighting: items lying in the
+  // world glow with it. Black: none.
+  Color emission = Color::Black();
+  BlendMode blend = BlendMode::Opaque;
+  bool unlit = false;        // the colour as it is, no lighting
+  bool doubleSided = false;  // draw back faces too
+  bool fogged = true;        // fog applies (off for things that must read through it)
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline MaterialPtr MakeMaterial(const Color& color, const std::string& name = "") {
+  auto m = std::make_shared<Material>();
+  m->name = name;
+  m->color = color;
+  return m;
+}
+
+}  // namespace engine
