@@ -14,6 +14,9 @@ std::string Usage() {
          "  --seed N            seed every random draw (reproducible runs)\n"
          "  --data-dir DIR      where settings, logs and screenshots go\n"
          "                      (default $XDG_DATA_HOME/velorin, else ~/.local/share/velorin)\n"
+         "  --assets DIR        read the game's data files from DIR (default: the build's assets folder)\n"
+         "  --check-assets      check every data file, print each fault as FILE: OBJECT PATH: what is wrong;\n"
+         "                      exit 1 when there is any, else 0\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
          "  --screenshot FILE   write a PNG of the frame at game time --at (default 0); a headless\n"
          "                      run draws only that frame and ends after it unless --seconds says later\n"
@@ -24,6 +27,10 @@ std::string Usage() {
          "  --greybox           start in the built-in greybox yard instead of the start-up scene\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
+}
+
+std::string DefaultAssetsDir() {
+  return VELORIN_ASSETS_DIR;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -75,6 +82,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--data-dir") {
       if (!next(value) || value.empty()) return fail("--data-dir needs a folder");
       r.options.dataDir = value;
+    } else if (arg == "--assets") {
+      if (!next(value) || value.empty()) return fail("--assets needs a folder");
+      r.options.assetsDir = value;
+    } else if (arg == "--check-assets") {
+      r.options.checkAssets = true;
     } else if (arg == "--log-level") {
       if (!next(value)) return fail("--log-level needs a level");
       if (!engine::Log::ParseLevel(value, r.options.logLevel))

@@ -23,6 +23,8 @@ struct Options {
   bool greybox = false;  // start in the built-in greybox yard
   bool help = false;
   bool version = false;
+  std::string assetsDir;     // empty: the assets folder the build knows
+  bool checkAssets = false;  // check the data files and exit
 };
 
 struct ParseResult {
@@ -32,5 +34,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// The assets folder of this build (the source tree's assets/).
+std::string DefaultAssetsDir();
 
 }  // namespace velorin::app

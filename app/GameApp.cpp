@@ -4,21 +4,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <thread>
 
+#include "app/AssetCheck.h"
 #include "app/GreyboxYard.h"
 #include "app/Presentation.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/motion/AnimationSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+#include "game/GameAssets.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
 
 int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
+  const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+  if (options.checkAssets) return RunAssetCheck(assetsDir, std::cout, std::cerr);
   std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -37,16 +45,18 @@ int RunGame(const Options& options) {
   engine.screen().height = options.height;
   auto* input = engine.AddSystem(std::make_unique<engine::Input>(engine));
   auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
-  if (const char* q = std::getenv("VQ")) render->SetQualityLevel(std::atoi(q));
-  if (const char* q = std::getenv("VS")) render->qualityLevelAt(render->qualityLevel()).shadowMapSize = std::atoi(q);
-  if (const char* q = std::getenv("VL")) render->qualityLevelAt(render->qualityLevel()).maxPointLights = std::atoi(q);
-  if (const char* q = std::getenv("VR")) render->qualityLevelAt(render->qualityLevel()).resolutionScale = float(std::atof(q));
-  if (const char* q = std::getenv("VP")) render->qualityLevelAt(render->qualityLevel()).softShadows = std::atoi(q);
+  // The window first: without a display the run ends before anything else starts.
   Presentation view;
   if (!OpenPresentation(options, *render, view)) {
     engine::Log::CloseFile();
     return 1;
   }
+  engine::InstallMotion(engine);
+  engine::AudioOptions audio;
+  audio.libraryPath = assetsDir + "/" + kSoundBankFile;
+  engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
+  engine::ui::UISystem::Install(engine, assetsDir);
+  InstallGameAssets(engine, assetsDir);
   RegisterGameScenes(engine);
   RegisterGreyboxYard(engine);
   engine.scenes().LoadScene(options.greybox ? kGreyboxYardScene : kStartupScene);

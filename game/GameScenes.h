@@ -1,5 +1,8 @@
 #pragma once
-// The nine scenes by build index, registered with the engine's scene manager.
+// The nine scenes by build index, each a data file under assets/scenes/,
+// registered with the engine's scene manager.
+
+#include <array>
 
 #include "engine/core/Engine.h"
 
@@ -17,7 +20,17 @@ enum BuildIndex : int {
   kGameOverScene = 8,
 };
 
-// Registers every scene of the game with the engine.
+struct GameSceneFile {
+  int buildIndex;
+  const char* name;
+  const char* path;  // relative to the assets folder
+};
+
+// Every scene of the build, in build-index order.
+const std::array<GameSceneFile, 9>& GameSceneFiles();
+
+// Registers every scene of the game with the engine; each loads its file
+// through the engine's SceneAssets system (see InstallGameAssets).
 void RegisterGameScenes(engine::Engine& engine);
 
 }  // namespace velorin

@@ -203,7 +203,7 @@ void Engine::Step(float unscaledDt) {
       Component* comp = components_[i];
       if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) comp->FixedUpdate();
     }
-    for (auto& s : systems_) s->FixedStep(c.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(c.fixedDeltaTime);
     c.inFixedStep = false;
   }
   if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, double(c.fixedDeltaTime));
@@ -215,7 +215,7 @@ void Engine::Step(float unscaledDt) {
       if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) comp->Update();
     }
   }
-  for (auto& s : systems_) s->Update();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
 
   delayed_.Tick(c.time);
   routines_.Tick();
@@ -227,12 +227,12 @@ void Engine::Step(float unscaledDt) {
       if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) comp->LateUpdate();
     }
   }
-  for (auto& s : systems_) s->LateUpdate();
-  for (auto& s : systems_) s->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   DestroyQueued();
   scenes_.ProcessPending();
-  for (auto& s : systems_) s->EndFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   screen_.ClearSubmitted();
   settings_->FlushIfDirty();
 }
@@ -259,7 +259,7 @@ void Engine::SetApplicationPaused(bool paused) {
     Component* comp = components_[i];
     if (comp->awoken_ && !comp->destroyed_) comp->OnApplicationPause(paused);
   }
-  for (auto& s : systems_) s->OnApplicationPause(paused);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationPause(paused);
   applicationPause.Invoke(paused);
 }
 

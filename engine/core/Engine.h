@@ -92,6 +92,9 @@ class Engine {
   }
 
   // Systems are stepped in the order they were added and destroyed in reverse.
+  // Adding one while systems are being stepped is safe (modules add theirs on
+  // first use, which may be inside another system's callback); it takes part
+  // from then on.
   template <typename T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();

@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include <limits>
+
 namespace engine::math {
 
 float MoveTowards(float current, float target, float maxDelta) {
@@ -25,7 +27,8 @@ float DeltaAngle(float current, float target) {
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 bool Approximately(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
+  // Relative tolerance; near zero only (almost) exact zero matches.
+  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
 }
 
 Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis)); }

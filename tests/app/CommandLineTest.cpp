@@ -14,12 +14,17 @@ TEST(CommandLine, UnderstandsEveryOption) {
   EXPECT_EQ(*r.options.seed, 42u);
   EXPECT_EQ(r.options.dataDir, "/tmp/v");
   EXPECT_EQ(r.options.logLevel, engine::LogLevel::Warning);
+
+  auto check = ParseCommandLine({"--assets", "/tmp/a", "--check-assets"});
+  ASSERT_EQ(check.error, "");
+  EXPECT_EQ(check.options.assetsDir, "/tmp/a");
+  EXPECT_TRUE(check.options.checkAssets);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
-      {"--seed", "-3"}, {"--log-level", "loud"}, {"--data-dir"}, {"stray"},
+      {"--seed", "-3"}, {"--log-level", "loud"}, {"--data-dir"}, {"stray"}, {"--assets"},
   };
   for (auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }

@@ -10,7 +10,12 @@ struct Recorder : Component {
   std::vector<std::string>* journal = nullptr;
   std::string id;
   std::function<void(Recorder&)> onUpdate;
-  void Put(const char* what) { journal->push_back(id + "." + what); }
+  void Put(const char* what) {
+    std::string line = id;  // built step by step: GCC 12 warns falsely on id + "." + what
+    line += '.';
+    line += what;
+    journal->push_back(line);
+  }
   void Awake() override { Put("Awake"); }
   void OnEnable() override { Put("OnEnable"); }
   void Start() override { Put("Start"); }
@@ -69,7 +74,7 @@ TEST_F(ComponentLifecycle, InactiveObjectDefersAwakeUntilActivated) {
   o->SetActive(false);
   auto* r = o->AddComponent<Recorder>();
   r->journal = &j;
-  r->id = "o";
+  r->id.assign(1, 'o');  // not = "o": GCC 12 warns falsely on that
   Frames(2);
   EXPECT_TRUE(j.empty());
   o->SetActive(true);

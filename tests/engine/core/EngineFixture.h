@@ -16,7 +16,10 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     Log::SetConsole(false);
     sink_ = Log::AddSink([this](LogLevel level, std::string_view cat, std::string_view msg) {
-      if (level >= LogLevel::Warning) warnings.push_back(std::string(cat) + ": " + std::string(msg));
+      if (level < LogLevel::Warning) return;
+      std::string line(cat);
+      line.append(": ").append(msg);
+      warnings.push_back(std::move(line));
     });
     engine = std::make_unique<Engine>();
   }

@@ -1,0 +1,59 @@
+#pragma once
+// The OpenAL output: a real device, or OpenAL Soft's loopback device that
+// mixes into memory when asked (no sound card, headless runs, tests). The
+// loopback device is stepped by the audio manager with the frame's time, so
+// sounds advance, end and stream exactly as on a real device, only silently.
+
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioDevice {
+ public:
+  AudioDevice() = default;
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  // Opens `deviceName` (empty: the default output). When that fails or
+  // `silent` is set, opens the loopback device at `sampleRate`, stereo float.
+  // `warning` is set when a real device was wanted and could not be opened.
+  // Returns false only when no device at all could be made.
+  bool Open(const std::string& deviceName, bool silent, int sampleRate, std::string& warning, std::string& error);
+  void Close();
+
+  bool open() const { return context_ != nullptr; }
+  bool loopback() const { return loopback_; }
+  int sampleRate() const { return sampleRate_; }
+  // Makes this device's context the current one (several managers in one process).
+  void MakeCurrent() const;
+
+  // Loopback only: mixes `frames` stereo frames into memory.
+  void Render(int frames);
+  // Rendered frames are kept from StartCapture on (interleaved left, right).
+  void StartCapture();
+  std::vector<float> TakeCapture();
+  bool capturing() const { return capturing_; }
+
+  // Stops and restarts the output as a whole (the application going to the background).
+  void Pause();
+  void Resume();
+
+ private:
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  bool loopback_ = false;
+  int sampleRate_ = 0;
+  bool capturing_ = false;
+  std::vector<float> capture_;
+  std::vector<float> scratch_;
+  LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+  LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
+  LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+RectTransform* Graphic::rectTransform() const {
+  if (RectTransform* rt = rect_.get(); rt && !rt->destroying()) return rt;
+  rect_ = RectTransform::Of(gameObject());
+  return rect_.get();
+}
+
+void Graphic::Awake() {
+  RectTransform::Of(gameObject());
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,65 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+SelectionState Selectable::currentState() const {
+  if (!IsInteractable()) return SelectionState::Disabled;
+  return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
+}
+
+void Selectable::Awake() {
+  RectTransform::Of(gameObject());
+  if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+}
+
+void Selectable::OnPointerDown(PointerEventData& e) {
+  if (!IsInteractable()) return;
+  pressed_ = true;
+  pressedBy_ = e.pointerId;
+  ApplyState();
+}
+
+void Selectable::OnPointerUp(PointerEventData& e) {
+  if (e.pointerId != pressedBy_) return;
+  pressed_ = false;
+  ApplyState();
+}
+
+void Selectable::OnDisable() {
+  pressed_ = false;
+  ApplyState();
+}
+
+void Selectable::ApplyState() {
+  Graphic* g = targetGraphic.get();
+  if (!g) return;
+  SelectionState state = isActiveAndEnabled() ? currentState() : SelectionState::Normal;
+  if (transition == Transition::ColorTint) {
+    Color c = state == SelectionState::Pressed    ? colors.pressedColor
+              : state == SelectionState::Disabled ? colors.disabledColor
+                                                  : colors.normalColor;
+    float k = colors.colorMultiplier;
+    g->tint = {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), std::min(1.0f, c.a * k)};
+  } else if (transition == Transition::SpriteSwap) {
+    auto* image = dynamic_cast<Image*>(g);
+    if (image && state != shown_) {
+      if (shown_ == SelectionState::Normal) normalSprite_ = image->sprite;
+      SpritePtr wanted = state == SelectionState::Pressed    ? spriteState.pressedSprite
+                         : state == SelectionState::Disabled ? spriteState.disabledSprite
+                                                             : normalSprite_;
+      image->sprite = wanted ? wanted : normalSprite_;
+    }
+  }
+  shown_ = state;
+}
+
+}  // namespace engine::ui

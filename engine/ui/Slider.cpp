@@ -1,0 +1,85 @@
+#include "engine/ui/Slider.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine::ui {
+
+float Slider::normalizedValue() const {
+  if (maxValue == minValue) return 0;
+  return math::Clamp01((value_ - minValue) / (maxValue - minValue));
+}
+
+void Slider::Set(float v, bool notify) {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  v = std::clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  if (v == value_) {
+    UpdateVisuals();
+    return;
+  }
+  value_ = v;
+  UpdateVisuals();
+  if (notify) onValueChanged.Invoke(value_);
+}
+
+void Slider::UpdateVisuals() {
+  const int a = axis();
+  const float t = normalizedValue();
+  if (RectTransform* fill = fillRect.get()) {
+    if (reversed()) {
+      fill->anchorMin[a] = 1 - t;
+      fill->anchorMax[a] = 1;
+    } else {
+      fill->anchorMin[a] = 0;
+      fill->anchorMax[a] = t;
+    }
+  }
+  if (RectTransform* handle = handleRect.get()) {
+    float at = reversed() ? 1 - t : t;
+    handle->anchorMin[a] = handle->anchorMax[a] = at;
+  }
+}
+
+RectTransform* Slider::slideArea() const {
+  if (RectTransform* h = handleRect.get())
+    if (RectTransform* p = h->parentRect()) return p;
+  if (RectTransform* f = fillRect.get())
+    if (RectTransform* p = f->parentRect()) return p;
+  return RectTransform::Of(gameObject());
+}
+
+void Slider::OnPointerDown(PointerEventData& e) {
+  if (!IsInteractable()) return;
+  Selectable::OnPointerDown(e);
+  offset_ = Vec2(0);
+  RectTransform* handle = handleRect.get();
+  if (handle && handle->ContainsScreenPoint(e.position)) {
+    // Pressed on the handle: keep the grip point.
+    RectTransform* area = slideArea();
+    Vec2 local = area->ScreenToLocal(e.position);
+    Vec2 centre = area->ScreenToLocal(handle->LocalToScreen().Apply(handle->size() * 0.5f));
+    offset_ = local - centre;
+    return;
+  }
+  UpdateDrag(e.position);
+}
+
+void Slider::OnDrag(PointerEventData& e) {
+  if (!IsInteractable()) return;
+  UpdateDrag(e.position);
+}
+
+void Slider::UpdateDrag(Vec2 screenPoint) {
+  RectTransform* area = slideArea();
+  const int a = axis();
+  float length = area->size()[a];
+  if (length <= 0) return;
+  Vec2 local = area->ScreenToLocal(screenPoint) - offset_;
+  float t = math::Clamp01(local[a] / length);
+  if (reversed()) t = 1 - t;
+  SetNormalizedValue(t);
+}
+
+}  // namespace engine::ui

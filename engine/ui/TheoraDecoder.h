@@ -1,0 +1,45 @@
+#pragma once
+// Reads the Theora video stream of an Ogg file (other streams in it are
+// skipped) frame by frame into an RGBA picture.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Image.h"
+
+namespace engine::ui {
+
+class TheoraDecoder {
+ public:
+  TheoraDecoder();
+  ~TheoraDecoder();
+  TheoraDecoder(const TheoraDecoder&) = delete;
+  TheoraDecoder& operator=(const TheoraDecoder&) = delete;
+
+  // Opens the file and reads the stream's headers. False, with `error`
+  // naming the file and the fault, when it is missing, not Ogg, holds no
+  // Theora stream or its headers are damaged.
+  bool Open(const std::string& path, std::string& error);
+  bool isOpen() const;
+  void Close();
+
+  int width() const;  // of the shown picture
+  int height() const;
+  double frameRate() const;
+
+  enum class Result { Frame, End, Error };
+  // Decodes the next frame into `out` (resized to the picture), bumping its
+  // version. Result::Error fills `error`.
+  Result NextFrame(engine::Image& out, std::string& error);
+
+ private:
+  struct State;
+  bool ReadPage(void* page);
+  void Convert(engine::Image& out);
+
+  std::unique_ptr<State> s_;
+  std::string path_;
+};
+
+}  // namespace engine::ui
