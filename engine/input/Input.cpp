@@ -19,11 +19,12 @@ std::vector<std::string> BuildKeyNames() {
   for (int i = 1; i <= 12; ++i) names.push_back(std::string(1, 'f').append(std::to_string(i)));
   for (int i = 0; i <= 9; ++i) names.push_back(std::string("keypad ").append(std::to_string(i)));
   for (const char* n :
-       {"space", "return", "escape", "tab", "backspace", "delete", "insert", "home", "end", "page up", "page down",
-        "up", "down", "left", "right", "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
-        "right alt", "left gui", "right gui", "caps lock", "print screen", "scroll lock", "pause", "num lock",
-        "-", "=", "[", "]", "\\", ";", "'", "`", ",", ".", "/", "keypad enter", "keypad +", "keypad -",
-        "keypad *", "keypad /", "keypad ."})
+       {"space",        "return",      "escape",     "tab",      "backspace", "delete",   "insert",    "home",
+        "end",          "page up",     "page down",  "up",       "down",      "left",     "right",     "left shift",
+        "right shift",  "left ctrl",   "right ctrl", "left alt", "right alt", "left gui", "right gui", "caps lock",
+        "print screen", "scroll lock", "pause",      "num lock", "-",         "=",        "[",         "]",
+        "\\",           ";",           "'",          "`",        ",",         ".",        "/",         "keypad enter",
+        "keypad +",     "keypad -",    "keypad *",   "keypad /", "keypad ."})
     names.emplace_back(n);
   std::sort(names.begin(), names.end());
   return names;
@@ -51,8 +52,12 @@ bool Input::IsKnownKey(std::string_view name) {
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
-Input* Input::Of(Engine& engine) { return engine.GetSystem<Input>(); }
-Input* Input::Get() { return Engine::instance ? Of(*Engine::instance) : nullptr; }
+Input* Input::Of(Engine& engine) {
+  return engine.GetSystem<Input>();
+}
+Input* Input::Get() {
+  return Engine::instance ? Of(*Engine::instance) : nullptr;
+}
 
 void Input::WarnOnce(const std::string& what) const {
   if (warned_.insert(what).second) Log::Warning("Input", what);
@@ -64,13 +69,25 @@ bool Input::CheckKey(std::string_view name) const {
   return false;
 }
 
-bool Input::GetKey(std::string_view name) const { return CheckKey(name) && held_.count(Canonical(name)) > 0; }
-bool Input::GetKeyDown(std::string_view name) const { return CheckKey(name) && pressed_.count(Canonical(name)) > 0; }
-bool Input::GetKeyUp(std::string_view name) const { return CheckKey(name) && released_.count(Canonical(name)) > 0; }
+bool Input::GetKey(std::string_view name) const {
+  return CheckKey(name) && held_.count(Canonical(name)) > 0;
+}
+bool Input::GetKeyDown(std::string_view name) const {
+  return CheckKey(name) && pressed_.count(Canonical(name)) > 0;
+}
+bool Input::GetKeyUp(std::string_view name) const {
+  return CheckKey(name) && released_.count(Canonical(name)) > 0;
+}
 
-bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && buttons_[b]; }
-bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && buttonsDown_[b]; }
-bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && buttonsUp_[b]; }
+bool Input::GetMouseButton(int b) const {
+  return b >= 0 && b < 3 && buttons_[b];
+}
+bool Input::GetMouseButtonDown(int b) const {
+  return b >= 0 && b < 3 && buttonsDown_[b];
+}
+bool Input::GetMouseButtonUp(int b) const {
+  return b >= 0 && b < 3 && buttonsUp_[b];
+}
 
 float Input::KeyboardRaw(const char* negA, const char* negB, const char* posA, const char* posB) const {
   float v = 0;
@@ -152,7 +169,9 @@ void Input::InjectTouch(std::int64_t sourceId, TouchPhase phase, Vec2 position) 
   queue_.push_back(std::move(e));
 }
 
-void Input::ReleaseAll() { queue_.push_back(Event{EventKind::ReleaseAll}); }
+void Input::ReleaseAll() {
+  queue_.push_back(Event{EventKind::ReleaseAll});
+}
 
 void Input::ApplyTouch(std::int64_t source, TouchPhase phase, Vec2 position) {
   auto slot = std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerSlot& f) { return f.source == source; });
@@ -165,7 +184,8 @@ void Input::ApplyTouch(std::int64_t source, TouchPhase phase, Vec2 position) {
     return;
   }
   if (slot == fingers_.end()) return;  // motion or lift of a finger we never saw go down
-  auto touch = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == slot->fingerId; });
+  auto touch =
+      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == slot->fingerId; });
   if (touch == touches_.end()) return;
   touch->deltaPosition += position - touch->position;
   touch->position = position;
@@ -185,7 +205,9 @@ bool Input::JustBegan(std::int64_t source) const {
   return false;
 }
 
-bool Input::MouseTouchJustBegan() const { return JustBegan(kMouseFingerSource); }
+bool Input::MouseTouchJustBegan() const {
+  return JustBegan(kMouseFingerSource);
+}
 
 // Applies one event; false when it must wait for the next frame.
 bool Input::Apply(const Event& e) {
@@ -212,9 +234,7 @@ bool Input::Apply(const Event& e) {
       if (!cursorLocked_) mousePosition_ = e.position;
       if (mouseActsAsTouch && buttons_[kMouseLeft]) ApplyTouch(kMouseFingerSource, TouchPhase::Moved, mousePosition_);
       return true;
-    case EventKind::Scroll:
-      scroll_ += e.delta;
-      return true;
+    case EventKind::Scroll: scroll_ += e.delta; return true;
     case EventKind::Touch: {
       // A finger that went down this frame shows Began for one whole frame
       // before it shows its end, so a quick tap is never lost.
@@ -245,7 +265,8 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) buttonsDown_[b] = buttonsUp_[b] = false;
   mouseDelta_ = Vec2(0);
   scroll_ = Vec2(0);
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);

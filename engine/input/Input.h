@@ -100,6 +100,8 @@ class Input final : public EngineSystem {
   // is locked the position stays put and only the delta counts).
   void InjectMouseMotion(Vec2 position, Vec2 delta);
   void InjectMouseMove(Vec2 position) { InjectMouseMotion(position, position - pendingMouse_); }
+  // Where the injected pointer is now, before the next frame applies it.
+  Vec2 pendingMousePosition() const { return pendingMouse_; }
   void InjectScroll(Vec2 delta);
   // A finger event; sourceId is the platform's finger id (any value, kept
   // until the finger lifts). Phase is Began, Moved, Ended or Canceled.

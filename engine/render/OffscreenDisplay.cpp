@@ -54,7 +54,9 @@ OffscreenDisplay::~OffscreenDisplay() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
   }
-  if (display_) eglTerminate(display_);
+  // The display is not terminated: EGL hands out the same surfaceless display
+  // to every caller in the process, and terminating it unloads Mesa's driver,
+  // which loses an allocation of its own each time.
 }
 
 bool OffscreenDisplay::MakeCurrent() {

@@ -3,11 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cctype>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 
 namespace engine {
 
@@ -32,8 +31,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, Failure* failure,
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
   if (!w->window_) return fail(Failure::NoDisplay, SDL_GetError());
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail(Failure::NoContext, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -50,7 +49,9 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::MakeCurrent() { return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0; }
+bool Window::MakeCurrent() {
+  return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+}
 
 int Window::width() const {
   int w = 0, h = 0;
@@ -64,16 +65,22 @@ int Window::height() const {
   return h;
 }
 
-unsigned Window::readBuffer() const { return GL_BACK; }
+unsigned Window::readBuffer() const {
+  return GL_BACK;
+}
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+  SDL_GL_SwapWindow(window_);
+}
 
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Warning("Render", std::string("cannot change fullscreen: ") + SDL_GetError());
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 float Window::PixelScale() const {
   int ww = 0, wh = 0;
@@ -81,71 +88,21 @@ float Window::PixelScale() const {
   return ww > 0 ? float(width()) / float(ww) : 1.0f;
 }
 
-std::string Window::KeyName(const char* sdlScancodeName) {
-  std::string s = sdlScancodeName ? sdlScancodeName : "";
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  static const struct {
-    const char* from;
-    const char* to;
-  } kRenames[] = {{"pageup", "page up"},           {"pagedown", "page down"},     {"capslock", "caps lock"},
-                  {"printscreen", "print screen"}, {"scrolllock", "scroll lock"}, {"numlock", "num lock"}};
-  for (const auto& r : kRenames)
-    if (s == r.from) return r.to;
-  return s;
-}
-
 void Window::PumpEvents(Engine& engine, Input* input) {
   if (input && input->cursorLocked() != cursorLocked_) {
     cursorLocked_ = input->cursorLocked();
     SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
   }
-  const float scale = PixelScale();
+  const SdlInputView view{PixelScale(), width(), height()};
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        engine.Quit();
-        break;
+      case SDL_QUIT: engine.Quit(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) input->ReleaseAll();
         break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (!input || e.key.repeat) break;
-        std::string name = KeyName(SDL_GetScancodeName(e.key.keysym.scancode));
-        if (Input::IsKnownKey(name)) input->InjectKey(name, e.type == SDL_KEYDOWN);
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        if (input && e.motion.which != SDL_TOUCH_MOUSEID)
-          input->InjectMouseMotion({float(e.motion.x) * scale, float(e.motion.y) * scale},
-                                   {float(e.motion.xrel) * scale, float(e.motion.yrel) * scale});
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (!input || e.button.which == SDL_TOUCH_MOUSEID) break;
-        int b = e.button.button == SDL_BUTTON_LEFT    ? kMouseLeft
-                : e.button.button == SDL_BUTTON_RIGHT ? kMouseRight
-                : e.button.button == SDL_BUTTON_MIDDLE ? kMouseMiddle
-                                                       : -1;
-        if (b >= 0) input->InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-        break;
-      }
-      case SDL_MOUSEWHEEL:
-        if (input && e.wheel.which != SDL_TOUCH_MOUSEID) input->InjectScroll({e.wheel.preciseX, e.wheel.preciseY});
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (!input) break;
-        TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                           : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                    : TouchPhase::Moved;
-        input->InjectTouch(std::int64_t(e.tfinger.fingerId), phase,
-                           {e.tfinger.x * float(width()), e.tfinger.y * float(height())});
-        break;
-      }
       default:
+        if (input) FeedSdlEvent(e, *input, view);
         break;
     }
   }

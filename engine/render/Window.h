@@ -46,9 +46,6 @@ class Window final : public Display {
   // closing the window asks the engine to quit.
   void PumpEvents(Engine& engine, Input* input);
 
-  // SDL's scancode name as the engine's key name ("Left Shift" -> "left shift").
-  static std::string KeyName(const char* sdlScancodeName);
-
  private:
   Window() = default;
   float PixelScale() const;
