@@ -24,7 +24,8 @@ std::string Usage() {
          "  --fps-report        print the median and 99th-percentile frame time at exit\n"
          "                      (a headless run then draws every frame offscreen)\n"
          "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
-         "  --greybox           start in the built-in greybox yard instead of the start-up scene\n"
+         "  --scene NAME        start in this scene instead of the start-up scene: a scene name\n"
+         "                      (Barrio, GreyboxYard, ...) or a scene file under the assets folder\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -114,8 +115,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--size: '" + value + "' is not a size like 1280x720 (16 to 16384 pixels a side)");
       r.options.width = w;
       r.options.height = h;
-    } else if (arg == "--greybox") {
-      r.options.greybox = true;
+    } else if (arg == "--scene") {
+      if (!next(value) || value.empty()) return fail("--scene needs a scene name or file");
+      r.options.scene = value;
     } else {
       return fail("unknown option '" + args[i] + "'");
     }

@@ -20,7 +20,7 @@ struct Options {
   double screenshotAt = 0;
   bool fpsReport = false;  // median and 99th-percentile frame time printed at exit
   int width = 1280, height = 720;
-  bool greybox = false;  // start in the built-in greybox yard
+  std::string scene;  // empty: the start-up scene
   bool help = false;
   bool version = false;
   std::string assetsDir;     // empty: the assets folder the build knows

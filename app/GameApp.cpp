@@ -10,6 +10,7 @@
 
 #include "app/AssetCheck.h"
 #include "app/GreyboxYard.h"
+#include "app/ListenerFollowsCamera.h"
 #include "app/Presentation.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
@@ -17,11 +18,30 @@
 #include "engine/input/Input.h"
 #include "engine/motion/AnimationSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneAssets.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
+namespace {
+
+// The build index to start in: the start-up scene, a scene by name, or a
+// scene file of the assets folder under an index of its own; -1 when the
+// name is neither.
+int FirstScene(engine::Engine& engine, const std::string& scene) {
+  constexpr int kCommandLineScene = 101;
+  if (scene.empty()) return kStartupScene;
+  for (int i = 0; i <= kCommandLineScene; ++i)
+    if (engine.scenes().HasScene(i) && engine.scenes().NameOf(i) == scene) return i;
+  auto* assets = engine.GetSystem<engine::SceneAssets>();
+  std::error_code ec;
+  if (!assets || !std::filesystem::is_regular_file(assets->PathOf(scene), ec)) return -1;
+  engine.scenes().Register(kCommandLineScene, scene, engine::SceneFileBuilder(scene));
+  return kCommandLineScene;
+}
+
+}  // namespace
 
 int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
@@ -57,9 +77,18 @@ int RunGame(const Options& options) {
   engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
   engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
+  engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
+  render->textures().assetsDir = assetsDir;
   RegisterGameScenes(engine);
   RegisterGreyboxYard(engine);
-  engine.scenes().LoadScene(options.greybox ? kGreyboxYardScene : kStartupScene);
+  const int first = FirstScene(engine, options.scene);
+  if (first < 0) {
+    std::fprintf(stderr, "velorin: --scene %s: no scene of that name, nor a file %s/%s\n", options.scene.c_str(),
+                 assetsDir.c_str(), options.scene.c_str());
+    engine::Log::CloseFile();
+    return 1;
+  }
+  engine.scenes().LoadScene(first);
   // A frame of no time loads the first scene, so that game time 0 already shows it.
   engine.Step(0);
 

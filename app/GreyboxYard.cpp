@@ -14,7 +14,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::MaterialPtr;
+using engine::Material;
 using engine::PrimitiveType;
 using engine::Vec3;
 
@@ -38,18 +38,18 @@ class YardBuilder {
  public:
   explicit YardBuilder(engine::Engine& e) : e_(e), grid_(GridImage()) {}
 
-  MaterialPtr Mat(const Color& c, bool grid = false, float tile = 1.0f) {
-    auto m = engine::MakeMaterial(c);
+  Material Mat(const Color& c, bool grid = false, float tile = 1.0f) {
+    Material m = engine::MakeMaterial(c);
     if (grid) {
-      m->texture = grid_;
-      m->worldSpaceUV = true;
-      m->textureScale = {1.0f / tile, 1.0f / tile};
+      m.image = grid_;
+      m.worldSpaceUV = true;
+      m.textureScale = {1.0f / tile, 1.0f / tile};
     }
     return m;
   }
-  MaterialPtr Glow(const Color& c, const Color& emission) {
-    auto m = engine::MakeMaterial(c);
-    m->emission = emission;
+  Material Glow(const Color& c, const Color& emission) {
+    Material m = engine::MakeMaterial(c);
+    m.emission = emission;
     return m;
   }
 
@@ -59,18 +59,18 @@ class YardBuilder {
     o->transform()->SetLocalEulerAngles({0, yaw, 0});
     return o;
   }
-  GameObject* Shape(PrimitiveType type, const Vec3& pos, const Vec3& scale, const MaterialPtr& m,
+  GameObject* Shape(PrimitiveType type, const Vec3& pos, const Vec3& scale, const Material& m,
                     engine::Transform* parent = nullptr, const Vec3& euler = Vec3(0)) {
     GameObject* o = e_.CreateObject(engine::PrimitiveName(type), parent);
     o->transform()->SetLocalPosition(pos);
     o->transform()->SetLocalEulerAngles(euler);
     o->transform()->SetLocalScale(scale);
     o->AddComponent<engine::MeshFilter>()->SetPrimitive(type);
-    o->AddComponent<engine::MeshRenderer>()->sharedMaterial = m;
+    o->AddComponent<engine::MeshRenderer>()->material = m;
     ++count_;
     return o;
   }
-  GameObject* Box(const Vec3& pos, const Vec3& scale, const MaterialPtr& m, engine::Transform* parent = nullptr,
+  GameObject* Box(const Vec3& pos, const Vec3& scale, const Material& m, engine::Transform* parent = nullptr,
                   float yaw = 0) {
     return Shape(PrimitiveType::Box, pos, scale, m, parent, {0, yaw, 0});
   }
@@ -85,9 +85,9 @@ class YardBuilder {
 };
 
 struct Palette {
-  MaterialPtr grass, road, dash, walk, kerb, trunk, leaves, leaves2, fence, door, glass, windowLit, chimney, post,
+  Material grass, road, dash, walk, kerb, trunk, leaves, leaves2, fence, door, glass, windowLit, chimney, post,
       lampHead, rock, bin, crate, tyre, item, pond, stone, shedWall, shedRoof;
-  std::vector<MaterialPtr> walls, roofs, cars;
+  std::vector<Material> walls, roofs, cars;
 };
 
 Palette MakePalette(YardBuilder& b) {
@@ -107,24 +107,25 @@ Palette MakePalette(YardBuilder& b) {
   p.chimney = b.Mat(Color::FromBytes(0x8a, 0x5a, 0x50));
   p.post = b.Mat(Color::FromBytes(0x2e, 0x2e, 0x38));
   p.lampHead = b.Glow(Color::FromBytes(0xff, 0xe0, 0xb0), Color::FromBytes(0xff, 0xd8, 0xa0));
-  p.lampHead->unlit = true;
+  p.lampHead.unlit = true;
   p.rock = b.Mat(Color::FromBytes(0x84, 0x80, 0x8c));
   p.bin = b.Mat(Color::FromBytes(0x3e, 0x6a, 0x5a));
   p.crate = b.Mat(Color::FromBytes(0xb0, 0x8a, 0x5c), true, 0.5f);
   p.tyre = b.Mat(Color::FromBytes(0x22, 0x22, 0x28));
   p.item = b.Glow(Color::FromBytes(0xe8, 0xd0, 0x60), Color::FromBytes(0x50, 0xe0, 0xb0));
   p.pond = b.Mat(Color(0.30f, 0.48f, 0.70f, 0.62f));
-  p.pond->blend = engine::BlendMode::Transparent;
+  p.pond.blend = engine::BlendMode::Transparent;
   p.stone = b.Mat(Color::FromBytes(0x9c, 0x96, 0xa0));
   p.shedWall = b.Mat(Color::FromBytes(0x8c, 0x6e, 0x58), true, 1.0f);
   p.shedRoof = b.Mat(Color::FromBytes(0x4a, 0x4e, 0x5e));
-  for (auto c : {Color::FromBytes(0xd4, 0xc2, 0xae), Color::FromBytes(0xae, 0xba, 0xcc), Color::FromBytes(0xcc, 0xaa, 0xaa),
-                 Color::FromBytes(0xbc, 0xc6, 0xa8)})
+  for (auto c : {Color::FromBytes(0xd4, 0xc2, 0xae), Color::FromBytes(0xae, 0xba, 0xcc),
+                 Color::FromBytes(0xcc, 0xaa, 0xaa), Color::FromBytes(0xbc, 0xc6, 0xa8)})
     p.walls.push_back(b.Mat(c, true, 1.0f));
-  for (auto c : {Color::FromBytes(0x74, 0x4a, 0x54), Color::FromBytes(0x4c, 0x58, 0x70), Color::FromBytes(0x5c, 0x4c, 0x44)})
+  for (auto c :
+       {Color::FromBytes(0x74, 0x4a, 0x54), Color::FromBytes(0x4c, 0x58, 0x70), Color::FromBytes(0x5c, 0x4c, 0x44)})
     p.roofs.push_back(b.Mat(c));
-  for (auto c : {Color::FromBytes(0xb8, 0x4c, 0x4c), Color::FromBytes(0x4c, 0x74, 0xb8), Color::FromBytes(0xd4, 0xa8, 0x44),
-                 Color::FromBytes(0x6c, 0x9c, 0x8c)})
+  for (auto c : {Color::FromBytes(0xb8, 0x4c, 0x4c), Color::FromBytes(0x4c, 0x74, 0xb8),
+                 Color::FromBytes(0xd4, 0xa8, 0x44), Color::FromBytes(0x6c, 0x9c, 0x8c)})
     p.cars.push_back(b.Mat(c));
   return p;
 }
@@ -142,7 +143,8 @@ void Tree(YardBuilder& b, const Palette& p, const Vec3& at, float size) {
   }
 }
 
-void Fence(YardBuilder& b, const Palette& p, engine::Transform* parent, float x0, float x1, float z, float gapX = 1e9f) {
+void Fence(YardBuilder& b, const Palette& p, engine::Transform* parent, float x0, float x1, float z,
+           float gapX = 1e9f) {
   for (float x = x0; x <= x1 + 1e-3f; x += 1.5f) {
     if (std::abs(x - gapX) < 1.0f) continue;
     b.Shape(PrimitiveType::Cylinder, {x, 0.5f, z}, {0.12f, 0.5f, 0.12f}, p.fence, parent);
@@ -210,7 +212,8 @@ void Car(YardBuilder& b, const Palette& p, const Vec3& at, float yaw, int varian
   b.Box({-0.2f, 1.4f, 0}, {2.4f, 0.7f, 1.6f}, paint, t);
   b.Box({-0.2f, 1.4f, 0}, {2.2f, 0.55f, 1.65f}, p.glass, t);
   for (float x : {-1.3f, 1.3f})
-    for (float z : {-0.9f, 0.9f}) b.Shape(PrimitiveType::Cylinder, {x, 0.34f, z}, {0.68f, 0.12f, 0.68f}, p.tyre, t, {90, 0, 0});
+    for (float z : {-0.9f, 0.9f})
+      b.Shape(PrimitiveType::Cylinder, {x, 0.34f, z}, {0.68f, 0.12f, 0.68f}, p.tyre, t, {90, 0, 0});
 }
 
 void Lamp(YardBuilder& b, const Palette& p, const Vec3& at, float armDir) {
@@ -218,7 +221,9 @@ void Lamp(YardBuilder& b, const Palette& p, const Vec3& at, float armDir) {
   auto* t = l->transform();
   b.Shape(PrimitiveType::Cylinder, {0, 2.2f, 0}, {0.14f, 2.2f, 0.14f}, p.post, t);
   b.Box({0, 4.35f, armDir * 0.45f}, {0.1f, 0.1f, 0.9f}, p.post, t);
-  b.Shape(PrimitiveType::Sphere, {0, 4.15f, armDir * 0.9f}, Vec3(0.42f), p.lampHead, t)->GetComponent<engine::MeshRenderer>()->castShadows = false;
+  b.Shape(PrimitiveType::Sphere, {0, 4.15f, armDir * 0.9f}, Vec3(0.42f), p.lampHead, t)
+      ->GetComponent<engine::MeshRenderer>()
+      ->castShadows = false;
   auto* light = b.engine().CreateObject("lamp light", t);
   light->transform()->SetLocalPosition({0, 3.8f, armDir * 0.9f});
   auto* pl = light->AddComponent<engine::Light>();
@@ -285,8 +290,7 @@ void BuildGreyboxYard(engine::Engine& engine) {
   b.Shape(PrimitiveType::Wedge, {0, 3.2f, 0}, {5.6f, 0.8f, 4.6f}, p.shedRoof, shed->transform());
   b.Box({0.8f, 1.1f, -2.03f}, {1.6f, 2.2f, 0.08f}, p.door, shed->transform());
   for (int i = 0; i < 6; ++i)
-    b.Box({-19.5f + float(i % 3) * 1.05f, 0.5f + float(i / 3), -13.0f}, Vec3(1.0f), p.crate, nullptr,
-          b.Rand(-8, 8));
+    b.Box({-19.5f + float(i % 3) * 1.05f, 0.5f + float(i / 3), -13.0f}, Vec3(1.0f), p.crate, nullptr, b.Rand(-8, 8));
 
   // The pond with its stones and a splashing fountain.
   b.Shape(PrimitiveType::Cylinder, {2.0f, 0.05f, -17.0f}, {9.0f, 0.04f, 6.0f}, p.pond);

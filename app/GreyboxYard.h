@@ -3,7 +3,7 @@
 // one of the game's locations (about 80 x 80 m, some 900 objects: houses
 // with lit windows, fences, trees, parked cars, street lamps, glowing items,
 // a pond, chimney smoke). It checks the renderer by eye and by frame time
-// (--greybox) until the locations come from scene files.
+// (--scene GreyboxYard) until the locations come from scene files.
 
 #include "engine/core/Engine.h"
 

@@ -33,8 +33,8 @@ void YardCamera::Update() {
   t->SetEulerAngles({pitch_, yaw_, 0});
   float up = (input->GetKey("e") ? 1.0f : 0.0f) - (input->GetKey("q") ? 1.0f : 0.0f);
   float speed = flySpeed * (input->GetKey("left shift") ? 3.0f : 1.0f);
-  engine::Vec3 move = t->forward() * input->GetAxis("Vertical") + t->right() * input->GetAxis("Horizontal") +
-                      engine::Vec3(0, up, 0);
+  engine::Vec3 move =
+      t->forward() * input->GetAxis("Vertical") + t->right() * input->GetAxis("Horizontal") + engine::Vec3(0, up, 0);
   t->SetPosition(t->position() + move * speed * dt);
 }
 

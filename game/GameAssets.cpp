@@ -4,6 +4,7 @@
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetPaths.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
@@ -12,6 +13,7 @@ namespace velorin {
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
+  engine::RegisterRenderTypes(types);
   // Each engine module and each game folder adds its registration here.
 }
 

@@ -14,6 +14,13 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+Camera* Camera::Active(Engine& engine) {
+  Camera* best = nullptr;
+  for (Camera* c : engine.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
+  return best;
+}
+
 Mat4 Camera::worldToCameraMatrix() const {
   const Transform* t = transform();
   Vec3 eye = t->position();

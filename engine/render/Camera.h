@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Engine;
+
 enum class CameraClear {
   Skybox,      // the sky when the skybox is on, else the background colour (the fog colour under fog)
   SolidColor,  // the background colour
@@ -44,6 +46,9 @@ class Camera final : public Component {
 
   // The enabled camera tagged "MainCamera", or null.
   static Camera* main();
+  // The enabled camera drawn last (the highest depth; of equal depths the
+  // later one), which is what the player sees; null when none is on.
+  static Camera* Active(Engine& engine);
 
   Mat4 worldToCameraMatrix() const;
   Mat4 projectionMatrix(float aspect) const;

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void FrameStats::Add(float seconds) { all_.push_back(seconds); }
-void FrameStats::Clear() { all_.clear(); }
+void FrameStats::Add(float seconds) {
+  all_.push_back(seconds);
+}
+void FrameStats::Clear() {
+  all_.clear();
+}
 
 float FrameStats::Percentile(float percent) const {
   if (all_.empty()) return 0.0f;

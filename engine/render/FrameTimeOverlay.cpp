@@ -68,14 +68,13 @@ void BuildFrameTimeOverlay(const FrameStats& stats, const RenderCounters& counte
     float ms = recent[i] * 1000;
     float h = std::min(ms / full, 1.0f) * graphH;
     Color c = ms <= 1000.0f / 60.0f + 0.5f ? Color(0.45f, 0.85f, 0.55f, 0.9f)
-              : ms <= full               ? Color(0.95f, 0.75f, 0.35f, 0.9f)
-                                         : Color(0.95f, 0.4f, 0.4f, 0.9f);
+              : ms <= full                 ? Color(0.95f, 0.75f, 0.35f, 0.9f)
+                                           : Color(0.95f, 0.4f, 0.4f, 0.9f);
     float x = gx + float(i) * bw;
     out.AddQuad({x, gy - h}, {x + bw * 0.8f, gy}, {0, 0}, {1, 1}, c);
   }
   float y60 = gy - (1000.0f / 60.0f) / full * graphH;
-  out.AddQuad({gx, y60}, {gx + graphW, y60 + std::max(1.0f, scale * 0.5f)}, {0, 0}, {1, 1},
-              Color(1, 1, 1, 0.45f));
+  out.AddQuad({gx, y60}, {gx + graphW, y60 + std::max(1.0f, scale * 0.5f)}, {0, 0}, {1, 1}, Color(1, 1, 1, 0.45f));
 }
 
 }  // namespace engine

@@ -25,7 +25,9 @@ constexpr int kInstanceFloats = 33;  // model 16, normal matrix 9, colour 4, emi
 constexpr int kMaxPointLights = 8;
 
 // Display colour to linear light, the inverse of the shaders' encoding (gamma 2).
-Vec3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+Vec3 Linear(const Color& c) {
+  return {c.r * c.r, c.g * c.g, c.b * c.b};
+}
 
 using Frustum = std::array<Vec4, 6>;
 
@@ -57,7 +59,7 @@ bool SphereInside(const Frustum& f, const Vec3& c, float radius) {
 
 }  // namespace
 
-GLRenderer::GLRenderer(Engine& engine) : engine_(engine) {}
+GLRenderer::GLRenderer(Engine& engine, TextureLibrary& textures) : engine_(engine), textures_(textures) {}
 
 GLRenderer::~GLRenderer() {
   resources_.reset();
@@ -89,7 +91,8 @@ bool GLRenderer::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   for (unsigned loc = 0; loc < 2; ++loc) {
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(loc * 4 * sizeof(float)));
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(loc * 4 * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
 
@@ -174,14 +177,16 @@ void GLRenderer::GatherItems() {
     if (!r->isActiveAndEnabled()) continue;
     MeshFilter* f = r->GetComponent<MeshFilter>();
     if (!f || !f->mesh() || f->mesh()->indices.empty()) continue;
-    static const Material kPlain;  // immutable default look, not state
-    const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &kPlain;
-    Item it{r, f->mesh(), m, r->transform()->localToWorldMatrix(), {}, Layers::MaskOf(r->gameObject()->layer()), {}};
+    const Material* m = &r->material;
+    Item it{
+        r, f->mesh(), m, nullptr, r->transform()->localToWorldMatrix(), {}, Layers::MaskOf(r->gameObject()->layer()),
+        {}};
     it.bounds = f->mesh()->bounds().Transformed(it.model);
+    it.texture = m->image ? m->image : m->texture.empty() ? nullptr : textures_.Get(m->texture);
     int flags = int(m->blend) | (m->unlit ? 4 : 0) | (m->doubleSided ? 8 : 0) | (m->worldSpaceUV ? 16 : 0) |
                 (m->fogged ? 32 : 0);
-    it.key = {f->mesh().get(), m->texture.get(), flags, m->textureScale.x, m->textureScale.y, m->textureOffset.x,
-              m->textureOffset.y};
+    it.key = {f->mesh().get(),    it.texture.get(),  flags, m->textureScale.x, m->textureScale.y,
+              m->textureOffset.x, m->textureOffset.y};
     items_.push_back(std::move(it));
   }
 }
@@ -221,8 +226,7 @@ void GLRenderer::UploadInstances(const std::vector<int>& order, bool forShadow) 
     out += kInstanceFloats;
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
 }
 
 void GLRenderer::BindInstanceAttributes(unsigned vao, std::size_t firstInstance) {
@@ -307,7 +311,8 @@ std::vector<int> GLRenderer::FrontToBackBatches(std::vector<int> order, const st
                    [&](const auto& a, const auto& b) { return d(order[a.first]) < d(order[b.first]); });
   std::vector<int> out;
   out.reserve(order.size());
-  for (const auto& [s, e] : batches) out.insert(out.end(), order.begin() + std::ptrdiff_t(s), order.begin() + std::ptrdiff_t(e));
+  for (const auto& [s, e] : batches)
+    out.insert(out.end(), order.begin() + std::ptrdiff_t(s), order.begin() + std::ptrdiff_t(e));
   return out;
 }
 
@@ -359,11 +364,8 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case CameraClear::DepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case CameraClear::Nothing:
-      break;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
   }
   if (sky) DrawSky(v, settings, lights);
 
@@ -431,7 +433,8 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
   }
   std::vector<float> dist(items_.size(), 0.0f);
   for (int i : opaque) dist[std::size_t(i)] = glm::dot(items_[std::size_t(i)].bounds.center - v.position, v.forward);
-  for (int i : transparent) dist[std::size_t(i)] = glm::dot(items_[std::size_t(i)].bounds.center - v.position, v.forward);
+  for (int i : transparent)
+    dist[std::size_t(i)] = glm::dot(items_[std::size_t(i)].bounds.center - v.position, v.forward);
   opaque = FrontToBackBatches(opaque, dist);
   std::stable_sort(transparent.begin(), transparent.end(),
                    [&](int a, int b) { return dist[std::size_t(a)] > dist[std::size_t(b)]; });
@@ -481,8 +484,8 @@ bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const Re
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   const float behind = 80.0f;  // casters between the light and the view, outside it
-  Mat4 lightProj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind,
-                                   c.z + radius);
+  Mat4 lightProj =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind, c.z + radius);
   Mat4 lightViewProj = lightProj * lightView;
   Frustum lf = FrustumOf(lightViewProj);
 
@@ -624,7 +627,7 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
     const Material& m = *first.material;
     const GpuMesh* g = resources_->Mesh(first.mesh);
     int flags = 0;
-    if (m.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
+    if (first.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
     if (settings.fog && m.fogged) flags |= kLitFog;
     if (m.unlit) {
       flags |= kLitUnlit;
@@ -647,10 +650,10 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
         glDisable(GL_CULL_FACE);
       else
         glEnable(GL_CULL_FACE);
-      if (m.texture) {
+      if (first.texture) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, resources_->Texture(m.texture, true));
-        glBindSampler(0, resources_->Sampler(true, m.texture->smooth));
+        glBindTexture(GL_TEXTURE_2D, resources_->Texture(first.texture, true));
+        glBindSampler(0, resources_->Sampler(true, first.texture->smooth));
         p->Set("uUVTransform", Vec4(m.textureScale, m.textureOffset));
       }
       if (flags & kLitPointLights) SetPointLights(*p, first.lights);

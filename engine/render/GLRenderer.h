@@ -18,6 +18,7 @@
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace engine {
 
@@ -44,15 +45,15 @@ struct RenderCounters {
 
 class GLRenderer {
  public:
-  explicit GLRenderer(Engine& engine);
+  GLRenderer(Engine& engine, TextureLibrary& textures);
   ~GLRenderer();
   GLRenderer(const GLRenderer&) = delete;
   GLRenderer& operator=(const GLRenderer&) = delete;
 
   // Compiles the shaders and makes the buffers; false (logged) on failure.
   bool Init();
-  void DrawFrame(Display& display, const RenderSettings& settings, const QualityLevel& quality,
-                 const DebugLines* lines, const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
+  void DrawFrame(Display& display, const RenderSettings& settings, const QualityLevel& quality, const DebugLines* lines,
+                 const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
   // The display's picture as it is now (row 0 at the top).
   bool ReadPixels(Display& display, Image& out);
   GpuResources& resources() { return *resources_; }
@@ -64,6 +65,7 @@ class GLRenderer {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
     const Material* material;
+    std::shared_ptr<const Image> texture;  // the material's, resolved
     Mat4 model;
     Bounds bounds;
     LayerMask layerBit;
@@ -112,6 +114,7 @@ class GLRenderer {
   bool EnsureShadowTarget(int size);
 
   Engine& engine_;
+  TextureLibrary& textures_;
   std::unique_ptr<GpuResources> resources_;
   enum LitFeature {
     kLitTextured = 1,

@@ -16,7 +16,9 @@
 
 namespace engine {
 namespace {
-float ToLinear(float c) { return c * c; }  // the shaders' display encoding is gamma 2
+float ToLinear(float c) {
+  return c * c;
+}  // the shaders' display encoding is gamma 2
 }  // namespace
 
 void GLRenderer::DrawParticles(const CameraView& v, const RenderSettings& settings, RenderCounters& counters) {
@@ -56,8 +58,9 @@ void GLRenderer::DrawParticles(const CameraView& v, const RenderSettings& settin
     const ParticleEmitter& e = *emitters[i].second;
     bool additive = e.blend == BlendMode::Additive;
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    Vec3 fog = additive ? Vec3(0) : Vec3(ToLinear(settings.fogColor.r), ToLinear(settings.fogColor.g),
-                                         ToLinear(settings.fogColor.b));
+    Vec3 fog = additive
+                   ? Vec3(0)
+                   : Vec3(ToLinear(settings.fogColor.r), ToLinear(settings.fogColor.g), ToLinear(settings.fogColor.b));
     particle_.Set("uFogColor", fog);
     const std::size_t stride = 8 * sizeof(float);
     for (unsigned loc = 0; loc < 2; ++loc)

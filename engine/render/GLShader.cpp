@@ -75,7 +75,9 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource, con
   return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+  glUseProgram(program_);
+}
 
 int ShaderProgram::Uniform(const char* name) {
   auto it = uniforms_.find(name);
@@ -85,11 +87,21 @@ int ShaderProgram::Uniform(const char* name) {
   return loc;
 }
 
-void ShaderProgram::Set(const char* name, int v) { glUniform1i(Uniform(name), v); }
-void ShaderProgram::Set(const char* name, float v) { glUniform1f(Uniform(name), v); }
-void ShaderProgram::Set(const char* name, const Vec2& v) { glUniform2fv(Uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const Vec3& v) { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const Vec4& v) { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
+void ShaderProgram::Set(const char* name, int v) {
+  glUniform1i(Uniform(name), v);
+}
+void ShaderProgram::Set(const char* name, float v) {
+  glUniform1f(Uniform(name), v);
+}
+void ShaderProgram::Set(const char* name, const Vec2& v) {
+  glUniform2fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const Vec3& v) {
+  glUniform3fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const Vec4& v) {
+  glUniform4fv(Uniform(name), 1, glm::value_ptr(v));
+}
 void ShaderProgram::Set(const char* name, const Mat4& v) {
   glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(v));
 }

@@ -29,7 +29,8 @@ GpuResources::GpuResources() {
     glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
     glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-    GLint minFilter = smooth ? (repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : (repeat ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    GLint minFilter =
+        smooth ? (repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : (repeat ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, minFilter);
   }
 }
@@ -73,8 +74,7 @@ void GpuResources::Upload(MeshEntry& e, const engine::Mesh& m) {
     glBindVertexArray(e.gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
   }
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);

@@ -18,8 +18,8 @@ class Light final : public Component {
   LightType type = LightType::Directional;
   Color color = Color::White();
   float intensity = 1.0f;
-  float range = 10.0f;     // point lights: no light beyond this distance
-  bool shadows = false;    // directional lights, when the quality level has shadows
+  float range = 10.0f;          // point lights: no light beyond this distance
+  bool shadows = false;         // directional lights, when the quality level has shadows
   float shadowStrength = 0.8f;  // 1: nothing of this light reaches the shadow
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// How a surface looks. Materials are shared between renderers; changing a
-// shared one changes every object that uses it (MeshRenderer::material()
-// gives an object its own copy first).
+// How a surface looks. A material is a plain value: each renderer holds its
+// own, and switching a look (a glow on, a fade) is an assignment. Objects
+// whose materials differ only in colour and emission are still drawn together.
 //
 // Colours are as picked (display colours); lighting happens in linear light
 // and the result is shown as picked, so an unlit white is white and a fog of
@@ -25,7 +25,10 @@ enum class BlendMode {
 struct Material {
   std::string name;
   Color color = Color::White();
-  std::shared_ptr<const Image> texture;  // null: plain colour
+  // A PNG under the assets folder ("textures/grid.png"), read on first use.
+  // An image made in code goes in `image` and is used instead.
+  std::string texture;
+  std::shared_ptr<const Image> image;
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
   // Texture coordinates from the world position instead of the mesh, so a
@@ -38,14 +41,14 @@ struct Material {
   bool unlit = false;        // the colour as it is, no lighting
   bool doubleSided = false;  // draw back faces too
   bool fogged = true;        // fog applies (off for things that must read through it)
+
+  bool textured() const { return image || !texture.empty(); }
 };
 
-using MaterialPtr = std::shared_ptr<Material>;
-
-inline MaterialPtr MakeMaterial(const Color& color, const std::string& name = "") {
-  auto m = std::make_shared<Material>();
-  m->name = name;
-  m->color = color;
+inline Material MakeMaterial(const Color& color, const std::string& name = "") {
+  Material m;
+  m.name = name;
+  m.color = color;
   return m;
 }
 

@@ -12,16 +12,9 @@ class MeshRenderer final : public Component {
  public:
   const char* typeName() const override { return "MeshRenderer"; }
 
-  MaterialPtr sharedMaterial;  // null: a plain white surface
+  Material material;
   bool castShadows = true;
   bool receiveShadows = true;
-
-  // This object's own material: copies the shared one the first time, so a
-  // change (a glow, a fade) stays on this object.
-  Material& material();
-
- private:
-  std::weak_ptr<Material> owned_;  // the copy material() made
 };
 
 }  // namespace engine

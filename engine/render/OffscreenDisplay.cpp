@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-std::string EglErrorText(const char* what) { return Str(what, " failed (EGL error 0x", std::hex, eglGetError(), ")"); }
+std::string EglErrorText(const char* what) {
+  return Str(what, " failed (EGL error 0x", std::hex, eglGetError(), ")");
+}
 }  // namespace
 
 std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height, std::string* error) {
@@ -28,13 +30,9 @@ std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height
   if (!eglInitialize(dpy, &major, &minor)) return fail(EglErrorText("eglInitialize"));
   d->display_ = dpy;
   if (!eglBindAPI(EGL_OPENGL_API)) return fail(EglErrorText("eglBindAPI(OpenGL)"));
-  const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                            3,
-                            EGL_CONTEXT_MINOR_VERSION,
-                            3,
-                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                            EGL_NONE};
+  const EGLint attribs[] = {
+      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   EGLContext ctx = eglCreateContext(dpy, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
   if (ctx == EGL_NO_CONTEXT) return fail(EglErrorText("eglCreateContext(OpenGL 3.3 core)"));
   d->context_ = ctx;
@@ -42,8 +40,9 @@ std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height
   d->width_ = width;
   d->height_ = height;
   if (!d->CreateTarget()) return fail(Str("cannot make a ", width, "x", height, " offscreen framebuffer"));
-  Log::Info("Render", Str("offscreen ", width, "x", height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                          ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+  Log::Info("Render",
+            Str("offscreen ", width, "x", height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   return d;
 }
 
@@ -63,9 +62,13 @@ bool OffscreenDisplay::MakeCurrent() {
   return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_)) == EGL_TRUE;
 }
 
-unsigned OffscreenDisplay::readBuffer() const { return GL_COLOR_ATTACHMENT0; }
+unsigned OffscreenDisplay::readBuffer() const {
+  return GL_COLOR_ATTACHMENT0;
+}
 
-void OffscreenDisplay::Present() { glFinish(); }
+void OffscreenDisplay::Present() {
+  glFinish();
+}
 
 bool OffscreenDisplay::CreateTarget() {
   glGenFramebuffers(1, &fbo_);

@@ -40,7 +40,7 @@ class ParticleEmitter final : public Component {
   Color endColor = Color(1, 1, 1, 0);
   Vec3 gravity{0, -9.81f, 0};
   float gravityScale = 0.0f;
-  float drag = 0.0f;  // share of the speed lost per second
+  float drag = 0.0f;       // share of the speed lost per second
   int maxParticles = 256;  // the quality level's particle density lowers continuous emission
   BlendMode blend = BlendMode::Transparent;
 

@@ -33,8 +33,7 @@ void AddFace(Mesh& m, std::vector<Vec3> p, std::vector<Vec2> uv, const Vec3& out
 void AddRect(Mesh& m, const Vec3& center, const Vec3& n, const Vec3& u, float halfWidth, float halfHeight) {
   Vec3 r = glm::cross(n, u) * halfWidth;
   Vec3 up = u * halfHeight;
-  AddFace(m, {center - r - up, center - r + up, center + r + up, center + r - up}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}},
-          n);
+  AddFace(m, {center - r - up, center - r + up, center + r + up, center + r - up}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, n);
 }
 
 // A surface of revolution around Y through the profile points (radius, y),
@@ -80,8 +79,8 @@ void AddDisc(Mesh& m, float y, float radius, float up) {
 std::vector<Vec2> HemisphereProfile(float centerY, float radius, int steps, bool top) {
   std::vector<Vec2> out;
   for (int i = 0; i <= steps; ++i) {
-    float t = float(i) / float(steps);             // 0 at the pole .. 1 at the equator
-    float phi = (1 - t) * (kPi / 2);               // angle from the equator
+    float t = float(i) / float(steps);  // 0 at the pole .. 1 at the equator
+    float phi = (1 - t) * (kPi / 2);    // angle from the equator
     out.emplace_back(radius * std::cos(phi), centerY + (top ? 1 : -1) * radius * std::sin(phi));
   }
   if (top) std::reverse(out.begin(), out.end());  // bottom to top
@@ -95,8 +94,7 @@ std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type) {
   m->name = PrimitiveName(type);
   const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
   switch (type) {
-    case PrimitiveType::None:
-      return nullptr;
+    case PrimitiveType::None: return nullptr;
     case PrimitiveType::Box:
       AddRect(*m, Z * 0.5f, Z, Y, 0.5f, 0.5f);
       AddRect(*m, -Z * 0.5f, -Z, Y, 0.5f, 0.5f);
@@ -105,9 +103,7 @@ std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type) {
       AddRect(*m, Y * 0.5f, Y, Z, 0.5f, 0.5f);
       AddRect(*m, -Y * 0.5f, -Y, -Z, 0.5f, 0.5f);
       break;
-    case PrimitiveType::Plane:
-      AddRect(*m, Vec3(0), Y, Z, 0.5f, 0.5f);
-      break;
+    case PrimitiveType::Plane: AddRect(*m, Vec3(0), Y, Z, 0.5f, 0.5f); break;
     case PrimitiveType::Cylinder:
       AddRevolved(*m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, 1.0f);
       AddDisc(*m, 1.0f, 0.5f, 1);

@@ -19,8 +19,12 @@ RenderSystem::~RenderSystem() {
   display_.reset();
 }
 
-RenderSystem* RenderSystem::Of(Engine& engine) { return engine.GetSystem<RenderSystem>(); }
-RenderSystem* RenderSystem::Get() { return Engine::instance ? Of(*Engine::instance) : nullptr; }
+RenderSystem* RenderSystem::Of(Engine& engine) {
+  return engine.GetSystem<RenderSystem>();
+}
+RenderSystem* RenderSystem::Get() {
+  return Engine::instance ? Of(*Engine::instance) : nullptr;
+}
 
 bool RenderSystem::AttachDisplay(std::unique_ptr<Display> display) {
   gl_.reset();
@@ -31,7 +35,7 @@ bool RenderSystem::AttachDisplay(std::unique_ptr<Display> display) {
     display_.reset();
     return false;
   }
-  auto gl = std::make_unique<GLRenderer>(engine_);
+  auto gl = std::make_unique<GLRenderer>(engine_, textures_);
   if (!gl->Init()) {
     Log::Error("Render", "the renderer could not start; nothing will be drawn");
     return false;

@@ -27,6 +27,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace engine {
 
@@ -72,6 +73,8 @@ class RenderSystem final : public EngineSystem {
   // The last drawn frame's pixels from an offscreen display (row 0 at the top).
   bool ReadLastFrame(Image& out);
 
+  // Textures named by materials are read from textures().assetsDir.
+  TextureLibrary& textures() { return textures_; }
   DebugLines& debugLines() { return lines_; }
   FrameStats& frameStats() { return stats_; }
   const RenderCounters& lastFrame() const { return counters_; }
@@ -93,6 +96,7 @@ class RenderSystem final : public EngineSystem {
   void TakeCaptures(bool drewFrame);
 
   Engine& engine_;
+  TextureLibrary textures_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<GLRenderer> gl_;
   std::vector<QualityLevel> levels_;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -20,7 +22,22 @@ std::unique_ptr<Window> Window::Create(const Options& options, Failure* failure,
   // Touches arrive as touches; mouse events made up from them would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a desktop SDL falls back to drivers that show nothing (and the
+  // Wayland library complains on stderr while SDL tries it), so a missing
+  // display is told apart first. SDL_VIDEODRIVER still picks any driver.
+  const bool forced = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  auto unset = [](const char* name) {
+    const char* v = std::getenv(name);
+    return !v || !*v;
+  };
+  if (!forced && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+    return fail(Failure::NoDisplay, "neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(Failure::NoDisplay, SDL_GetError());
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!forced && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(Failure::NoDisplay, "no X11 or Wayland display could be opened");
+  }
 
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -46,7 +63,8 @@ std::unique_ptr<Window> Window::Create(const Options& options, Failure* failure,
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays initialised until the process ends: quitting it unloads
+  // Mesa's driver and shuts D-Bus down, and each of those loses memory of its own.
 }
 
 bool Window::MakeCurrent() {

@@ -6,8 +6,8 @@ namespace velorin::app {
 namespace {
 
 TEST(CommandLine, UnderstandsEveryOption) {
-  auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed=42", "--data-dir", "/tmp/v", "--log-level",
-                             "warning"});
+  auto r =
+      ParseCommandLine({"--headless", "--seconds", "5", "--seed=42", "--data-dir", "/tmp/v", "--log-level", "warning"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(*r.options.seconds, 5.0);
@@ -19,12 +19,38 @@ TEST(CommandLine, UnderstandsEveryOption) {
   ASSERT_EQ(check.error, "");
   EXPECT_EQ(check.options.assetsDir, "/tmp/a");
   EXPECT_TRUE(check.options.checkAssets);
+
+  auto view = ParseCommandLine(
+      {"--screenshot", "/tmp/s.png", "--at", "2.5", "--fps-report", "--size", "640x360", "--scene", "GreyboxYard"});
+  ASSERT_EQ(view.error, "");
+  EXPECT_EQ(view.options.screenshot, "/tmp/s.png");
+  EXPECT_EQ(view.options.screenshotAt, 2.5);
+  EXPECT_TRUE(view.options.fpsReport);
+  EXPECT_EQ(view.options.width, 640);
+  EXPECT_EQ(view.options.height, 360);
+  EXPECT_EQ(view.options.scene, "GreyboxYard");
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
-      {"--seed", "-3"}, {"--log-level", "loud"}, {"--data-dir"}, {"stray"}, {"--assets"},
+      {"--bogus"},
+      {"--seconds"},
+      {"--seconds", "soon"},
+      {"--seconds", "-1"},
+      {"--seed", "-3"},
+      {"--log-level", "loud"},
+      {"--data-dir"},
+      {"stray"},
+      {"--assets"},
+      {"--at", "1"},  // a time without a screenshot
+      {"--screenshot"},
+      {"--screenshot", "a.png", "--at", "later"},
+      {"--screenshot", "a.png", "--at", "-2"},
+      {"--size", "big"},
+      {"--size", "1280x"},
+      {"--size", "8x8"},
+      {"--size", "1280x720x3"},
+      {"--scene"},
   };
   for (auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }

@@ -55,8 +55,8 @@ class RenderTest : public ::testing::Test {
     o->transform()->SetLocalScale(scale);
     o->AddComponent<MeshFilter>()->SetPrimitive(type);
     auto* r = o->AddComponent<MeshRenderer>();
-    r->sharedMaterial = MakeMaterial(color);
-    r->sharedMaterial->unlit = unlit;
+    r->material = MakeMaterial(color);
+    r->material.unlit = unlit;
     return o;
   }
   Camera* AddCamera(const Vec3& position, const Vec3& lookAt, float depth = 0) {
