@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AssetCheck.h"
+#include "app/DebugLineFeed.h"
 #include "app/GreyboxYard.h"
 #include "app/ListenerFollowsCamera.h"
 #include "app/Presentation.h"
@@ -78,6 +79,7 @@ int RunGame(const Options& options) {
   engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
   engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
+  engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
   render->textures().assetsDir = assetsDir;
   RegisterGameScenes(engine);
   RegisterGreyboxYard(engine);

@@ -1,8 +1,9 @@
 #pragma once
 // Debug line drawing: physics shapes, navigation meshes, rays. Lines are
 // given every frame (they are gone after the frame is drawn) and drawn over
-// the scene while the debug view is on (a key toggles it); while it is off,
-// adding a line costs nothing.
+// the scene. `enabled` is the debug view (a key toggles it): while it is off,
+// AddLine costs nothing; AddLinesAlways is for views switched on by their
+// own flag (a navigation surface's showDebug).
 
 #include <vector>
 
@@ -31,6 +32,10 @@ class DebugLines {
   template <typename Range>
   void AddLines(const Range& lines) {
     if (!enabled) return;
+    for (const auto& l : lines) lines_.push_back({l.a, l.b, l.c});
+  }
+  template <typename Range>
+  void AddLinesAlways(const Range& lines) {
     for (const auto& l : lines) lines_.push_back({l.a, l.b, l.c});
   }
   void AddRay(const Vec3& origin, const Vec3& direction, const Color& c) { AddLine(origin, origin + direction, c); }

@@ -255,6 +255,8 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   }
   if (!scaled) sw = W, sh = H;
   if (scaled) target = sceneFbo_;
+  counters.sceneWidth = sw;
+  counters.sceneHeight = sh;
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glEnable(GL_DEPTH_TEST);

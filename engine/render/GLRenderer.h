@@ -33,6 +33,7 @@ struct Material;
 
 // What the last frame drew (for tests, the overlay and benchmarks).
 struct RenderCounters {
+  int sceneWidth = 0, sceneHeight = 0;  // the 3D view's pixels (the quality's resolution scale)
   int cameras = 0;
   int drawCalls = 0;
   int instances = 0;  // mesh instances drawn, all cameras

@@ -73,7 +73,8 @@ void ParticleEmitter::Update() {
   auto n = int(carry_);
   carry_ -= float(n);
   Emit(n);
-  if (!looping && elapsed_ >= duration) playing_ = false;
+  // (A tolerance: sixty steps of 1/60 s add up to a little less than 1 s.)
+  if (!looping && elapsed_ + 1e-4f >= duration) playing_ = false;
 }
 
 }  // namespace engine

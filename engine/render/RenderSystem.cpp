@@ -105,7 +105,7 @@ void RenderSystem::Render() {
   }
   RenderCounters counters;
   display_->MakeCurrent();
-  gl_->DrawFrame(*display_, settings, quality(), lines_.enabled ? &lines_ : nullptr, lists, counters);
+  gl_->DrawFrame(*display_, settings, quality(), lines_.lines().empty() ? nullptr : &lines_, lists, counters);
   counters_ = counters;
   ++framesDrawn_;
   if (captureDue) TakeCaptures(true);

@@ -76,6 +76,25 @@ class RenderTest : public ::testing::Test {
     EXPECT_TRUE(render->ReadLastFrame(img));
     return img;
   }
+  // A lit surface with no light but what the test adds.
+  void Darkness() {
+    render->settings.ambientMode = AmbientMode::Flat;
+    render->settings.ambientSkyColor = Color::Black();
+  }
+  Light* Sun(const Vec3& euler, const Color& color = Color::White(), bool shadows = false) {
+    GameObject* o = engine->CreateObject("sun");
+    o->transform()->SetEulerAngles(euler);
+    auto* l = o->AddComponent<Light>();
+    l->color = color;
+    l->shadows = shadows;
+    return l;
+  }
+  // The pixel a world point shows at in the frame of `camera`.
+  static Vec2 PixelOf(const Camera& camera, const Vec3& world) {
+    Vec3 p = camera.WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+  static Rgb At(const Image& img, Vec2 p) { return At(img, int(p.x), int(p.y)); }
   static Rgb At(const Image& img, int x, int y) {
     const std::uint8_t* p = img.at(x, y);
     return {p[0], p[1], p[2]};
@@ -89,6 +108,10 @@ class RenderTest : public ::testing::Test {
  private:
   int sink_ = 0;
 };
+
+inline int Brightness(const Rgb& c) {
+  return c.r + c.g + c.b;
+}
 
 inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 6) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
