@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/scene/AssetPaths.h"
 
 namespace engine {
 
@@ -13,8 +14,13 @@ std::shared_ptr<const Image> TextureLibrary::Get(const std::string& path) {
   if (path.empty()) return nullptr;
   if (auto it = loaded_.find(path); it != loaded_.end()) return it->second;
   if (failed_.count(path)) return nullptr;
-  std::filesystem::path file(path);
-  if (file.is_relative() && !assetsDir.empty()) file = std::filesystem::path(assetsDir) / file;
+  std::string why;
+  if (!IsSafeAssetPath(path, why)) {
+    Log::Error("Render", "texture '" + path + "': " + why + "; drawn in the material's colour");
+    failed_.insert(path);
+    return nullptr;
+  }
+  std::filesystem::path file(JoinAssetPath(assetsDir, path));
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) {

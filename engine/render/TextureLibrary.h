@@ -1,7 +1,8 @@
 #pragma once
-// The textures materials name by file: PNGs under the assets folder, read
-// once each and kept while the renderer lives. A file that cannot be read is
-// reported once, naming it, and the surface is drawn in its plain colour.
+// The textures materials name by file: PNGs under the assets folder (paths
+// relative to it, never leaving it), read once each and kept while the
+// renderer lives. A file that cannot be read is reported once, naming it,
+// and the surface is drawn in its plain colour.
 
 #include <memory>
 #include <set>
@@ -14,7 +15,7 @@ namespace engine {
 
 class TextureLibrary {
  public:
-  // Relative texture paths are read from here.
+  // Texture paths are relative to this folder.
   std::string assetsDir;
 
   // The picture of `path`; null when it cannot be read.

@@ -273,5 +273,19 @@ TEST_F(SceneRender, EmissionGlowsInTheDarkAndTransparencyBlends) {
   EXPECT_TRUE(Near(Centre(Frame()), {128, 0, 255}));
 }
 
+TEST_F(SceneRender, ATextureThatCannotBeReadIsNamedOnceAndTheColourShows) {
+  AddCamera({0, 0, -5}, {0, 0, 0});
+  render->textures().assetsDir = "/nonexistent-assets";
+  GameObject* box = Shape(PrimitiveType::Box, {0, 0, 0}, Vec3(2), Color(1, 0, 0));
+  GameObject* other = Shape(PrimitiveType::Box, {0, 0, 5}, Vec3(2), Color(1, 0, 0));
+  box->GetComponent<MeshRenderer>()->material.texture = "textures/brick.png";
+  other->GetComponent<MeshRenderer>()->material.texture = "../outside.png";
+  EXPECT_TRUE(Near(Centre(Frame()), kRed));
+  Frame();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("/nonexistent-assets/textures/brick.png: no such file"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("'../outside.png'"), std::string::npos) << warnings[1];
+}
+
 }  // namespace
 }  // namespace engine::testing
