@@ -26,6 +26,7 @@ std::string Usage() {
          "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
          "  --scene NAME        start in this scene instead of the start-up scene: a scene name\n"
          "                      (Barrio, GreyboxYard, ...) or a scene file under the assets folder\n"
+         "  --physics-debug     draw the outlines of the physics colliders\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -61,6 +62,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--headless") {
       r.options.headless = true;
+    } else if (arg == "--physics-debug") {
+      r.options.physicsDebug = true;
     } else if (arg == "--help" || arg == "-h") {
       r.options.help = true;
     } else if (arg == "--version") {

@@ -20,7 +20,8 @@ struct Options {
   double screenshotAt = 0;
   bool fpsReport = false;  // median and 99th-percentile frame time printed at exit
   int width = 1280, height = 720;
-  std::string scene;  // empty: the start-up scene
+  std::string scene;          // empty: the start-up scene
+  bool physicsDebug = false;  // draw the outlines of the colliders
   bool help = false;
   bool version = false;
   std::string assetsDir;     // empty: the assets folder the build knows

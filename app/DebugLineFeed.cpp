@@ -4,6 +4,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavDebugDraw.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 
 namespace velorin::app {
@@ -13,6 +14,19 @@ void DebugLineFeed::LateUpdate() {
   if (!render || !render->drawing()) return;
   engine::DebugLines& lines = render->debugLines();
   const bool all = lines.enabled;
+
+  if (auto* physics = engine::PhysicsWorld::Of(engine_)) {
+    // The debug view shows the colliders too, from the next frame on.
+    if (all && !physics->debugDraw) {
+      physics->debugDraw = true;
+      physicsForced_ = true;
+    } else if (!all && physicsForced_) {
+      physics->debugDraw = false;
+      physicsForced_ = false;
+    }
+    if (physics->debugDraw) lines.AddLinesAlways(physics->debugLines());
+  }
+
   for (engine::NavMeshSurface* s : engine_.FindObjectsOfType<engine::NavMeshSurface>())
     if (s->isActiveAndEnabled() && (all || s->showDebug)) lines.AddLinesAlways(s->DebugLines());
   std::vector<engine::NavDebugLine> path;

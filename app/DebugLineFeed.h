@@ -1,7 +1,9 @@
 #pragma once
 // Hands the renderer the debug lines of the other modules each frame: the
-// navigation meshes, links and agents' paths of surfaces with showDebug set
-// (or all of them while the debug view is on).
+// physics outlines while the world's debugDraw is set (--physics-debug), the
+// navigation meshes, links and agents' paths of surfaces with showDebug set,
+// and all of them while the renderer's debug view (F4) is on. Added after
+// the physics world, so its lines of this frame are ready.
 
 #include "engine/core/EngineSystem.h"
 
@@ -19,6 +21,7 @@ class DebugLineFeed final : public engine::EngineSystem {
 
  private:
   engine::Engine& engine_;
+  bool physicsForced_ = false;  // the debug view switched the physics outlines on
 };
 
 }  // namespace velorin::app

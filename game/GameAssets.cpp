@@ -4,6 +4,7 @@
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetPaths.h"
 #include "game/GameScenes.h"
@@ -14,6 +15,7 @@ namespace velorin {
 void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
   engine::RegisterRenderTypes(types);
+  engine::RegisterPhysicsTypes(types);
   // Each engine module and each game folder adds its registration here.
 }
 

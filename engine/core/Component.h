@@ -10,7 +10,7 @@
 //   OnDisable (whenever it stops being enabled and active)
 //   OnDestroy (when destroyed, at the end of the frame; only after Awake)
 // OnApplicationPause(paused) reaches every live component.
-// Trigger and collision callbacks come from the physics module.
+// Trigger, collision and controller-hit callbacks come from the physics module.
 
 #include <functional>
 #include <string>
@@ -27,6 +27,7 @@ class Transform;
 class Engine;
 class Collider;
 struct Collision;
+struct ControllerColliderHit;
 
 class Component : public Tracked {
  public:
@@ -94,6 +95,8 @@ class Component : public Tracked {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // A character controller on this object touched a collider during Move.
+  virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
  private:
   friend class GameObject;

@@ -69,12 +69,18 @@ class Transform final : public Component {
   // Bumped whenever this transform or one of its parents moves, so that
   // physics and rendering can tell a moved object without comparing poses.
   unsigned changeCount() const;
+  // Bumped whenever any transform anywhere changes, so physics queries can
+  // tell in O(1) that nothing moved since they last synchronised.
+  static unsigned changeEpoch() { return epoch_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   void Detach();
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++epoch_;
+  }
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -82,6 +88,7 @@ class Transform final : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   unsigned version_ = 0;
+  inline static unsigned epoch_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshLink.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/CharacterController.h"
 
 namespace engine {
 
@@ -50,11 +51,18 @@ Vec3 NavAgent::feetPosition() const {
 
 AgentMover& NavAgent::mover() {
   if (auto* m = gameObject()->GetComponent<AgentMover>()) return *m;
+  if (auto* c = gameObject()->GetComponent<CharacterController>()) {
+    if (!characterMover_ || characterMover_->controller() != c) {
+      characterMover_ = std::make_unique<CharacterMover>(*c);
+    }
+    return *characterMover_;
+  }
   return surfaceMover_;
 }
 
 bool NavAgent::grounded() const {
   if (auto* m = gameObject()->GetComponent<AgentMover>()) return m->grounded();
+  if (auto* c = gameObject()->GetComponent<CharacterController>()) return c->isGrounded();
   return surfaceMover_.grounded();
 }
 

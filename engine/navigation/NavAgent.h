@@ -13,6 +13,7 @@
 //
 // Positions are the feet: the object's origin.
 
+#include <memory>
 #include <vector>
 
 #include <DetourNavMeshQuery.h>
@@ -21,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/navigation/AgentMover.h"
+#include "engine/navigation/CharacterMover.h"
 #include "engine/navigation/NavMesh.h"
 
 namespace engine {
@@ -118,6 +120,7 @@ class NavAgent : public Component {
   void DropPath();
 
   SurfaceMover surfaceMover_;
+  std::unique_ptr<CharacterMover> characterMover_;  // made for a character controller on the object
   AgentCapsule capsule_;
   dtQueryFilter filter_;
   dtPathCorridor corridor_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/navigation/ColliderNavGeometry.h"
 #include "engine/navigation/NavDebugDraw.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshCut.h"
 #include "engine/navigation/NavMeshLink.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
@@ -47,6 +49,13 @@ bool NavMeshSurface::Build() {
     if (!(layers & Layers::MaskOf(c->gameObject()->layer()))) continue;
     builder.AddGeometry(*p);
     ++sources;
+  }
+  if (useColliders) {
+    for (Collider* c : engine().FindObjectsOfType<Collider>()) {
+      if (!IsStaticNavGeometry(*c) || !Mine(*c)) continue;
+      if (!(layers & Layers::MaskOf(c->gameObject()->layer()))) continue;
+      if (AppendColliderGeometry(*c, builder.geometry())) ++sources;
+    }
   }
   linkComponents_.clear();
   for (NavMeshLink* l : engine().FindObjectsOfType<NavMeshLink>(true)) {

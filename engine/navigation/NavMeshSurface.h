@@ -1,6 +1,6 @@
 #pragma once
 // The navigation mesh of one scene. It builds from every geometry provider
-// of its scene (NavGeometrySource, later the static colliders) when the
+// of its scene (NavGeometrySource, and the static colliders) when the
 // scene starts, applies the scene's cuts as tile-cache obstacles and its
 // off-mesh links, and re-makes touched tiles the frame a cut switches.
 // Agents find it by scene.
@@ -25,6 +25,7 @@ class NavMeshSurface : public Component {
 
   NavMeshSettings settings;
   LayerMask layers = kAllLayers;  // objects on other layers are not baked in (doors: they have cuts)
+  bool useColliders = true;       // bake the scene's static colliders too
   bool buildOnStart = true;
   bool showDebug = false;  // the renderer draws DebugLines() while set
   int maxTileBuildsPerFrame = 64;

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-struct DebugLine {
+struct DebugSegment {
   Vec3 a{0}, b{0};
   Color c = Color::White();
 };
@@ -41,11 +41,11 @@ class DebugLines {
   void AddRay(const Vec3& origin, const Vec3& direction, const Color& c) { AddLine(origin, origin + direction, c); }
   void AddBox(const Vec3& center, const Vec3& halfSize, const Color& c);
 
-  const std::vector<DebugLine>& lines() const { return lines_; }
+  const std::vector<DebugSegment>& lines() const { return lines_; }
   void Clear() { lines_.clear(); }
 
  private:
-  std::vector<DebugLine> lines_;
+  std::vector<DebugSegment> lines_;
 };
 
 }  // namespace engine

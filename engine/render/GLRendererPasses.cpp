@@ -78,7 +78,7 @@ void GLRenderer::DrawParticles(const CameraView& v, const RenderSettings& settin
 void GLRenderer::DrawLines(const CameraView& v, const DebugLines& lines, RenderCounters& counters) {
   std::vector<float> data;
   data.reserve(lines.lines().size() * 14);
-  for (const DebugLine& l : lines.lines()) {
+  for (const DebugSegment& l : lines.lines()) {
     data.insert(data.end(), {l.a.x, l.a.y, l.a.z, l.c.r, l.c.g, l.c.b, l.c.a});
     data.insert(data.end(), {l.b.x, l.b.y, l.b.z, l.c.r, l.c.g, l.c.b, l.c.a});
   }

@@ -6,8 +6,8 @@ namespace velorin::app {
 namespace {
 
 TEST(CommandLine, UnderstandsEveryOption) {
-  auto r =
-      ParseCommandLine({"--headless", "--seconds", "5", "--seed=42", "--data-dir", "/tmp/v", "--log-level", "warning"});
+  auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed=42", "--data-dir", "/tmp/v", "--log-level",
+                             "warning", "--physics-debug"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(*r.options.seconds, 5.0);
@@ -19,6 +19,7 @@ TEST(CommandLine, UnderstandsEveryOption) {
   ASSERT_EQ(check.error, "");
   EXPECT_EQ(check.options.assetsDir, "/tmp/a");
   EXPECT_TRUE(check.options.checkAssets);
+  EXPECT_TRUE(r.options.physicsDebug);
 
   auto view = ParseCommandLine(
       {"--screenshot", "/tmp/s.png", "--at", "2.5", "--fps-report", "--size", "640x360", "--scene", "GreyboxYard"});

@@ -1,0 +1,528 @@
+// Rays, sweeps and overlap tests against the Bullet world.
+
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace physics_detail {
+
+namespace {
+
+// Bullet wants finite rays; 10 km is beyond any location.
+constexpr float kFarQuery = 10000.0f;
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+  return (inWorld ? n : o->getWorldTransform().getBasis() * n).normalized();
+}
+
+int TriangleOf(const Collider* c, int index) {
+  return dynamic_cast<const MeshCollider*>(c) ? index : -1;
+}
+
+// Rays against boxes and spheres are solved here in closed form: Bullet's
+// iterative cast costs several times more and loses precision on large
+// boxes (a centimetre on a 400 m floor). Returns false for other shapes.
+// A ray starting inside the shape does not hit it.
+bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVector3& to, bool& hit, btScalar& fraction,
+                 btVector3& normal) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  const int type = shape->getShapeType();
+  hit = false;
+  if (type == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+    const btVector3 a = from - o->getWorldTransform().getOrigin(), d = to - from;
+    const btScalar dd = d.length2(), b = a.dot(d), c = a.length2() - r * r;
+    if (c <= 0 || dd <= 0) return true;
+    const btScalar disc = b * b - dd * c;
+    if (disc < 0) return true;
+    const btScalar t = (-b - std::sqrt(disc)) / dd;
+    if (t < 0 || t > 1) return true;
+    hit = true;
+    fraction = t;
+    normal = (a + d * t) / r;
+    return true;
+  }
+  if (type != BOX_SHAPE_PROXYTYPE) return false;
+  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btTransform inv = o->getWorldTransform().inverse();
+  const btVector3 a = inv * from, d = inv * to - a;
+  btScalar enter = 0, exit = 1;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return true;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    exit = std::min(exit, t1);
+    if (enter > exit) return true;
+  }
+  if (axis < 0) return true;  // starts inside
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  hit = true;
+  fraction = enter;
+  normal = o->getWorldTransform().getBasis() * n;
+  return true;
+}
+
+struct RayHitRecord {
+  Collider* collider = nullptr;
+  float fraction = 1;
+  btVector3 normal{0, 0, 0};
+  int triangle = -1;
+};
+
+// A ray test through the query filter: boxes and spheres in closed form,
+// everything else by Bullet; each accepted hit goes to Offer.
+class FilteredRay : public btCollisionWorld::RayResultCallback {
+ public:
+  FilteredRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude, const btVector3& from,
+              const btVector3& to)
+      : w_(w), f_(f), exclude_(exclude), from_(from), to_(to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == exclude_ || !w_.ObjectMayBeHit(o, f_)) return false;
+    bool hit;
+    btScalar fraction;
+    btVector3 normal;
+    if (!AnalyticRay(o, from_, to_, hit, fraction, normal)) return true;
+    if (hit) const_cast<FilteredRay*>(this)->Consider(o, -1, fraction, normal);
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    Consider(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+             WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+    return m_closestHitFraction;
+  }
+
+ protected:
+  virtual void Offer(const btCollisionObject* o, const RayHitRecord& h) = 0;
+
+ private:
+  void Consider(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
+    Collider* c = w_.ColliderOf(o, index);
+    // A ray that starts inside a shape does not hit it.
+    if (c && w_.Accepts(*c, f_) && fraction > 0) Offer(o, {c, fraction, normal, TriangleOf(c, index)});
+  }
+
+  const WorldImpl& w_;
+  QueryFilter f_;
+  const btCollisionObject* exclude_;
+  btVector3 from_, to_;
+};
+
+class ClosestRay : public FilteredRay {
+ public:
+  using FilteredRay::FilteredRay;
+  RayHitRecord hit;
+
+ protected:
+  void Offer(const btCollisionObject* o, const RayHitRecord& h) override {
+    if (h.fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = h.fraction;
+    m_collisionObject = o;
+    hit = h;
+  }
+};
+
+class AllRay : public FilteredRay {
+ public:
+  using FilteredRay::FilteredRay;
+  std::vector<RayHitRecord> hits;
+
+ protected:
+  void Offer(const btCollisionObject* o, const RayHitRecord& h) override {
+    m_collisionObject = o;
+    hits.push_back(h);
+  }
+};
+
+// Sweeps a convex shape through the triangles of a mesh, testing each
+// triangle's plane first: most triangles under a walking character are only
+// slid over, and Bullet would run its full narrow phase on every one.
+class MeshSweep : public btTriangleCallback {
+  const btConvexShape& shape_;
+  const btSphereShape* sphere_;
+  const btTransform& from_;
+  const btTransform& to_;
+  const btTransform& meshToWorld_;
+  btScalar margin_;
+
+  static bool Inside(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& n,
+                     const btVector3& p) {
+    return n.dot((b - a).cross(p - a)) >= 0 && n.dot((c - b).cross(p - b)) >= 0 && n.dot((a - c).cross(p - c)) >= 0;
+  }
+
+ public:
+  MeshSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const btTransform& meshToWorld,
+            btScalar margin, btScalar limit)
+      : shape_(shape),
+        sphere_(shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(&shape) : nullptr),
+        from_(from),
+        to_(to),
+        meshToWorld_(meshToWorld),
+        margin_(margin),
+        fraction(limit) {}
+
+  void processTriangle(btVector3* t, int, int) override {
+    const btVector3 a = meshToWorld_ * t[0], b = meshToWorld_ * t[1], c = meshToWorld_ * t[2];
+    btVector3 n = (b - a).cross(c - a);
+    if (n.length2() < 1e-12f) return;
+    n.normalize();
+    if (n.dot(from_.getOrigin() - a) < 0) n = -n;
+    const btVector3 deepest = from_ * shape_.localGetSupportingVertex(from_.getBasis().transpose() * -n);
+    const btScalar gap = n.dot(deepest - a) - margin_;
+    const btScalar approach = n.dot(to_.getOrigin() - from_.getOrigin());
+    if (gap > 0 && gap + approach > 0) return;  // never reaches the triangle's plane
+    if (gap >= 0 && approach < 0) {
+      // Nothing touches the triangle before it touches its plane.
+      const btScalar t = gap / -approach;
+      if (t >= fraction) return;
+      if (sphere_) {
+        // A sphere meeting the triangle's face: exact, with no iterations.
+        const btVector3 touch =
+            from_.getOrigin() + (to_.getOrigin() - from_.getOrigin()) * t - n * sphere_->getRadius();
+        if (Inside(a, b, c, n, touch)) {
+          fraction = t;
+          normal = n;
+          point = touch;
+          hit = true;
+          return;
+        }
+      }
+    }
+    btTriangleShape triangle(a, b, c);
+    triangle.setMargin(margin_);
+    btVoronoiSimplexSolver simplex;
+    btGjkConvexCast cast(&shape_, &triangle, &simplex);
+    btConvexCast::CastResult r;
+    r.m_fraction = fraction;
+    const btTransform& here = btTransform::getIdentity();
+    if (cast.calcTimeOfImpact(from_, to_, here, here, r) && r.m_normal.length2() > 1e-4f && r.m_fraction < fraction) {
+      fraction = r.m_fraction;
+      normal = r.m_normal.normalized();
+      point = r.m_hitPoint;
+      hit = true;
+    }
+  }
+
+  bool hit = false;
+  btScalar fraction;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+};
+
+class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
+ public:
+  ClosestSweep(const WorldImpl& w, const QueryFilter& f, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to)
+      : w_(w), f_(f), shape_(shape), from_(from), to_(to), dir_((to.getOrigin() - from.getOrigin()).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (f_.self && f_.self->slot().object.get() == o) return false;
+    if (!w_.ObjectMayBeHit(o, f_)) return false;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const int type = shape->getShapeType();
+    if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      const_cast<ClosestSweep*>(this)->SweepMesh(o);
+      return false;
+    }
+    if (shape->isConvex()) {
+      const_cast<ClosestSweep*>(this)->SweepConvex(o);
+      return false;
+    }
+    return true;  // compounds: Bullet's own path
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Offer(w_.ColliderOf(r.m_hitCollisionObject, index), r.m_hitFraction,
+          WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace), r.m_hitPointLocal);
+    return m_closestHitFraction;
+  }
+  SweepHit hit;
+
+ private:
+  void SweepMesh(const btCollisionObject* o) {
+    const auto* mesh = static_cast<const btConcaveShape*>(o->getCollisionShape());
+    const btTransform& toWorld = o->getWorldTransform();
+    const btTransform toLocal = toWorld.inverse();
+    btVector3 lo, hi, lo2, hi2;
+    shape_.getAabb(toLocal * from_, lo, hi);
+    shape_.getAabb(toLocal * to_, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    MeshSweep sweep(shape_, from_, to_, toWorld, mesh->getMargin(), m_closestHitFraction);
+    mesh->processAllTriangles(&sweep, lo, hi);
+    if (sweep.hit) Offer(w_.ColliderOf(o, -1), sweep.fraction, sweep.normal, sweep.point);
+  }
+  // GJK ray casting converges in fewer steps than the conservative advancement
+  // Bullet's own sweep uses.
+  void SweepConvex(const btCollisionObject* o) {
+    btVoronoiSimplexSolver simplex;
+    btGjkConvexCast cast(&shape_, static_cast<const btConvexShape*>(o->getCollisionShape()), &simplex);
+    btConvexCast::CastResult r;
+    r.m_fraction = m_closestHitFraction;
+    const btTransform& at = o->getWorldTransform();
+    if (cast.calcTimeOfImpact(from_, to_, at, at, r) && r.m_normal.length2() > 1e-4f)
+      Offer(w_.ColliderOf(o, -1), r.m_fraction, r.m_normal.normalized(), r.m_hitPoint);
+  }
+  void Offer(Collider* c, btScalar fraction, const btVector3& n, const btVector3& point) {
+    if (!c || !w_.Accepts(*c, f_) || fraction >= m_closestHitFraction) return;
+    if (f_.self) {
+      // A character already touching a surface may move away from it or along it.
+      if (n.dot(dir_) >= -1e-4f) return;
+    } else if (fraction <= 0) {
+      return;  // overlapping at the start: not a hit
+    }
+    m_closestHitFraction = fraction;
+    hit.hit = true;
+    hit.fraction = fraction;
+    hit.normal = ToVec(n);
+    hit.point = ToVec(point);
+    hit.collider = c;
+  }
+
+  const WorldImpl& w_;
+  QueryFilter f_;
+  const btConvexShape& shape_;
+  const btTransform& from_;
+  const btTransform& to_;
+  btVector3 dir_;
+};
+
+class ContactProbe : public btCollisionWorld::ContactResultCallback {
+ public:
+  ContactProbe(const WorldImpl& w, const QueryFilter& f, const btCollisionObject& probe)
+      : w_(w), f_(f), probe_(probe) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != &probe_ && w_.ObjectMayBeHit(o, f_);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool probeIs0 = w0->getCollisionObject() == &probe_;
+    const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = w_.ColliderOf(other, probeIs0 ? index1 : index0);
+    const float d = cp.getDistance();
+    if (!c || !w_.Accepts(*c, f_) || d > 0) return 0;
+    const Vec3 towardsProbe = probeIs0 ? ToVec(cp.m_normalWorldOnB) : -ToVec(cp.m_normalWorldOnB);
+    found.push_back({c, towardsProbe * -d});
+    return 0;
+  }
+  std::vector<std::pair<Collider*, Vec3>> found;
+
+ private:
+  const WorldImpl& w_;
+  QueryFilter f_;
+  const btCollisionObject& probe_;
+};
+
+Quat FromYTo(const Vec3& dir) {
+  const Vec3 y(0, 1, 0);
+  const float d = glm::dot(y, dir);
+  if (d > 0.9999f) return Quat(1, 0, 0, 0);
+  if (d < -0.9999f) return Quat(0, 1, 0, 0);  // half a turn about X
+  const Vec3 axis = glm::cross(y, dir);
+  return glm::normalize(Quat(1 + d, axis.x, axis.y, axis.z));
+}
+
+void FillHit(RaycastHit* out, Collider* c, const Vec3& point, const Vec3& normal, float distance, int triangle) {
+  if (!out) return;
+  out->collider = c;
+  out->point = point;
+  out->normal = normal;
+  out->distance = distance;
+  out->triangleIndex = triangle;
+}
+
+}  // namespace
+
+bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& f, RaycastHit* hit,
+                           const btCollisionObject* exclude) {
+  ClosestRay cb(*this, f, exclude, ToBt(from), ToBt(to));
+  world->rayTest(ToBt(from), ToBt(to), cb);
+  if (!cb.hit.collider) return false;
+  const float len = glm::length(to - from);
+  FillHit(hit, cb.hit.collider, from + (to - from) * cb.hit.fraction, ToVec(cb.hit.normal), len * cb.hit.fraction,
+          cb.hit.triangle);
+  return true;
+}
+
+SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Quat& rot,
+                          const QueryFilter& f) {
+  const Vec3 d = to - from;
+  const float len = glm::length(d);
+  if (len < 1e-7f) return {};
+  const btTransform a = ToBt(from, rot), b = ToBt(to, rot);
+  ClosestSweep cb(*this, f, shape, a, b);
+  // The candidates are what the swept box touches; meshes and convex shapes
+  // are cast here, compounds by Bullet.
+  struct Candidates : btBroadphaseAabbCallback {
+    ClosestSweep& cb;
+    const btConvexShape& shape;
+    const btTransform &a, &b;
+    Candidates(ClosestSweep& c, const btConvexShape& s, const btTransform& from, const btTransform& to)
+        : cb(c), shape(s), a(from), b(to) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+        btCollisionWorld::objectQuerySingle(&shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+      return true;
+    }
+  } candidates(cb, shape, a, b);
+  btVector3 lo, hi, lo2, hi2;
+  shape.getAabb(a, lo, hi);
+  shape.getAabb(b, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  broadphase->aabbTest(lo, hi, candidates);
+  return cb.hit;
+}
+
+std::vector<std::pair<Collider*, Vec3>> WorldImpl::Penetrations(btCollisionObject& probe, const QueryFilter& f) {
+  ContactProbe cb(*this, f, probe);
+  world->contactTest(&probe, cb);
+  return std::move(cb.found);
+}
+
+std::vector<Collider*> WorldImpl::Overlaps(btCollisionObject& probe, const QueryFilter& f, bool firstOnly) {
+  std::vector<Collider*> out;
+  for (auto& [c, push] : Penetrations(probe, f)) {
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    if (firstOnly) break;
+  }
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->slot().id < b->slot().id; });
+  return out;
+}
+
+void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  QueryFilter f;
+  f.triggers = false;
+  const auto& children = chassis_.slot().children;
+  if (!children.empty()) f.self = children.front();  // the ground must collide with the chassis
+  RaycastHit hit;
+  if (!world_.RayClosest(ToVec(from), ToVec(to), f, &hit, chassis_.slot().body.get())) return nullptr;
+  result.m_hitPointInWorld = ToBt(hit.point);
+  result.m_hitNormalInWorld = ToBt(hit.normal);
+  result.m_distFraction = hit.distance / std::max((to - from).length(), 1e-6f);
+  Collider* c = hit.collider.get();
+  if (c->slot().object) return c->slot().object.get();
+  return c->slot().body ? c->slot().body->slot().body.get() : nullptr;
+}
+
+}  // namespace physics_detail
+
+// --- Public queries ------------------------------------------------------------
+
+namespace {
+bool Direction(const Vec3& direction, float maxDistance, Vec3& dir, float& len) {
+  dir = math::Normalized(direction);
+  len = std::isfinite(maxDistance) ? maxDistance : physics_detail::kFarQuery;
+  return glm::length2(dir) > 0 && len > 0;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction q) {
+  if (hit) *hit = RaycastHit{};
+  Vec3 dir;
+  float len;
+  if (!Direction(direction, maxDistance, dir, len)) return false;
+  impl_->SyncIfNeeded();
+  return impl_->RayClosest(origin, origin + dir * len, impl_->MakeFilter(mask, q), hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  Vec3 dir;
+  float len;
+  if (!Direction(direction, maxDistance, dir, len)) return out;
+  impl_->SyncIfNeeded();
+  const btVector3 from = physics_detail::ToBt(origin), to = physics_detail::ToBt(origin + dir * len);
+  physics_detail::AllRay cb(*impl_, impl_->MakeFilter(mask, q), nullptr, from, to);
+  impl_->world->rayTest(from, to, cb);
+  // One hit per collider (a mesh reports every triangle it crosses).
+  std::vector<physics_detail::RayHitRecord> best;
+  for (const auto& h : cb.hits) {
+    auto it = std::find_if(best.begin(), best.end(), [&](const auto& b) { return b.collider == h.collider; });
+    if (it == best.end())
+      best.push_back(h);
+    else if (h.fraction < it->fraction)
+      *it = h;
+  }
+  std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->slot().id < b.collider->slot().id;
+  });
+  for (const auto& h : best) {
+    RaycastHit hit;
+    physics_detail::FillHit(&hit, h.collider, origin + dir * (len * h.fraction), physics_detail::ToVec(h.normal),
+                            len * h.fraction, h.triangle);
+    out.push_back(hit);
+  }
+  return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                              float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+  if (radius <= 0) return Raycast(origin, direction, hit, maxDistance, mask, q);
+  if (hit) *hit = RaycastHit{};
+  Vec3 dir;
+  float len;
+  if (!Direction(direction, maxDistance, dir, len)) return false;
+  impl_->SyncIfNeeded();
+  btSphereShape sphere(radius);
+  const physics_detail::SweepHit s =
+      impl_->Sweep(sphere, origin, origin + dir * len, Quat(1, 0, 0, 0), impl_->MakeFilter(mask, q));
+  if (!s.hit) return false;
+  physics_detail::FillHit(hit, s.collider, s.point, s.normal, len * s.fraction, -1);
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask mask,
+                                                   QueryTriggerInteraction q) {
+  impl_->SyncIfNeeded();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(physics_detail::ToBt(centre, Quat(1, 0, 0, 0)));
+  return impl_->Overlaps(probe, impl_->MakeFilter(mask, q), false);
+}
+
+bool PhysicsWorld::CheckCapsule(const Vec3& start, const Vec3& end, float radius, LayerMask mask,
+                                QueryTriggerInteraction q) {
+  impl_->SyncIfNeeded();
+  const Vec3 axis = end - start;
+  const float len = glm::length(axis);
+  btCapsuleShape capsule(std::max(radius, 1e-4f), len);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  if (len > 1e-6f)
+    probe.setCollisionShape(&capsule);
+  else
+    probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(
+      physics_detail::ToBt((start + end) * 0.5f, len > 1e-6f ? physics_detail::FromYTo(axis / len) : Quat(1, 0, 0, 0)));
+  return !impl_->Overlaps(probe, impl_->MakeFilter(mask, q), true).empty();
+}
+
+}  // namespace engine
