@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -369,7 +370,6 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
     case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
   }
-  if (sky) DrawSky(v, settings, lights);
 
   // Per-camera lighting, given to each shader variant when it is first used.
   LitCamera& lc = litCamera_;
@@ -444,6 +444,9 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   DrawItems(opaque, false, settings, counters);
+  // The sky after the opaque surfaces, behind them: only the pixels they
+  // left uncovered pay for it.
+  if (sky) DrawSky(v, settings, lights);
   DrawParticles(v, settings, counters);
   DrawItems(transparent, true, settings, counters);
   if (lines && !lines->lines().empty()) DrawLines(v, *lines, counters);
@@ -550,13 +553,14 @@ void GLRenderer::DrawSky(const CameraView& v, const RenderSettings& settings, co
   } else {
     sky_.Set("uSunColor", Vec3(0));
   }
-  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);  // at the far plane: only where nothing was drawn
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 ShaderProgram* GLRenderer::UseLit(int flags) {
@@ -568,7 +572,7 @@ ShaderProgram* GLRenderer::UseLit(int flags) {
     if (flags & kLitUnlit) defines += "#define UNLIT\n";
     if (flags & kLitWorldUV) defines += "#define WORLD_UV\n";
     if (flags & kLitFog) defines += "#define FOG\n";
-    if (flags & kLitPointLights) defines += "#define POINT_LIGHTS\n";
+    if (flags & kLitPointLights) defines += Str("#define POINT_LIGHTS ", (flags >> kLitLightCountShift) & 15, "\n");
     defines += Str("#define SHADOWS ", flags & kLitSoftShadows ? 2 : flags & kLitHardShadows ? 1 : 0, "\n");
     var.program = std::make_unique<ShaderProgram>();
     if (!var.program->Build(Str("lit variant ", flags), shaders::kLitVertex, shaders::kLitFragment, defines)) {
@@ -612,7 +616,6 @@ void GLRenderer::SetPointLights(ShaderProgram& p, std::uint8_t mask) {
       color[n] = litCamera_.pointColor[i];
       ++n;
     }
-  p.Set("uPointCount", n);
   glUniform4fv(p.Uniform("uPointPosRange"), n, &posRange[0].x);
   glUniform3fv(p.Uniform("uPointColor"), n, &color[0].x);
 }
@@ -634,7 +637,8 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
     if (m.unlit) {
       flags |= kLitUnlit;
     } else {
-      if (first.lights) flags |= kLitPointLights;
+      // The number of lights is compiled in: a loop of known length unrolls.
+      if (first.lights) flags |= kLitPointLights | (std::popcount(first.lights) << kLitLightCountShift);
       if (lc.shadowMode == 1) flags |= kLitHardShadows;
       if (lc.shadowMode == 2) flags |= kLitSoftShadows;
     }

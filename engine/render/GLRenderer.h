@@ -122,10 +122,11 @@ class GLRenderer {
     kLitUnlit = 2,
     kLitWorldUV = 4,
     kLitFog = 8,
-    kLitPointLights = 16,
+    kLitPointLights = 16,  // with the number of lights in the bits from kLitLightCountShift
     kLitHardShadows = 32,
     kLitSoftShadows = 64,
   };
+  static constexpr int kLitLightCountShift = 8;
   struct LitVariant {
     std::unique_ptr<ShaderProgram> program;
     std::uint64_t epoch = 0;  // the camera whose values it holds

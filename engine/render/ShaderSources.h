@@ -9,7 +9,7 @@ namespace engine::shaders {
 
 // Lit meshes. Per-instance attributes come at locations 3..11. Features are
 // compiled in or out (TEXTURED, UNLIT, WORLD_UV, FOG, SHADOWS 1 hard / 2 soft,
-// POINT_LIGHTS) rather than switched by uniforms: a software rasteriser runs
+// POINT_LIGHTS n) rather than switched by uniforms: a software rasteriser runs
 // both sides of every branch, so code that is not needed must not be there.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -96,7 +96,6 @@ uniform vec3 uAmbientGround;
 uniform vec3 uSunDirection;  // towards the light
 uniform vec3 uSunColor;
 #ifdef POINT_LIGHTS
-uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 #endif
@@ -141,8 +140,7 @@ void main() {
 #endif
   vec3 light = ambient + uSunColor * ndl;
 #ifdef POINT_LIGHTS
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uPointCount) break;
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPosRange[i].xyz - vWorld;
     float dist2 = dot(d, d);
     float r = uPointPosRange[i].w;
@@ -175,13 +173,14 @@ inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
-// A full-screen triangle; the sky colour comes from the view direction.
+// A full-screen triangle at the far plane; the sky colour comes from the
+// view direction.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
