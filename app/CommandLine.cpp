@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace velorin::app {
@@ -19,6 +20,14 @@ std::string Usage() {
          "  --play FILE         run the playtest script FILE against the game (docs/playtests.md);\n"
          "                      exit 0 when every line holds, 1 at the first that does not\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+         "  --screenshot FILE   write a PNG of the frame at game time --at (default 0); a headless\n"
+         "                      run draws only that frame and ends after it unless --seconds says later\n"
+         "  --at S              game time of the screenshot, in seconds\n"
+         "  --fps-report        print the median and 99th-percentile frame time at exit\n"
+         "                      (a headless run then draws every frame offscreen)\n"
+         "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
+         "  --scene NAME        start in this scene instead of the start-up scene: a scene name\n"
+         "                      (Barrio, GreyboxYard, ...) or a scene file under the assets folder\n"
          "  --physics-debug     draw the outlines of the physics colliders\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
@@ -34,6 +43,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = std::move(why);
     return r;
   };
+  bool sawAt = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -90,10 +100,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!next(value)) return fail("--log-level needs a level");
       if (!engine::Log::ParseLevel(value, r.options.logLevel))
         return fail("--log-level: '" + value + "' is not one of debug, info, warning, error, off");
+    } else if (arg == "--screenshot") {
+      if (!next(value) || value.empty()) return fail("--screenshot needs a file name");
+      r.options.screenshot = value;
+    } else if (arg == "--at") {
+      if (!next(value)) return fail("--at needs a number of seconds");
+      char* end = nullptr;
+      errno = 0;
+      double s = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || errno || !std::isfinite(s) || s < 0)
+        return fail("--at: '" + value + "' is not a number of seconds");
+      r.options.screenshotAt = s;
+      sawAt = true;
+    } else if (arg == "--fps-report") {
+      r.options.fpsReport = true;
+    } else if (arg == "--size") {
+      if (!next(value)) return fail("--size needs a size like 1280x720");
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+          h < 16 || w > 16384 || h > 16384)
+        return fail("--size: '" + value + "' is not a size like 1280x720 (16 to 16384 pixels a side)");
+      r.options.width = w;
+      r.options.height = h;
+    } else if (arg == "--scene") {
+      if (!next(value) || value.empty()) return fail("--scene needs a scene name or file");
+      r.options.scene = value;
     } else {
       return fail("unknown option '" + args[i] + "'");
     }
   }
+  if (sawAt && r.options.screenshot.empty()) return fail("--at needs --screenshot FILE");
   return r;
 }
 

@@ -16,6 +16,11 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string dataDir;  // empty: the default data directory
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::string screenshot;  // PNG written at game time screenshotAt (with or without a window)
+  double screenshotAt = 0;
+  bool fpsReport = false;  // median and 99th-percentile frame time printed at exit
+  int width = 1280, height = 720;
+  std::string scene;          // empty: the start-up scene
   bool physicsDebug = false;  // draw the outlines of the colliders
   bool help = false;
   bool version = false;

@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,17 +11,42 @@
 #include <thread>
 
 #include "app/AssetCheck.h"
+#include "app/DebugLineFeed.h"
+#include "app/GreyboxYard.h"
+#include "app/ListenerFollowsCamera.h"
 #include "app/PlaytestRunner.h"
+#include "app/Presentation.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/motion/AnimationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneAssets.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/GameScenes.h"
 
 namespace velorin::app {
+namespace {
+
+// The build index to start in: the start-up scene, a scene by name, or a
+// scene file of the assets folder under an index of its own; -1 when the
+// name is neither.
+int FirstScene(engine::Engine& engine, const std::string& scene) {
+  constexpr int kCommandLineScene = 101;
+  if (scene.empty()) return kStartupScene;
+  for (int i = 0; i <= kCommandLineScene; ++i)
+    if (engine.scenes().HasScene(i) && engine.scenes().NameOf(i) == scene) return i;
+  auto* assets = engine.GetSystem<engine::SceneAssets>();
+  std::error_code ec;
+  if (!assets || !std::filesystem::is_regular_file(assets->PathOf(scene), ec)) return -1;
+  engine.scenes().Register(kCommandLineScene, scene, engine::SceneFileBuilder(scene));
+  return kCommandLineScene;
+}
+
+}  // namespace
 
 int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
@@ -47,6 +74,19 @@ int RunGame(const Options& options) {
   eo.headless = options.headless;
   eo.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(eo);
+  engine.screen().width = options.width;
+  engine.screen().height = options.height;
+  auto* input = engine.AddSystem(std::make_unique<engine::Input>(engine));
+  auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
+  // The window first: without a display the run ends before anything else starts.
+  Presentation view;
+  bool captures = false;
+  if (playtest)
+    for (const PlaytestCommand& c : playtest->commands) captures = captures || c.verb == PlaytestVerb::Screenshot;
+  if (!OpenPresentation(options, *render, view, captures)) {
+    engine::Log::CloseFile();
+    return 1;
+  }
   engine::InstallMotion(engine);
   engine::AudioOptions audio;
   audio.libraryPath = assetsDir + "/" + kSoundBankFile;
@@ -58,10 +98,32 @@ int RunGame(const Options& options) {
   engine::ui::UISystem::Install(engine, assetsDir);
   InstallGameAssets(engine, assetsDir);
   engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine))->debugDraw = options.physicsDebug;
+  engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
+  engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
+  render->textures().assetsDir = assetsDir;
   RegisterGameScenes(engine);
-  engine.scenes().LoadScene(kStartupScene);
+  RegisterGreyboxYard(engine);
+  const int first = FirstScene(engine, options.scene);
+  if (first < 0) {
+    std::fprintf(stderr, "velorin: --scene %s: no scene of that name, nor a file %s/%s\n", options.scene.c_str(),
+                 assetsDir.c_str(), options.scene.c_str());
+    engine::Log::CloseFile();
+    return 1;
+  }
+  engine.scenes().LoadScene(first);
+  // A frame of no time loads the first scene, so that game time 0 already shows it.
+  engine.Step(0);
   std::unique_ptr<PlaytestRunner> runner;
   if (playtest) runner = std::make_unique<PlaytestRunner>(engine, std::move(*playtest));
+
+  bool screenshotDone = false, screenshotOk = true;
+  if (!options.screenshot.empty()) {
+    render->screenshotTaken.AddListener([&](const std::string&, bool ok) {
+      screenshotDone = true;
+      screenshotOk = ok;
+    });
+    render->CaptureScreenshot(options.screenshot, options.screenshotAt);
+  }
 
   constexpr float kFixedFrame = 1.0f / 60.0f;
   const double limit = options.seconds ? *options.seconds : -1.0;
@@ -71,16 +133,23 @@ int RunGame(const Options& options) {
       if (runner) runner->Fail(engine::Str("--seconds ", limit, " ran out before the playtest ended"));
       break;
     }
+    // A headless screenshot ends the run, unless --seconds asks for more or a playtest runs.
+    if (options.headless && screenshotDone && limit < 0 && !runner) break;
+    auto workStart = std::chrono::steady_clock::now();
     if (options.headless) {
       engine.Step(kFixedFrame);
+      if (view.draws)
+        render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
       if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
       continue;
     }
+    if (view.window) view.window->PumpEvents(engine, input);
     // Windowed: real frame times, paced to the target frame rate.
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Step(dt);
+    render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
     if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
     auto frameEnd =
@@ -89,7 +158,10 @@ int RunGame(const Options& options) {
   }
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
                                            engine.clock().time, " s of game time"));
-  int exitCode = 0;
+  if (options.fpsReport)
+    std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
+                engine.screen().height);
+  int exitCode = screenshotOk ? 0 : 1;
   if (runner) {
     if (runner->status() == PlaytestRunner::Status::Running) runner->Fail("the game quit before the playtest ended");
     if (runner->status() == PlaytestRunner::Status::Failed) {

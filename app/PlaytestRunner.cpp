@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -220,9 +223,23 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
       UIEventsManager::instance->OnClickedUI(c.args[0], item, UIEventsManager::kDefaultClickSound);
       return {};
     }
-    case PlaytestVerb::Key: return "key input is not available in this build yet (the input module is not part of it)";
-    case PlaytestVerb::Screenshot:
-      return "screenshots are not available in this build yet (the renderer is not part of it)";
+    case PlaytestVerb::Key: {
+      engine::Input* input = engine::Input::Of(engine_);
+      if (!input) return "the game runs without its input system";
+      const bool press = c.args.size() == 1;
+      if (press || c.args[1] == "down") input->InjectKey(c.args[0], true);
+      if (press || c.args[1] == "up") input->InjectKey(c.args[0], false);
+      return {};
+    }
+    case PlaytestVerb::Screenshot: {
+      engine::RenderSystem* render = engine::RenderSystem::Of(engine_);
+      if (!render || !render->drawing()) return "nothing is drawn in this run (no window and no offscreen display)";
+      // A relative file goes into the run's data folder, with its log.
+      std::filesystem::path file(c.args[0]);
+      if (file.is_relative() && !engine_.options().dataDir.empty()) file = engine_.options().dataDir / file;
+      render->CaptureScreenshot(file.string());
+      return {};
+    }
     case PlaytestVerb::Setting: {
       GameManager* gm = GameManager::instance;
       if (!gm) return "there is no game manager to change a setting";

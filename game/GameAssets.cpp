@@ -7,6 +7,7 @@
 #include "engine/motion/MotionTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UITypes.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
   engine::RegisterMotionTypes(types);
   engine::RegisterNavigationTypes(types);
+  engine::RegisterRenderTypes(types);
   engine::RegisterPhysicsTypes(types);
   engine::RegisterTextTypes(types);
   engine::ui::RegisterUITypes(types);

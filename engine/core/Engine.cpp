@@ -179,6 +179,7 @@ void Engine::Step(float unscaledDt) {
   float dt = std::min(unscaledDt, c.maximumDeltaTime) * c.timeScale;
   c.deltaTime = dt;
   c.time += dt;
+  for (auto& s : systems_) s->BeginFrame();
 
   // Start: new components, in creation order (ones created by a Start too).
   for (std::size_t i = 0; i < components_.size(); ++i) {

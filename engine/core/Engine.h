@@ -3,7 +3,8 @@
 // delayed calls, the random source, the settings store and the systems, and
 // steps them in this order each frame:
 //
-//   1. clock advances (frame time clamped to maximumDeltaTime, then scaled)
+//   1. clock advances (frame time clamped to maximumDeltaTime, then scaled),
+//      then systems' BeginFrame (input)
 //   2. Start for components that have not started
 //   3. fixed steps: FixedUpdate callbacks, then systems' FixedStep
 //   4. Update callbacks, then systems' Update

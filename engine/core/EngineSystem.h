@@ -8,6 +8,8 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual const char* systemName() const = 0;
+  // At the very start of a frame, after the clock advanced (input is read here).
+  virtual void BeginFrame() {}
   // After the FixedUpdate callbacks of each fixed step.
   virtual void FixedStep(float /*dt*/) {}
   // After the Update callbacks, before delayed calls and routines.

@@ -5,6 +5,17 @@
 #include <map>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+// System libraries that lose memory once per process, which is not ours to
+// fix; without this every sanitizer run that uses them would fail on it:
+// fontconfig (2.14) while it parses the system's configuration, D-Bus when
+// SDL's video starts. The log is in every program, so the list is too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine {
 namespace {
 

@@ -11,15 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig (2.14) loses a few hundred bytes once per process while it
-// parses the system's configuration; that is not ours to fix, and without
-// this every sanitizer run that draws text would fail on it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace engine {
 
 namespace {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
@@ -56,6 +58,7 @@ void UISystem::UpdateLayouts() {
 }
 
 void UISystem::Update() {
+  if (const Input* input = Input::Of(engine_)) FeedPointers(*input, events_);
   events_.ProcessQueued();
 }
 

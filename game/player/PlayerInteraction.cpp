@@ -5,13 +5,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#if __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
-#define VELORIN_HAS_INPUT 1
-#endif
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUIManager.h"
@@ -20,7 +17,6 @@
 namespace velorin {
 namespace {
 
-#ifdef VELORIN_HAS_INPUT
 // A HUD button the player can see: itself and the whole HUD above it active.
 bool Visible(const engine::Handle<engine::GameObject>& o) {
   return o && o->activeInHierarchy();
@@ -33,7 +29,6 @@ PlayerController* DesktopPlayer() {
   if (!gameplay || !player || player->mobileInput) return nullptr;
   return player;
 }
-#endif
 
 std::string LocalDateTime() {
   std::time_t now = std::time(nullptr);
@@ -153,18 +148,15 @@ void PlayerInteraction::OnActionLoaded() {
 }
 
 void PlayerInteraction::UpdateCursorByInputMode() {
-#ifdef VELORIN_HAS_INPUT
   PlayerController* p = PlayerController::instance;
   engine::Input* input = engine::Input::Of(engine());
   if (!p || !input) return;
   input->SetCursorLocked(!p->mobileInput);
   // With the touch controls the mouse is a finger on the joystick, the buttons and the look zone.
   input->mouseActsAsTouch = p->mobileInput;
-#endif
 }
 
 void PlayerInteraction::PCInput() {
-#ifdef VELORIN_HAS_INPUT
   engine::Input* input = engine::Input::Of(engine());
   if (!input) return;
   if (input->GetKeyDown("f1")) {
@@ -189,7 +181,6 @@ void PlayerInteraction::PCInput() {
     if (input->GetMouseButtonDown(engine::kMouseLeft)) gameplay->OnClickInteract();
   }
   if (input->GetKeyUp("p")) Capture();
-#endif
 }
 
 std::string PlayerInteraction::ScreenshotFileName(const std::string& localDateTime) {
@@ -209,7 +200,6 @@ void PlayerInteraction::Capture() {
   }
   // Inside the data folder, not beside it.
   std::string path = (std::filesystem::path(dataDir) / ScreenshotFileName(LocalDateTime())).string();
-#ifdef VELORIN_HAS_INPUT
   engine::RenderSystem* render = engine::RenderSystem::Of(engine());
   if (!render) {
     LogWarning("Sin render: no se guarda la foto " + path);
@@ -217,7 +207,6 @@ void PlayerInteraction::Capture() {
   }
   render->CaptureScreenshot(path);
   LogInfo("Foto guardada en " + path);
-#endif
 }
 
 }  // namespace velorin

@@ -4,10 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#if __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
-#define VELORIN_HAS_INPUT 1
-#endif
 #include "engine/physics/CharacterController.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/core/GameManager.h"
@@ -97,12 +94,10 @@ void SimpleSmoothMouseLook::Initialize() {
 void SimpleSmoothMouseLook::LateUpdate() {
   if (!canLook) return;
   PlayerController* p = Player();
-#ifdef VELORIN_HAS_INPUT
   if (p && !p->mobileInput) {
     if (engine::Input* input = engine::Input::Of(engine()))
       DoOrbit({input->GetAxis("Mouse X") * kMouseAxisScale, input->GetAxis("Mouse Y") * kMouseAxisScale}, true);
   }
-#endif
   float dt = engine().clock().deltaTime;
   if (camTransform) {
     engine::Quat target = engine::math::Euler(desiredY, desiredX, 0);

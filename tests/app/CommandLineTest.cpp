@@ -20,12 +20,38 @@ TEST(CommandLine, UnderstandsEveryOption) {
   EXPECT_EQ(check.options.assetsDir, "/tmp/a");
   EXPECT_TRUE(check.options.checkAssets);
   EXPECT_TRUE(r.options.physicsDebug);
+
+  auto view = ParseCommandLine(
+      {"--screenshot", "/tmp/s.png", "--at", "2.5", "--fps-report", "--size", "640x360", "--scene", "GreyboxYard"});
+  ASSERT_EQ(view.error, "");
+  EXPECT_EQ(view.options.screenshot, "/tmp/s.png");
+  EXPECT_EQ(view.options.screenshotAt, 2.5);
+  EXPECT_TRUE(view.options.fpsReport);
+  EXPECT_EQ(view.options.width, 640);
+  EXPECT_EQ(view.options.height, 360);
+  EXPECT_EQ(view.options.scene, "GreyboxYard");
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
-      {"--seed", "-3"}, {"--log-level", "loud"}, {"--data-dir"}, {"stray"}, {"--assets"},
+      {"--bogus"},
+      {"--seconds"},
+      {"--seconds", "soon"},
+      {"--seconds", "-1"},
+      {"--seed", "-3"},
+      {"--log-level", "loud"},
+      {"--data-dir"},
+      {"stray"},
+      {"--assets"},
+      {"--at", "1"},  // a time without a screenshot
+      {"--screenshot"},
+      {"--screenshot", "a.png", "--at", "later"},
+      {"--screenshot", "a.png", "--at", "-2"},
+      {"--size", "big"},
+      {"--size", "1280x"},
+      {"--size", "8x8"},
+      {"--size", "1280x720x3"},
+      {"--scene"},
   };
   for (auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }

@@ -1,0 +1,168 @@
+#pragma once
+// The OpenGL side of the renderer: draws one frame of the engine's scene
+// (every enabled camera in depth order, with shadows, sky, fog, particles
+// and debug lines), then the 2D lists, into a display. Used only by
+// RenderSystem; needs the display's context to be current.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/DrawList2D.h"
+#include "engine/core/Image.h"
+#include "engine/core/Layers.h"
+#include "engine/render/GLShader.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureLibrary.h"
+
+namespace engine {
+
+class Engine;
+class Camera;
+class Display;
+class DebugLines;
+class Light;
+class MeshRenderer;
+class ParticleEmitter;
+struct Material;
+
+// What the last frame drew (for tests, the overlay and benchmarks).
+struct RenderCounters {
+  int sceneWidth = 0, sceneHeight = 0;  // the 3D view's pixels (the quality's resolution scale)
+  int cameras = 0;
+  int drawCalls = 0;
+  int instances = 0;  // mesh instances drawn, all cameras
+  int culled = 0;     // mesh instances left out by frustum or layer
+  int shadowCasters = 0;
+  int particles = 0;
+  int lines = 0;
+  int lists2D = 0;
+};
+
+class GLRenderer {
+ public:
+  GLRenderer(Engine& engine, TextureLibrary& textures);
+  ~GLRenderer();
+  GLRenderer(const GLRenderer&) = delete;
+  GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // Compiles the shaders and makes the buffers; false (logged) on failure.
+  bool Init();
+  void DrawFrame(Display& display, const RenderSettings& settings, const QualityLevel& quality, const DebugLines* lines,
+                 const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
+  // The display's picture as it is now (row 0 at the top).
+  bool ReadPixels(Display& display, Image& out);
+  GpuResources& resources() { return *resources_; }
+
+ private:
+  // Six planes (a, b, c, d), inside where dot(abc, p) + d >= 0.
+  using Frustum = std::array<Vec4, 6>;
+  struct Item {
+    MeshRenderer* renderer;
+    std::shared_ptr<const Mesh> mesh;
+    const Material* material;
+    std::shared_ptr<const Image> texture;  // the material's, resolved
+    Mat4 model;
+    Bounds bounds;
+    LayerMask layerBit;
+    // What can share one instanced draw: the mesh and every per-draw setting.
+    std::tuple<const Mesh*, const Image*, int, float, float, float, float> key;
+    std::uint8_t lights = 0;  // the camera's point lights that reach it
+  };
+  bool SameBatch(int a, int b) const {
+    const Item& ia = items_[std::size_t(a)];
+    const Item& ib = items_[std::size_t(b)];
+    return ia.key == ib.key && ia.lights == ib.lights;
+  }
+  struct CameraView {
+    Camera* camera;
+    Mat4 view, proj, viewProj;
+    Vec3 position, forward;
+    Frustum frustum;
+    int x, y, w, h;  // viewport in target pixels, GL origin (bottom left)
+  };
+  struct FrameLights {
+    const Light* sun = nullptr;
+    std::vector<const Light*> points;
+  };
+
+  void GatherItems();
+  void GatherLights(FrameLights& lights) const;
+  void DrawCamera(Camera& camera, unsigned target, int targetW, int targetH, const RenderSettings& settings,
+                  const QualityLevel& quality, const FrameLights& lights, const DebugLines* lines,
+                  RenderCounters& counters);
+  bool RenderShadowMap(const CameraView& view, const Light& sun, const RenderSettings& settings,
+                       const QualityLevel& quality, Mat4& shadowMatrix, float& texelWorld, RenderCounters& counters);
+  void DrawSky(const CameraView& view, const RenderSettings& settings, const FrameLights& lights);
+  void DrawItems(const std::vector<int>& items, bool transparent, const RenderSettings& settings,
+                 RenderCounters& counters);
+  // The lit program with these features, made on first use, with this
+  // camera's values set.
+  ShaderProgram* UseLit(int flags);
+  void SetPointLights(ShaderProgram& program, std::uint8_t mask);
+  void DrawParticles(const CameraView& view, const RenderSettings& settings, RenderCounters& counters);
+  void DrawLines(const CameraView& view, const DebugLines& lines, RenderCounters& counters);
+  void Draw2D(int width, int height, const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
+  std::vector<int> FrontToBackBatches(std::vector<int> order, const std::vector<float>& dist) const;
+  void UploadInstances(const std::vector<int>& order, bool forShadow);
+  void BindInstanceAttributes(unsigned vao, std::size_t firstInstance);
+  bool EnsureSceneTarget(int w, int h);
+  bool EnsureShadowTarget(int size);
+
+  Engine& engine_;
+  TextureLibrary& textures_;
+  std::unique_ptr<GpuResources> resources_;
+  enum LitFeature {
+    kLitTextured = 1,
+    kLitUnlit = 2,
+    kLitWorldUV = 4,
+    kLitFog = 8,
+    kLitPointLights = 16,  // with the number of lights in the bits from kLitLightCountShift
+    kLitHardShadows = 32,
+    kLitSoftShadows = 64,
+  };
+  static constexpr int kLitLightCountShift = 8;
+  struct LitVariant {
+    std::unique_ptr<ShaderProgram> program;
+    std::uint64_t epoch = 0;  // the camera whose values it holds
+    bool failed = false;
+  };
+  // What every lit variant needs from the camera being drawn.
+  struct LitCamera {
+    Mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+    Vec3 position{0}, forward{0, 0, 1};
+    Vec3 ambientSky{0}, ambientEquator{0}, ambientGround{0};
+    Vec3 sunDirection{0, 1, 0}, sunColor{0};
+    float shadowStrength = 0, shadowNormalBias = 0;
+    Vec2 shadowTexel{0};
+    int shadowMode = 0;
+    int pointCount = 0;
+    Vec4 pointPosRange[8] = {};
+    Vec3 pointColor[8] = {};
+    Vec2 fogRange{0, 1};
+  };
+
+  std::unordered_map<int, LitVariant> litVariants_;
+  LitCamera litCamera_;
+  std::uint64_t litEpoch_ = 0;
+  ShaderProgram depth_, sky_, particle_, line_, flat2d_;
+  unsigned emptyVao_ = 0;
+  unsigned instanceVbo_ = 0;
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+  unsigned lineVao_ = 0, lineVbo_ = 0;
+  unsigned vao2d_ = 0, vbo2d_ = 0, ibo2d_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+
+  std::vector<Item> items_;
+  std::vector<float> instanceData_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/render/OffscreenDisplay.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::string EglErrorText(const char* what) {
+  return Str(what, " failed (EGL error 0x", std::hex, eglGetError(), ")");
+}
+}  // namespace
+
+std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<OffscreenDisplay> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (width <= 0 || height <= 0) return fail(Str("offscreen size ", width, "x", height, " is not a picture size"));
+  if (!epoxy_has_egl()) return fail("no EGL library (install libegl-mesa0)");
+  const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!clientExt || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+    return fail("EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless)");
+
+  std::unique_ptr<OffscreenDisplay> d(new OffscreenDisplay());
+  EGLDisplay dpy = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (dpy == EGL_NO_DISPLAY) return fail(EglErrorText("eglGetPlatformDisplayEXT"));
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(dpy, &major, &minor)) return fail(EglErrorText("eglInitialize"));
+  d->display_ = dpy;
+  if (!eglBindAPI(EGL_OPENGL_API)) return fail(EglErrorText("eglBindAPI(OpenGL)"));
+  const EGLint attribs[] = {
+      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  EGLContext ctx = eglCreateContext(dpy, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
+  if (ctx == EGL_NO_CONTEXT) return fail(EglErrorText("eglCreateContext(OpenGL 3.3 core)"));
+  d->context_ = ctx;
+  if (!d->MakeCurrent()) return fail(EglErrorText("eglMakeCurrent"));
+  d->width_ = width;
+  d->height_ = height;
+  if (!d->CreateTarget()) return fail(Str("cannot make a ", width, "x", height, " offscreen framebuffer"));
+  Log::Info("Render",
+            Str("offscreen ", width, "x", height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+  return d;
+}
+
+OffscreenDisplay::~OffscreenDisplay() {
+  if (context_) {
+    MakeCurrent();
+    DestroyTarget();
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+  }
+  // The display is not terminated: EGL hands out the same surfaceless display
+  // to every caller in the process, and terminating it unloads Mesa's driver,
+  // which loses an allocation of its own each time.
+}
+
+bool OffscreenDisplay::MakeCurrent() {
+  return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_)) == EGL_TRUE;
+}
+
+unsigned OffscreenDisplay::readBuffer() const {
+  return GL_COLOR_ATTACHMENT0;
+}
+
+void OffscreenDisplay::Present() {
+  glFinish();
+}
+
+bool OffscreenDisplay::CreateTarget() {
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void OffscreenDisplay::DestroyTarget() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+}
+
+bool OffscreenDisplay::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width == width_ && height == height_) return true;
+  MakeCurrent();
+  DestroyTarget();
+  width_ = width;
+  height_ = height;
+  return CreateTarget();
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/FrameTimeOverlay.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), levels_(DefaultQualityLevels()) {
+  quality_ = int(levels_.size()) - 1;
+}
+
+RenderSystem::~RenderSystem() {
+  if (display_) display_->MakeCurrent();
+  gl_.reset();  // GL objects go while their context still exists
+  display_.reset();
+}
+
+RenderSystem* RenderSystem::Of(Engine& engine) {
+  return engine.GetSystem<RenderSystem>();
+}
+RenderSystem* RenderSystem::Get() {
+  return Engine::instance ? Of(*Engine::instance) : nullptr;
+}
+
+bool RenderSystem::AttachDisplay(std::unique_ptr<Display> display) {
+  gl_.reset();
+  display_ = std::move(display);
+  if (!display_) return false;
+  if (!display_->MakeCurrent()) {
+    Log::Error("Render", std::string("cannot make the ") + display_->kind() + " display's OpenGL context current");
+    display_.reset();
+    return false;
+  }
+  auto gl = std::make_unique<GLRenderer>(engine_, textures_);
+  if (!gl->Init()) {
+    Log::Error("Render", "the renderer could not start; nothing will be drawn");
+    return false;
+  }
+  gl_ = std::move(gl);
+  engine_.screen().width = display_->width();
+  engine_.screen().height = display_->height();
+  return true;
+}
+
+void RenderSystem::SetQualityLevel(int level) {
+  int clamped = std::clamp(level, 0, int(levels_.size()) - 1);
+  if (clamped != level)
+    Log::Warning("Render", Str("quality level ", level, " does not exist; using ", clamped, " (",
+                               levels_[std::size_t(clamped)].name, ")"));
+  quality_ = clamped;
+}
+
+void RenderSystem::CaptureScreenshot(const std::string& path, double atTime) {
+  if (path.empty()) {
+    Log::Warning("Render", "a screenshot needs a file name");
+    return;
+  }
+  captures_.push_back({path, atTime});
+}
+
+std::shared_ptr<const Mesh> RenderSystem::Primitive(PrimitiveType type) {
+  auto& slot = primitives_[int(type)];
+  if (!slot) slot = CreatePrimitive(type);
+  return slot;
+}
+
+void RenderSystem::BeginFrame() {
+  if (display_) {
+    engine_.screen().width = std::max(1, display_->width());
+    engine_.screen().height = std::max(1, display_->height());
+  }
+}
+
+void RenderSystem::Update() {
+  Input* input = Input::Of(engine_);
+  if (!input) return;
+  if (!overlayKey.empty() && input->GetKeyDown(overlayKey)) showFrameTimes = !showFrameTimes;
+  if (!debugLinesKey.empty() && input->GetKeyDown(debugLinesKey)) lines_.enabled = !lines_.enabled;
+  bool altReturn = (input->GetKey("left alt") || input->GetKey("right alt")) && input->GetKeyDown("return");
+  if (display_ && ((!fullscreenKey.empty() && input->GetKeyDown(fullscreenKey)) || altReturn))
+    display_->SetFullscreen(!display_->fullscreen());
+}
+
+void RenderSystem::Render() {
+  if (!gl_) {
+    // Nothing can be drawn: a capture that is due fails rather than waiting forever.
+    TakeCaptures(false);
+    return;
+  }
+  const double now = engine_.clock().time;
+  bool captureDue = std::any_of(captures_.begin(), captures_.end(),
+                                [&](const Capture& c) { return c.atTime < 0 || now + 1e-9 >= c.atTime; });
+  if (!renderEveryFrame && !captureDue) return;
+
+  std::vector<const DrawList2D*> lists = engine_.screen().submitted();
+  std::stable_sort(lists.begin(), lists.end(),
+                   [](const DrawList2D* a, const DrawList2D* b) { return a->sortOrder < b->sortOrder; });
+  if (showFrameTimes) {
+    BuildFrameTimeOverlay(stats_, counters_, display_->width(), display_->height(), overlay_);
+    lists.push_back(&overlay_);
+  }
+  RenderCounters counters;
+  display_->MakeCurrent();
+  gl_->DrawFrame(*display_, settings, quality(), lines_.lines().empty() ? nullptr : &lines_, lists, counters);
+  counters_ = counters;
+  ++framesDrawn_;
+  if (captureDue) TakeCaptures(true);
+  display_->Present();
+}
+
+void RenderSystem::TakeCaptures(bool drewFrame) {
+  const double now = engine_.clock().time;
+  std::vector<Capture> due;
+  std::erase_if(captures_, [&](const Capture& c) {
+    bool isDue = c.atTime < 0 || now + 1e-9 >= c.atTime;
+    if (isDue) due.push_back(c);
+    return isDue;
+  });
+  if (due.empty()) return;
+  Image frame;
+  bool haveFrame = drewFrame && gl_->ReadPixels(*display_, frame);
+  for (const Capture& c : due) {
+    bool ok = false;
+    if (!haveFrame) {
+      Log::Error("Render", "no screenshot " + c.path + ": nothing is being drawn (no display)");
+    } else {
+      std::string error;
+      ok = WritePng(c.path, frame, &error);
+      if (ok)
+        Log::Info("Render", Str("screenshot ", c.path, " (", frame.width, "x", frame.height, ")"));
+      else
+        Log::Error("Render", "no screenshot: " + error);
+    }
+    screenshotTaken.Invoke(c.path, ok);
+  }
+}
+
+bool RenderSystem::ReadLastFrame(Image& out) {
+  if (!gl_ || framesDrawn_ == 0) return false;
+  display_->MakeCurrent();
+  return gl_->ReadPixels(*display_, out);
+}
+
+void RenderSystem::EndFrame() {
+  lines_.Clear();
+  if (gl_) gl_->resources().Collect();
+}
+
+}  // namespace engine

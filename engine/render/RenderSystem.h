@@ -1,0 +1,113 @@
+#pragma once
+// The renderer as an engine system. It holds the render settings, the
+// quality level, the debug lines, the frame-time overlay and screen
+// captures, and draws each frame into its display after LateUpdate: the 3D
+// view of every enabled camera (lowest depth first), then the 2D lists the
+// UI submitted to Engine::screen() (ascending sort order), then the overlay.
+//
+// Without a display (headless runs, game logic tests) the settings still
+// work and nothing is drawn. With a display, `renderEveryFrame` off draws
+// only the frames a capture waits for (headless screenshots).
+//
+// Keys: F3 shows the frame-time overlay, F4 the debug lines, F11 (or
+// Alt+Return) toggles fullscreen.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Image.h"
+#include "engine/core/Signal.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/Display.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureLibrary.h"
+
+namespace engine {
+
+class Engine;
+
+class RenderSystem final : public EngineSystem {
+ public:
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+
+  // The running engine's renderer, or null.
+  static RenderSystem* Get();
+  static RenderSystem* Of(Engine& engine);
+
+  const char* systemName() const override { return "Render"; }
+
+  RenderSettings settings;
+  bool renderEveryFrame = true;
+  bool showFrameTimes = false;
+  std::string overlayKey = "f3";
+  std::string debugLinesKey = "f4";
+  std::string fullscreenKey = "f11";
+
+  // Takes the display and makes its context current; false (logged) when
+  // the GL side cannot start, and the renderer then stays without one.
+  bool AttachDisplay(std::unique_ptr<Display> display);
+  Display* display() const { return display_.get(); }
+  bool drawing() const { return gl_ != nullptr; }
+
+  // Quality levels: 0 (low) to qualityLevelCount() - 1; a change shows from
+  // the next frame drawn. Out-of-range levels are clamped with a warning.
+  int qualityLevel() const { return quality_; }
+  void SetQualityLevel(int level);
+  int qualityLevelCount() const { return int(levels_.size()); }
+  const QualityLevel& quality() const { return levels_[std::size_t(quality_)]; }
+  QualityLevel& qualityLevelAt(int level) { return levels_.at(std::size_t(level)); }
+
+  // Writes the first frame drawn at or after game time `atTime` (at once:
+  // the next frame) to a PNG file. screenshotTaken reports (path, success).
+  void CaptureScreenshot(const std::string& path, double atTime = -1);
+  bool capturePending() const { return !captures_.empty(); }
+  Signal<const std::string&, bool> screenshotTaken;
+  // The last drawn frame's pixels from an offscreen display (row 0 at the top).
+  bool ReadLastFrame(Image& out);
+
+  // Textures named by materials are read from textures().assetsDir.
+  TextureLibrary& textures() { return textures_; }
+  DebugLines& debugLines() { return lines_; }
+  FrameStats& frameStats() { return stats_; }
+  const RenderCounters& lastFrame() const { return counters_; }
+  int framesDrawn() const { return framesDrawn_; }
+
+  // The shared mesh of a primitive shape, made once per renderer.
+  std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+
+  void BeginFrame() override;
+  void Update() override;
+  void Render() override;
+  void EndFrame() override;
+
+ private:
+  struct Capture {
+    std::string path;
+    double atTime;
+  };
+  void TakeCaptures(bool drewFrame);
+
+  Engine& engine_;
+  TextureLibrary textures_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<GLRenderer> gl_;
+  std::vector<QualityLevel> levels_;
+  int quality_;
+  std::vector<Capture> captures_;
+  DebugLines lines_;
+  FrameStats stats_;
+  DrawList2D overlay_;
+  RenderCounters counters_;
+  int framesDrawn_ = 0;
+  std::unordered_map<int, std::shared_ptr<const Mesh>> primitives_;
+};
+
+}  // namespace engine
