@@ -53,11 +53,33 @@ def obj(name, position=None, children=None, components=None, tag=None, active=Tr
     return o
 
 
+# Greybox colours by surface: what the footsteps hear is what the eye sees.
+SURFACE_COLOURS = {"HardSurface": "#8d8a96", "Grass": "#5f7d4b", "StonesFloor": "#8e7c66", None: "#cbc3b6"}
+
+
 def box(name, center, size, tag=None, oid=None):
     """A solid box: the object's scale is its size. Its collider is what the
-    player stands on and bumps into; its tag is the surface of the footsteps."""
+    player stands on and bumps into; its tag is the surface of the footsteps;
+    its unit cube mesh is drawn in the surface's colour."""
+    colour = SURFACE_COLOURS.get(tag, SURFACE_COLOURS[None])
     return obj(name, center, tag=tag, scale=size, oid=oid,
-               components=[{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}, {"type": "BoxCollider"}])
+               components=[{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}, {"type": "BoxCollider"},
+                           {"type": "MeshFilter", "fields": {"primitive": "Box"}},
+                           {"type": "MeshRenderer", "fields": {"material": {"color": colour}}}])
+
+
+def lighting(sun_rotation=(40, -50, 0), intensity=1.2, sky=("#2b3360", "#c98b73", "#3a3046")):
+    """A low evening sun and the sky and ambient light of a location."""
+    top, horizon, bottom = sky
+    return [
+        obj("Sun", rotation=sun_rotation, components=[{"type": "Light", "fields": {
+            "type": "Directional", "color": "#ffd2a8", "intensity": float(intensity), "shadows": True,
+            "shadowStrength": 0.7}}]),
+        obj("Sky", components=[{"type": "SceneRenderSettings", "fields": {
+            "ambientMode": "Gradient", "ambientSkyColor": "#7c83a8", "ambientEquatorColor": "#8d7a78",
+            "ambientGroundColor": "#3d3a36", "skyTopColor": top, "skyHorizonColor": horizon,
+            "skyBottomColor": bottom}}]),
+    ]
 
 
 def marker(name, position, label, rotation=None, oid=None):
@@ -272,7 +294,7 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
         arrival,
         departure,
         pause_window(s),
-    ] + content)
+    ] + lighting() + content)
     return {"kind": "scene", "version": 1, "objects": [root]}
 
 
@@ -465,6 +487,7 @@ def gameover():
         obj("GameplayController", components=[{"type": "GameplayControllerGameOver1", "fields": {
             "scene": "GAMEOVER1", "gameOverCutScene": timeline_player}}]),
     ]
+    content += lighting(sun_rotation=(70, 20, 0), intensity=0.35, sky=("#0b0a12", "#1a1520", "#0b0a12"))
     return {"kind": "scene", "version": 1, "objects": [obj("GameOver1", children=content)]}
 
 
