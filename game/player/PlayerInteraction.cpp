@@ -201,8 +201,8 @@ void PlayerInteraction::Capture() {
   // Inside the data folder, not beside it.
   std::string path = (std::filesystem::path(dataDir) / ScreenshotFileName(LocalDateTime())).string();
   engine::RenderSystem* render = engine::RenderSystem::Of(engine());
-  if (!render) {
-    LogWarning("Sin render: no se guarda la foto " + path);
+  if (!render || !render->drawing()) {
+    LogWarning("Nada se dibuja: no se guarda la foto " + path);
     return;
   }
   render->CaptureScreenshot(path);

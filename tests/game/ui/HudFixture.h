@@ -38,6 +38,7 @@ class HudFixture : public ::testing::Test {
     });
     engine::EngineOptions options;
     options.headless = true;
+    options.dataDir = dataDir;
     engine = std::make_unique<engine::Engine>(options);
     engine->screen().width = 1920;
     engine->screen().height = 1080;
@@ -128,6 +129,7 @@ class HudFixture : public ::testing::Test {
   }
   void Run(double seconds) { engine->RunFor(seconds, kFrameTime); }
 
+  std::string dataDir;  // set before SetUp for a run that writes files
   std::unique_ptr<engine::Engine> engine;
   GameUIManager* hud = nullptr;
   std::vector<std::string> warnings;
