@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../ui/HudFixture.h"
+#include "engine/physics/CharacterController.h"
+#include "game/antagonist/RodBehaviour.h"
 #include "game/player/HiddingPlaceBehaviour.h"
 
 namespace velorin::test {
@@ -101,6 +103,56 @@ TEST_F(SimpleSmoothMouseLookTest, AfterAScriptedMoveTheLookStartsFromItsEndPose)
   EXPECT_NEAR(look->desiredX, -90, 0.01f);
   EXPECT_NEAR(look->desiredY, -10, 0.01f);
   EXPECT_NEAR(glm::distance(look->transform()->position(), engine::Vec3(1, 2, 3)), 0, 1e-4f);
+}
+
+TEST_F(SimpleSmoothMouseLookTest, AtTheCaptureTheViewLocksOnRodsEyes) {
+  engine::GameObject* rodObject = engine->CreateObject("Rod");
+  rodObject->transform()->SetPosition({3, 0, 3});
+  auto* rod = rodObject->AddComponent<RodBehaviour>();
+  engine::GameObject* eyes = engine->CreateObject("RodEyes", rodObject->transform());
+  eyes->transform()->SetLocalPosition({0, 1.7f, 0});
+  rod->eyesTrans = eyes->transform();
+
+  look->LookRod();
+  EXPECT_FALSE(look->canLook);
+  engine::Vec3 toEyes = eyes->transform()->position() - look->transform()->position();
+  EXPECT_LT(engine::math::Angle(look->transform()->forward(), toEyes), 0.5f);
+  EXPECT_NEAR(Yaw(player->transform()), 45, 0.5f) << "the body turns with the yaw only";
+  EXPECT_NEAR(Pitch(player->transform()), 0, 0.01f);
+}
+
+TEST_F(SimpleSmoothMouseLookTest, TheRigRidesTheKartAndComesBackOffIt) {
+  engine::GameObject* kart = engine->CreateObject("Kart");
+  kart->transform()->SetPosition({5, 0, 0});
+  kart->transform()->SetRotation(engine::math::Euler(0, 90, 0));
+  engine::GameObject* seat = engine->CreateObject("Seat", kart->transform());
+  seat->transform()->SetLocalPosition({0, 0.3f, 0});
+  engine::GameObject* mount = engine->CreateObject("CamMount", kart->transform());
+  mount->transform()->SetLocalPosition({0, 1.2f, -0.3f});
+
+  player->onCar = true;
+  look->StartKart(kart->transform(), seat->transform(), mount->transform());
+  EXPECT_FALSE(look->canLook);
+  EXPECT_EQ(player->transform()->parent(), kart->transform());
+  EXPECT_FALSE(player->controller->enabled()) << "no capsule while driving";
+  EXPECT_NEAR(glm::distance(player->transform()->position(), seat->transform()->position() + engine::Vec3(0, 1, 0)), 0,
+              1e-4f);
+  EXPECT_EQ(look->transform()->parent(), mount->transform());
+  kart->transform()->SetPosition({8, 0, 0});
+  EXPECT_NEAR(glm::distance(look->transform()->position(), mount->transform()->position()), 0, 1e-4f)
+      << "the rig rides along";
+
+  look->LeaveKart(kart->transform(), seat->transform());
+  EXPECT_TRUE(look->canLook);
+  EXPECT_FALSE(player->onCar);
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+  EXPECT_EQ(look->transform()->parent(), nullptr);
+  EXPECT_TRUE(player->controller->enabled());
+  const int persistent = engine->scenes().persistentHandle();
+  EXPECT_EQ(player->gameObject()->sceneHandle(), persistent) << "the body survives the next load again";
+  EXPECT_EQ(look->gameObject()->sceneHandle(), persistent);
+  EXPECT_NEAR(look->desiredX, 90, 0.01f) << "looking along the kart";
+  EXPECT_EQ(look->desiredY, 0);
 }
 
 TEST(CheckAngle, AnglesAbove180LoseAFullTurn) {
