@@ -140,6 +140,11 @@ int RunGame(const Options& options) {
   if (options.fpsReport)
     std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
                 engine.screen().height);
+  if (!options.screenshot.empty() && !screenshotDone) {
+    std::fprintf(stderr, "velorin: no screenshot %s: the run ended at %.2f s, before --at %.2f s\n",
+                 options.screenshot.c_str(), engine.clock().time, options.screenshotAt);
+    screenshotOk = false;
+  }
   engine::Log::CloseFile();
   return screenshotOk ? 0 : 1;
 }
