@@ -17,6 +17,8 @@ std::string Usage() {
          "  --assets DIR        read the game's data files from DIR (default: the build's assets folder)\n"
          "  --check-assets      check every data file, print each fault as FILE: OBJECT PATH: what is wrong;\n"
          "                      exit 1 when there is any, else 0\n"
+         "  --play FILE         run the playtest script FILE against the game (docs/playtests.md);\n"
+         "                      exit 0 when every line holds, 1 at the first that does not\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
          "  --screenshot FILE   write a PNG of the frame at game time --at (default 0); a headless\n"
          "                      run draws only that frame and ends after it unless --seconds says later\n"
@@ -89,6 +91,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--assets") {
       if (!next(value) || value.empty()) return fail("--assets needs a folder");
       r.options.assetsDir = value;
+    } else if (arg == "--play") {
+      if (!next(value) || value.empty()) return fail("--play needs a playtest file");
+      r.options.playScript = value;
     } else if (arg == "--check-assets") {
       r.options.checkAssets = true;
     } else if (arg == "--log-level") {

@@ -26,6 +26,7 @@ struct Options {
   bool version = false;
   std::string assetsDir;     // empty: the assets folder the build knows
   bool checkAssets = false;  // check the data files and exit
+  std::string playScript;    // run this playtest script, exit 0 when it passes
 };
 
 struct ParseResult {

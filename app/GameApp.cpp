@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "app/DebugLineFeed.h"
 #include "app/GreyboxYard.h"
 #include "app/ListenerFollowsCamera.h"
+#include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
@@ -49,6 +52,14 @@ int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
   const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   if (options.checkAssets) return RunAssetCheck(assetsDir, std::cout, std::cerr);
+  // A playtest is read whole before the game starts, so a typo costs no run.
+  std::optional<PlaytestScript> playtest;
+  if (!options.playScript.empty()) {
+    std::vector<std::string> errors;
+    playtest = LoadPlaytest(options.playScript, errors);
+    for (const std::string& e : errors) std::cerr << e << "\n";
+    if (!playtest) return 2;
+  }
   std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -97,30 +108,36 @@ int RunGame(const Options& options) {
     return 1;
   }
   engine.scenes().LoadScene(first);
-  // A frame of no time loads the first scene, so that game time 0 already shows it.
-  engine.Step(0);
 
   bool screenshotDone = false, screenshotOk = true;
   if (!options.screenshot.empty()) {
+    // A frame of no time loads the first scene, so that game time 0 already shows it.
+    engine.Step(0);
     render->screenshotTaken.AddListener([&](const std::string&, bool ok) {
       screenshotDone = true;
       screenshotOk = ok;
     });
     render->CaptureScreenshot(options.screenshot, options.screenshotAt);
   }
+  std::unique_ptr<PlaytestRunner> runner;
+  if (playtest) runner = std::make_unique<PlaytestRunner>(engine, std::move(*playtest));
 
   constexpr float kFixedFrame = 1.0f / 60.0f;
   const double limit = options.seconds ? *options.seconds : -1.0;
   auto last = std::chrono::steady_clock::now();
   while (!engine.quitRequested()) {
-    if (limit >= 0 && engine.clock().time + 1e-9 >= limit) break;
-    // A headless screenshot ends the run, unless --seconds asks for more.
-    if (options.headless && screenshotDone && limit < 0) break;
+    if (limit >= 0 && engine.clock().time + 1e-9 >= limit) {
+      if (runner) runner->Fail(engine::Str("--seconds ", limit, " ran out before the playtest ended"));
+      break;
+    }
+    // A headless screenshot ends the run, unless --seconds or a playtest asks for more.
+    if (options.headless && screenshotDone && limit < 0 && !runner) break;
     auto workStart = std::chrono::steady_clock::now();
     if (options.headless) {
       engine.Step(kFixedFrame);
       if (view.draws)
         render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
+      if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
       continue;
     }
     if (view.window) view.window->PumpEvents(engine, input);
@@ -130,6 +147,7 @@ int RunGame(const Options& options) {
     last = now;
     engine.Step(dt);
     render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
+    if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
     auto frameEnd =
         now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -140,13 +158,25 @@ int RunGame(const Options& options) {
   if (options.fpsReport)
     std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
                 engine.screen().height);
+  int exitCode = 0;
   if (!options.screenshot.empty() && !screenshotDone) {
     std::fprintf(stderr, "velorin: no screenshot %s: the run ended at %.2f s, before --at %.2f s\n",
                  options.screenshot.c_str(), engine.clock().time, options.screenshotAt);
-    screenshotOk = false;
+    exitCode = 1;
+  }
+  if (!screenshotOk) exitCode = 1;
+  if (runner) {
+    if (runner->status() == PlaytestRunner::Status::Running) runner->Fail("the game quit before the playtest ended");
+    if (runner->status() == PlaytestRunner::Status::Failed) {
+      std::cerr << "playtest failed: " << runner->failure() << "\n";
+      exitCode = 1;
+    } else {
+      std::cout << "playtest passed: " << options.playScript << " (" << runner->commandsRun() << " commands)\n";
+    }
+    runner.reset();
   }
   engine::Log::CloseFile();
-  return screenshotOk ? 0 : 1;
+  return exitCode;
 }
 
 }  // namespace velorin::app

@@ -4,19 +4,45 @@
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/motion/MotionTypes.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetPaths.h"
+#include "engine/text/TextTypes.h"
+#include "engine/ui/UITypes.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
+#include "game/audio/MusicManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameTypes.h"
+#include "game/core/TransitionManager.h"
+#include "game/gameplay/GameOverWindowController.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/ui/PlayWindowController.h"
+#include "game/world/PuzleNames.h"
 
 namespace velorin {
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterCoreTypes(types);
+  engine::RegisterMotionTypes(types);
+  engine::RegisterNavigationTypes(types);
   engine::RegisterRenderTypes(types);
   engine::RegisterPhysicsTypes(types);
+  engine::RegisterTextTypes(types);
+  engine::ui::RegisterUITypes(types);
   // Each engine module and each game folder adds its registration here.
+  RegisterGameTypeEnums(types);
+  RegisterGameManagerTypes(types);
+  RegisterAnalyticsTypes(types);
+  RegisterAudioTypes(types);
+  RegisterPuzleNameTypes(types);
+  RegisterGameplayControllerTypes(types);
+  RegisterTransitionTypes(types);
+  RegisterMenuTypes(types);
+  RegisterEndWindowTypes(types);
 }
 
 engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string& assetsDir) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
 
@@ -20,6 +21,11 @@ struct UVMap {
 };
 
 }  // namespace
+
+void Image::Awake() {
+  Graphic::Awake();
+  if (!sprite && !spritePath.empty()) sprite = SpriteLibrary::Get(engine()).Load(spritePath);
+}
 
 void Image::SetNativeSize() {
   if (!sprite) return;

@@ -6,6 +6,8 @@
 // vertically or as a clockwise (or counter-clockwise) sweep around the
 // centre, as the interaction loader does.
 
+#include <string>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
@@ -23,6 +25,9 @@ class Image : public Graphic, public ILayoutElement {
   const char* typeName() const override { return "Image"; }
 
   SpritePtr sprite;
+  // The sprite as scene files name it ("ui/panel_rounded.png", in the assets
+  // folder); loaded at Awake when no sprite was set by code.
+  std::string spritePath;
   ImageType type = ImageType::Simple;
   bool preserveAspect = false;
   bool fillCenter = true;
@@ -36,6 +41,7 @@ class Image : public Graphic, public ILayoutElement {
   // Sizes the rectangle to the sprite's pixels.
   void SetNativeSize();
 
+  void Awake() override;
   void PopulateMesh(UIMesh& mesh, Vec2 size) override;
   std::shared_ptr<const engine::Image> mainTexture() const override { return sprite ? sprite->texture : nullptr; }
 

@@ -19,12 +19,12 @@ void LocalizedText::Refresh() {
   if (!target) target = gameObject()->GetComponent<Text>();
   Text* label = target.get();
   if (!label) {
-    LogWarning("LocalizedText without a Text to show '" + term + "'");
+    LogWarning("LocalizedText without a Text to show '" + term.key + "'");
     return;
   }
   if (term.empty()) return;
   Localization& loc = Localization::Get(engine());
-  label->SetText(replacement.empty() ? loc.Translate(term) : loc.TranslateWithReplace(term, replacement));
+  label->SetText(replacement.empty() ? loc.Translate(term.key) : loc.TranslateWithReplace(term.key, replacement));
 }
 
 void LocalizedText::OnEnable() {

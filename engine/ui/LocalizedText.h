@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/TermKey.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -14,7 +15,7 @@ class LocalizedText final : public Component {
  public:
   const char* typeName() const override { return "LocalizedText"; }
 
-  std::string term;
+  TermKey term;
   std::string replacement;
   // The label to fill; the Text on the same object by default.
   Handle<Text> target;

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
 
@@ -19,6 +20,13 @@ SelectionState Selectable::currentState() const {
 void Selectable::Awake() {
   RectTransform::Of(gameObject());
   if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+  SpriteLibrary* sprites = nullptr;
+  for (auto [sprite, path] : {std::pair{&spriteState.pressedSprite, &spriteState.pressedSpritePath},
+                              std::pair{&spriteState.disabledSprite, &spriteState.disabledSpritePath}}) {
+    if (*sprite || path->empty()) continue;
+    if (!sprites) sprites = &SpriteLibrary::Get(engine());
+    *sprite = sprites->Load(*path);
+  }
 }
 
 void Selectable::OnPointerDown(PointerEventData& e) {

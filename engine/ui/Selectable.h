@@ -4,6 +4,8 @@
 // its target graphic: a colour tint (multiplied on the graphic's tint, so
 // its own colour stays) or a sprite swap.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
@@ -24,6 +26,9 @@ struct ColorBlock {
 struct SpriteState {
   SpritePtr pressedSprite;
   SpritePtr disabledSprite;
+  // As scene files name them; loaded at Awake when the sprite is not set.
+  std::string pressedSpritePath;
+  std::string disabledSpritePath;
 };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {

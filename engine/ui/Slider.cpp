@@ -11,6 +11,11 @@ float Slider::normalizedValue() const {
   return math::Clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
+void Slider::Awake() {
+  Selectable::Awake();
+  SetValueWithoutNotify(value_);
+}
+
 void Slider::Set(float v, bool notify) {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   v = std::clamp(v, lo, hi);

@@ -12,6 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace engine::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, TopToBottom, BottomToTop };
@@ -39,6 +44,11 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
   void OnDrag(PointerEventData& e) override;
 
+  // Authored fields, the value among them (see UITypes.cpp).
+  static void Reflect(TypeBuilder<Slider>& t);
+
+  // An authored value is brought into range, without a notification.
+  void Awake() override;
   void OnEnable() override { UpdateVisuals(); }
   // Keeps the fill and handle on the value also when they were set later.
   void LateUpdate() override {

@@ -15,6 +15,15 @@ void Toggle::SetGroup(ToggleGroup* g) {
   }
 }
 
+void Toggle::Awake() {
+  Selectable::Awake();
+  // A scene file sets the handle only; joining goes through SetGroup.
+  if (ToggleGroup* g = group_.get()) {
+    group_ = {};
+    SetGroup(g);
+  }
+}
+
 void Toggle::OnPointerClick(PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   ToggleGroup* g = group_.get();

@@ -5,6 +5,11 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class ToggleGroup;
@@ -22,7 +27,12 @@ class Toggle : public Selectable, public IPointerClickHandler {
   ToggleGroup* group() const { return group_.get(); }
   void SetGroup(ToggleGroup* group);
 
+  // Authored fields, isOn and group among them (see UITypes.cpp).
+  static void Reflect(TypeBuilder<Toggle>& t);
+
   void OnPointerClick(PointerEventData& e) override;
+  // A group set by a scene file learns of its toggle here.
+  void Awake() override;
   void Start() override { ShowGraphic(); }
   void OnDestroy() override { SetGroup(nullptr); }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/TypeRegistry.h"
+
 namespace velorin {
 namespace {
 
@@ -84,5 +86,53 @@ std::optional<GameMode> ParseGameMode(std::string_view n) { return ValueOf(kMode
 std::optional<GameplayState> ParseGameplayState(std::string_view n) { return ValueOf(kStates, n); }
 std::optional<HintType> ParseHintType(std::string_view n) { return ValueOf(kHints, n); }
 std::optional<PlacementName> ParsePlacementName(std::string_view n) { return ValueOf(kPlacements, n); }
+
+void RegisterGameTypeEnums(engine::TypeRegistry& types) {
+  using GS = GameScene;
+  types.RegisterEnum<GS>("GameScene", {{"MENU", GS::MENU},
+                                       {"BARRIO", GS::BARRIO},
+                                       {"CASETA", GS::CASETA},
+                                       {"CAFETERIA", GS::CAFETERIA},
+                                       {"ALMACEN", GS::ALMACEN},
+                                       {"PARQUE", GS::PARQUE},
+                                       {"GAMEOVER1", GS::GAMEOVER1}});
+  using GM = GameMode;
+  types.RegisterEnum<GM>("GameMode",
+                         {{"GHOST", GM::GHOST}, {"NORMAL", GM::NORMAL}, {"HARD", GM::HARD}, {"EXTREME", GM::EXTREME}});
+  using ST = GameplayState;
+  types.RegisterEnum<ST>("GameplayState", {{"Starting", ST::Starting},
+                                           {"Playing", ST::Playing},
+                                           {"Catched", ST::Catched},
+                                           {"Ending", ST::Ending},
+                                           {"GameOver", ST::GameOver}});
+  types.RegisterEnum<HintType>("HintType", {{"ITEM", HintType::ITEM}, {"PUZLE", HintType::PUZLE}});
+  using CB = CheckBoxType;
+  types.RegisterEnum<CB>("CheckBoxType", {{"TUTORIAL", CB::TUTORIAL},
+                                          {"BLOOD", CB::BLOOD},
+                                          {"LIGHT_EFFECTS", CB::LIGHT_EFFECTS},
+                                          {"GRAPHICS_QUALITY", CB::GRAPHICS_QUALITY},
+                                          {"LANGUAGE", CB::LANGUAGE}});
+  using SL = SliderType;
+  types.RegisterEnum<SL>("SliderType", {{"MUSIC", SL::MUSIC},
+                                        {"SOUND", SL::SOUND},
+                                        {"SENSIBILITY", SL::SENSIBILITY},
+                                        {"INTERFACE", SL::INTERFACE},
+                                        {"JOYSTICK", SL::JOYSTICK}});
+  using PN = PlacementName;
+  types.RegisterEnum<PN>("PlacementName", {{"NONE", PN::NONE},
+                                           {"STARTUP", PN::STARTUP},
+                                           {"BACKTOMENU", PN::BACKTOMENU},
+                                           {"DAYOVER", PN::DAYOVER},
+                                           {"GAMEOVER", PN::GAMEOVER},
+                                           {"GHOSTMODE", PN::GHOSTMODE},
+                                           {"EXTRALIFE", PN::EXTRALIFE},
+                                           {"HINT_UNLOCKPUZZLE_LOCATION", PN::HINT_UNLOCKPUZZLE_LOCATION},
+                                           {"HINT_UNLOCKITEM_LOCATION", PN::HINT_UNLOCKITEM_LOCATION},
+                                           {"HINT_UNLOCKPUZZLE_LINKEDITEM", PN::HINT_UNLOCKPUZZLE_LINKEDITEM},
+                                           {"HINT_UNLOCKITEM_LINKEDPUZLE", PN::HINT_UNLOCKITEM_LINKEDPUZLE},
+                                           {"HINT_UNLOCKPUZLE_INFO", PN::HINT_UNLOCKPUZLE_INFO},
+                                           {"HINT_UNLOCKITEM_RADAR", PN::HINT_UNLOCKITEM_RADAR},
+                                           {"CHARGE_WEAPON", PN::CHARGE_WEAPON}});
+}
 
 }  // namespace velorin

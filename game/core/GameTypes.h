@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace velorin {
 
 // Game scenes; value + 2 is the engine build index.
@@ -57,5 +61,8 @@ std::optional<GameMode> ParseGameMode(std::string_view name);
 std::optional<GameplayState> ParseGameplayState(std::string_view name);
 std::optional<HintType> ParseHintType(std::string_view name);
 std::optional<PlacementName> ParsePlacementName(std::string_view name);
+
+// Registers every enumeration above by member name, for the data files.
+void RegisterGameTypeEnums(engine::TypeRegistry& types);
 
 }  // namespace velorin

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneWriter.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
 
@@ -24,6 +26,14 @@ class ShippedAssets : public ::testing::Test {
       if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
     });
     engine = std::make_unique<engine::Engine>();
+    // As the game starts: sprites and videos are found in the assets folder,
+    // and the managers of the configuration scene find a (silent) audio manager.
+    ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));
+    engine::AudioOptions audio;
+    audio.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
+    audio.silent = true;
+    audio.sampleRate = 8000;
+    engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audio));
     assets = InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
   }
   void TearDown() override {

@@ -1,0 +1,316 @@
+#include "app/PlaytestScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "game/core/GameTypes.h"
+
+namespace velorin::app {
+namespace {
+
+enum class ArgKind { Word, Int, Number, Bool, State };
+
+struct ExpectSpec {
+  const char* what;
+  std::vector<ArgKind> args;
+  const char* usage;
+};
+
+const std::vector<ExpectSpec>& ExpectSpecs() {
+  static const std::vector<ExpectSpec> kSpecs = {
+      {"scene", {ArgKind::Int}, "expect scene BUILDINDEX"},
+      {"state", {ArgKind::State}, "expect state GAMEPLAYSTATE"},
+      {"lives", {ArgKind::Int}, "expect lives N"},
+      {"pref", {ArgKind::Word, ArgKind::Word}, "expect pref KEY VALUE"},
+      {"message", {ArgKind::Word}, "expect message TERMKEY"},
+      {"loading", {ArgKind::Bool}, "expect loading true|false"},
+      {"previousscene", {ArgKind::Int}, "expect previousscene BUILDINDEX"},
+      {"timescale", {ArgKind::Number}, "expect timescale X"},
+      {"elapsed", {ArgKind::Number}, "expect elapsed SECONDS"},
+      {"text", {ArgKind::Word, ArgKind::Word}, "expect text OBJECT VALUE"},
+      {"active", {ArgKind::Word, ArgKind::Bool}, "expect active OBJECT true|false"},
+      {"clickable", {ArgKind::Word, ArgKind::Bool}, "expect clickable OBJECT true|false"},
+      {"log", {ArgKind::Word}, "expect log TEXT"},
+      {"logcount", {ArgKind::Word, ArgKind::Int}, "expect logcount TEXT N"},
+      {"errors", {ArgKind::Int}, "expect errors N"},
+      {"fadecount", {ArgKind::Int}, "expect fadecount N"},
+      {"lastfade", {ArgKind::Number, ArgKind::Number}, "expect lastfade OUTSECONDS INSECONDS"},
+  };
+  return kSpecs;
+}
+
+}  // namespace
+
+std::optional<CheckBoxType> PlaytestCheckBox(std::string_view name) {
+  for (CheckBoxType t : {CheckBoxType::TUTORIAL, CheckBoxType::BLOOD, CheckBoxType::LIGHT_EFFECTS,
+                         CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LANGUAGE})
+    if (ToString(t) == name) return t;
+  return std::nullopt;
+}
+
+std::optional<SliderType> PlaytestSlider(std::string_view name) {
+  for (SliderType t :
+       {SliderType::MUSIC, SliderType::SOUND, SliderType::SENSIBILITY, SliderType::INTERFACE, SliderType::JOYSTICK})
+    if (ToString(t) == name) return t;
+  return std::nullopt;
+}
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return *end == 0 && errno == 0 && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end || errno || v < -1000000000L || v > 1000000000L) return false;
+  out = int(v);
+  return true;
+}
+
+// Empty when the word fits the kind, else what is wrong with it.
+std::string CheckArg(ArgKind kind, const std::string& word) {
+  double d = 0;
+  int i = 0;
+  switch (kind) {
+    case ArgKind::Word: return {};
+    case ArgKind::Int: return ParseInt(word, i) ? std::string() : "'" + word + "' is not a whole number";
+    case ArgKind::Number: return ParseNumber(word, d) ? std::string() : "'" + word + "' is not a number";
+    case ArgKind::Bool:
+      return word == "true" || word == "false" ? std::string() : "'" + word + "' is not true or false";
+    case ArgKind::State:
+      return ParseGameplayState(word)
+                 ? std::string()
+                 : "'" + word + "' is not a gameplay state (Starting, Playing, Catched, Ending, GameOver)";
+  }
+  return {};
+}
+
+// The line without its comment and surrounding blanks, for messages.
+std::string Trimmed(const std::string& line) {
+  std::string out;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '\\' && quoted && i + 1 < line.size()) {
+      out += c;
+      out += line[++i];
+      continue;
+    }
+    if (c == '"') quoted = !quoted;
+    if (c == '#' && !quoted) break;
+    out += c;
+  }
+  std::size_t a = out.find_first_not_of(" \t\r");
+  std::size_t b = out.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+const std::vector<std::string>& PlaytestExpectations() {
+  static const std::vector<std::string> kUsages = [] {
+    std::vector<std::string> out;
+    for (const ExpectSpec& s : ExpectSpecs()) out.push_back(s.usage);
+    return out;
+  }();
+  return kUsages;
+}
+
+bool SplitPlaytestLine(const std::string& line, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+        word += line[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        word += c;
+      }
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      quoted = true;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quoted) {
+    error = "a quote is not closed";
+    return false;
+  }
+  if (inWord) words.push_back(word);
+  return true;
+}
+
+std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::string& text,
+                                            std::vector<std::string>& errors) {
+  PlaytestScript script;
+  script.path = path;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  std::size_t errorsBefore = errors.size();
+  while (std::getline(in, line)) {
+    ++number;
+    auto fail = [&](const std::string& why) { errors.push_back(path + ":" + std::to_string(number) + ": " + why); };
+    std::vector<std::string> w;
+    std::string splitError;
+    if (!SplitPlaytestLine(line, w, splitError)) {
+      fail(splitError);
+      continue;
+    }
+    if (w.empty()) continue;
+    PlaytestCommand c;
+    c.line = number;
+    c.text = Trimmed(line);
+    const std::string& verb = w[0];
+    if (verb == "wait") {
+      c.verb = PlaytestVerb::Wait;
+      if (w.size() != 2 || !ParseNumber(w[1], c.seconds) || c.seconds < 0) {
+        fail("usage: wait SECONDS (a number, 0 or more)");
+        continue;
+      }
+    } else if (verb == "event") {
+      c.verb = PlaytestVerb::Event;
+      if (w.size() < 2 || w.size() > 3) {
+        fail("usage: event KEY [OBJECT]");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "click") {
+      c.verb = PlaytestVerb::Click;
+      if (w.size() != 2) {
+        fail("usage: click OBJECT");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "key") {
+      c.verb = PlaytestVerb::Key;
+      if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "down" && w[2] != "up")) {
+        fail("usage: key NAME [down|up]");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "screenshot") {
+      c.verb = PlaytestVerb::Screenshot;
+      if (w.size() != 2) {
+        fail("usage: screenshot FILE");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "mark") {
+      c.verb = PlaytestVerb::Mark;
+      if (w.size() != 1) {
+        fail("usage: mark");
+        continue;
+      }
+    } else if (verb == "setting") {
+      c.verb = PlaytestVerb::Setting;
+      double value = 0;
+      bool known = w.size() == 3 && (PlaytestCheckBox(w[1]) || PlaytestSlider(w[1]));
+      if (!known || !ParseNumber(w[2], value)) {
+        fail(
+            "usage: setting NAME VALUE (NAME: TUTORIAL, BLOOD, LIGHT_EFFECTS, GRAPHICS_QUALITY, LANGUAGE, MUSIC, "
+            "SOUND, SENSIBILITY, INTERFACE, JOYSTICK)");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "travel") {
+      // What the van's map does once a destination is chosen.
+      c.verb = PlaytestVerb::Travel;
+      auto scene = w.size() == 2 ? ParseGameScene(w[1]) : std::nullopt;
+      if (!scene || *scene == GameScene::MENU || *scene == GameScene::GAMEOVER1) {
+        fail("usage: travel PLACE (BARRIO, CASETA, CAFETERIA, ALMACEN or PARQUE)");
+        continue;
+      }
+      c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "catch") {
+      // What Rod's attack does when it reaches the player.
+      c.verb = PlaytestVerb::Catch;
+      if (w.size() != 1) {
+        fail("usage: catch");
+        continue;
+      }
+    } else if (verb == "expect") {
+      c.verb = PlaytestVerb::Expect;
+      std::vector<std::string> rest(w.begin() + 1, w.end());
+      if (rest.size() >= 2 && rest[rest.size() - 2] == "within") {
+        double s = 0;
+        if (!ParseNumber(rest.back(), s) || s < 0) {
+          fail("within: '" + rest.back() + "' is not a number of seconds");
+          continue;
+        }
+        c.within = s;
+        rest.resize(rest.size() - 2);
+      }
+      if (rest.empty()) {
+        std::string known;
+        for (const ExpectSpec& s : ExpectSpecs()) known += (known.empty() ? "" : ", ") + std::string(s.what);
+        fail("expect what? one of: " + known);
+        continue;
+      }
+      const ExpectSpec* spec = nullptr;
+      for (const ExpectSpec& s : ExpectSpecs())
+        if (rest[0] == s.what) spec = &s;
+      if (!spec) {
+        fail("unknown expectation '" + rest[0] + "'");
+        continue;
+      }
+      c.what = rest[0];
+      c.args.assign(rest.begin() + 1, rest.end());
+      if (c.args.size() != spec->args.size()) {
+        fail(std::string("usage: ") + spec->usage + " [within SECONDS]");
+        continue;
+      }
+      std::string bad;
+      for (std::size_t i = 0; i < c.args.size() && bad.empty(); ++i) bad = CheckArg(spec->args[i], c.args[i]);
+      if (!bad.empty()) {
+        fail(c.what + ": " + bad);
+        continue;
+      }
+    } else {
+      fail("unknown command '" + verb +
+           "' (wait, event, click, key, setting, travel, catch, screenshot, mark, expect)");
+      continue;
+    }
+    script.commands.push_back(std::move(c));
+  }
+  if (errors.size() != errorsBefore) return std::nullopt;
+  return script;
+}
+
+std::optional<PlaytestScript> LoadPlaytest(const std::string& path, std::vector<std::string>& errors) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back(path + ": cannot be read");
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParsePlaytest(path, text.str(), errors);
+}
+
+}  // namespace velorin::app

@@ -1,0 +1,366 @@
+#include "game/core/GameManager.h"
+
+#include <array>
+
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/text/Localization.h"
+#include "game/GameScenes.h"
+#include "game/audio/MusicManager.h"
+#include "game/core/TransitionManager.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/services/AnalyticsManager.h"
+
+namespace velorin {
+namespace {
+
+constexpr std::array<const char*, 7> kLanguageNames = {"English", "Spanish", "Russian", "Portuguese",
+                                                       "German",  "Chinese", "French"};
+
+// Defaults of a first run.
+constexpr int kDefaultTutorial = 1;
+constexpr int kDefaultBlood = 1;
+constexpr int kDefaultLightEffects = 0;
+constexpr int kDefaultGraphics = 2;
+constexpr int kDefaultLanguage = 1;
+constexpr float kDefaultMusic = 0.5f;
+constexpr float kDefaultSound = 0.5f;
+constexpr float kDefaultSensibility = 15;
+constexpr float kDefaultTransparency = 0;
+constexpr float kDefaultJoystick = 0.75f;
+
+constexpr float kMenuMusicFadeOut = 1;
+constexpr float kNewGameFadeOut = 1;
+constexpr float kLanguageReloadFadeOut = 0.5f;
+
+engine::SettingsStore& Store() {
+  return engine::Engine::instance->settings();
+}
+
+}  // namespace
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+  t.Field("gameModes", &GameManager::gameModes).Field("logEnabled", &GameManager::logEnabled, false);
+}
+
+void RegisterGameManagerTypes(engine::TypeRegistry& types) {
+  types.RegisterRecord<GameModeData>("GameModeData");
+  types.RegisterComponent<GameManager>("GameManager");
+}
+
+void GameManager::Awake() {
+  if (instance && instance != this) {
+    // A second copy (its scene opened again) stays inert: the first keeps the run.
+    LogWarning("ya existe un GameManager; este queda inactivo");
+    return;
+  }
+  instance = this;
+  engine().DontDestroyOnLoad(gameObject());
+  if (logEnabled) LogInfo("Game Manager inicializado!");
+  Initialize();
+  // A scene opened directly, without the start-up scene's transitions, starts the run over.
+  if (!TransitionManager::instance) engine().scenes().LoadScene(kStartupScene);
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GameManager::~GameManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Initialize() {
+  engine::SettingsStore& store = Store();
+  int mode = store.GetInt(selectedGameModeKey, int(GameMode::NORMAL));
+  if (ToString(GameMode(mode)).empty()) {
+    LogWarning(
+        engine::Str("settings: \"", selectedGameModeKey, "\" = ", mode, " no es un modo de juego; se usa NORMAL"));
+    mode = int(GameMode::NORMAL);
+  }
+  selectedGameMode = GameMode(mode);
+  int hint = store.GetInt(selectedHintTypeKey, int(HintType::PUZLE));
+  if (ToString(HintType(hint)).empty()) {
+    LogWarning(
+        engine::Str("settings: \"", selectedHintTypeKey, "\" = ", hint, " no es un tipo de pista; se usa PUZLE"));
+    hint = int(HintType::PUZLE);
+  }
+  selectedHintType = HintType(hint);
+
+  for (CheckBoxType c : {CheckBoxType::BLOOD, CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LIGHT_EFFECTS,
+                         CheckBoxType::TUTORIAL, CheckBoxType::LANGUAGE})
+    GetSettingsValue(c);
+  // The joystick is read later, by its slider: until then it keeps its designed size.
+  for (SliderType s : {SliderType::INTERFACE, SliderType::MUSIC, SliderType::SOUND, SliderType::SENSIBILITY})
+    GetSettingsValue(s);
+}
+
+int GameManager::GetSettingsValue(CheckBoxType type) {
+  engine::SettingsStore& store = Store();
+  switch (type) {
+    case CheckBoxType::TUTORIAL: {
+      int v = store.GetInt(tutorialEnabledKey, kDefaultTutorial);
+      tutorialEnabled = v == 1;
+      return v;
+    }
+    case CheckBoxType::BLOOD: {
+      int v = store.GetInt(bloodEnabledKey, kDefaultBlood);
+      bloodEnabled = v == 1;
+      return v;
+    }
+    case CheckBoxType::LIGHT_EFFECTS: {
+      int v = store.GetInt(lightEffectsEnabledKey, kDefaultLightEffects);
+      lightEffectsEnabled = v == 1;
+      return v;
+    }
+    case CheckBoxType::GRAPHICS_QUALITY: {
+      selectedGraphics = store.GetInt(graphicsQualityKey, kDefaultGraphics);
+      return selectedGraphics;
+    }
+    case CheckBoxType::LANGUAGE: {
+      if (store.HasKey(selectedLanguageKey)) {
+        selectedLanguage = store.GetInt(selectedLanguageKey, kDefaultLanguage);
+        OnSelectLanguage(false);
+        return selectedLanguage;
+      }
+      // No choice stored yet: the localisation keeps the language it chose itself,
+      // and the voice lines follow it.
+      std::string name = CurrentLocalizationLanguage();
+      SelectCurrentLanguageByName(name);
+      if (engine::AudioManager* audio = engine::AudioManager::instance) audio->SetLanguage(name);
+      return selectedLanguage;
+    }
+  }
+  return 0;
+}
+
+void GameManager::SetSettingsValue(CheckBoxType type, int value) {
+  engine::SettingsStore& store = Store();
+  switch (type) {
+    case CheckBoxType::TUTORIAL:
+      store.SetInt(tutorialEnabledKey, value);
+      tutorialEnabled = value == 1;
+      return;
+    case CheckBoxType::BLOOD:
+      store.SetInt(bloodEnabledKey, value);
+      bloodEnabled = value == 1;
+      return;
+    case CheckBoxType::LIGHT_EFFECTS:
+      store.SetInt(lightEffectsEnabledKey, value);
+      lightEffectsEnabled = value == 1;
+      return;
+    case CheckBoxType::GRAPHICS_QUALITY:
+      store.SetInt(graphicsQualityKey, value);
+      selectedGraphics = value;
+      return;
+    case CheckBoxType::LANGUAGE:
+      store.SetInt(selectedLanguageKey, value);
+      selectedLanguage = value;
+      OnSelectLanguage(true);
+      if (AnalyticsManager::instance) AnalyticsManager::instance->OnChangeLanguage();
+      return;
+  }
+}
+
+float GameManager::GetSettingsValue(SliderType type) {
+  engine::SettingsStore& store = Store();
+  engine::AudioManager* audio = engine::AudioManager::instance;
+  switch (type) {
+    case SliderType::MUSIC:
+      musicVolume = store.GetFloat(musicVolumeKey, kDefaultMusic);
+      if (audio) audio->SetPlaylistMasterVolume(musicVolume);
+      return musicVolume;
+    case SliderType::SOUND:
+      soundVolume = store.GetFloat(soundVolumeKey, kDefaultSound);
+      if (audio) audio->SetMasterVolume(soundVolume);
+      return soundVolume;
+    case SliderType::SENSIBILITY: sensibility = store.GetFloat(sensibilityKey, kDefaultSensibility); return sensibility;
+    case SliderType::INTERFACE:
+      interfaceTransparency = store.GetFloat(transparencyKey, kDefaultTransparency);
+      return interfaceTransparency;
+    case SliderType::JOYSTICK: joystick_size = store.GetFloat(joystickKey, kDefaultJoystick); return joystick_size;
+  }
+  return 0;
+}
+
+void GameManager::SetSettingsValue(SliderType type, float value) {
+  const char* key = nullptr;
+  switch (type) {
+    case SliderType::MUSIC: key = musicVolumeKey; break;
+    case SliderType::SOUND: key = soundVolumeKey; break;
+    case SliderType::SENSIBILITY: key = sensibilityKey; break;
+    case SliderType::INTERFACE: key = transparencyKey; break;
+    case SliderType::JOYSTICK: key = joystickKey; break;
+  }
+  if (!key) return;
+  Store().SetFloat(key, value);
+  // Reading back applies the new value exactly as at start-up.
+  GetSettingsValue(type);
+}
+
+const char* GameManager::LanguageName(int languageId) {
+  if (languageId < 1 || languageId > int(kLanguageNames.size())) return "";
+  return kLanguageNames[std::size_t(languageId - 1)];
+}
+
+void GameManager::SelectCurrentLanguageByName(const std::string& languageName) {
+  selectedLanguage = 1;
+  for (int id = 1; id <= int(kLanguageNames.size()); ++id)
+    if (languageName == LanguageName(id)) selectedLanguage = id;
+}
+
+std::string GameManager::CurrentLocalizationLanguage() const {
+  engine::Localization* localization = engine::Localization::current();
+  return localization ? localization->currentLanguage() : "English";
+}
+
+void GameManager::ApplyLanguage(const std::string& languageName) {
+  if (engine::Localization* localization = engine::Localization::current())
+    localization->SetCurrentLanguage(languageName);
+  if (engine::AudioManager* audio = engine::AudioManager::instance) audio->SetLanguage(languageName);
+}
+
+void GameManager::OnSelectLanguage(bool reloadScene) {
+  std::string name = LanguageName(selectedLanguage);
+  if (name.empty()) {
+    LogWarning(engine::Str("idioma desconocido: ", selectedLanguage));
+    return;
+  }
+  ApplyLanguage(name);
+  if (!reloadScene) return;
+  if (TransitionManager::instance) {
+    TransitionManager::instance->FadeOut(kMenuScene, kLanguageReloadFadeOut);
+  } else {
+    LogWarning("no hay TransitionManager; el menú se recarga sin fundido");
+    engine().scenes().LoadScene(kMenuScene);
+  }
+}
+
+void GameManager::OnChangeSelectedGameMode(GameMode mode) {
+  selectedGameMode = mode;
+  Store().SetInt(selectedGameModeKey, int(mode));
+}
+
+void GameManager::OnChangeSelectedHintType(HintType type) {
+  selectedHintType = type;
+  Store().SetInt(selectedHintTypeKey, int(type));
+}
+
+const GameModeData* GameManager::GetGameModeData(GameMode mode) const {
+  for (const GameModeData& d : gameModes)
+    if (d.mode == mode) return &d;
+  return nullptr;
+}
+
+GameScene GameManager::CurrentScene() const {
+  int index = engine::Engine::instance ? engine::Engine::instance->scenes().GetActiveScene().buildIndex : -1;
+  if (index >= kNeighbourhoodScene && index <= kGameOverScene) return GameScene(index - 2);
+  return GameScene::MENU;
+}
+
+int GameManager::GetSceneID(GameScene scene) const {
+  int value = int(scene);
+  if (value >= int(GameScene::MENU) && value <= int(GameScene::GAMEOVER1)) return value + 2;
+  LogError("No se ha encontrado la escena para cargar...");
+  return -1;
+}
+
+GameScene GameManager::GetScene(int sceneID) const {
+  if (sceneID >= kShedScene && sceneID <= kGameOverScene) return GameScene(sceneID - 2);
+  return GameScene::BARRIO;
+}
+
+void GameManager::LoadGameScene() {
+  if (engine::AudioManager* audio = engine::AudioManager::instance) {
+    engine::Handle<GameManager> self(this);
+    audio->playlistController().FadeToVolume(0, kMenuMusicFadeOut, [self] {
+      if (self) self->OnEndMusicMenu();
+    });
+  }
+  OnChangeGameplayScene(kNeighbourhoodScene, kNewGameFadeOut);
+  gameover = false;
+  playerCatched = false;
+  gameCompleted = false;
+  usedLifesAmount = 0;
+}
+
+void GameManager::OnChangeGameplayScene(int gameplayScene, float fadeOutTime) {
+  if (!TransitionManager::instance) {
+    LogError(engine::Str("no hay TransitionManager para cargar la escena ", gameplayScene));
+    engine().scenes().LoadScene(gameplayScene);
+    return;
+  }
+  TransitionManager::instance->FadeOut(gameplayScene, fadeOutTime);
+}
+
+void GameManager::OnMenuSceneLoaded() {
+  if (MusicManager::instance) MusicManager::instance->OnMenuSceneLoaded();
+}
+
+void GameManager::OnGameplaySceneFinished() {
+  if (GamePlayController::instance) GamePlayController::instance->OnCloseGameplayScene();
+  if (MusicManager::instance) MusicManager::instance->OnGamePlaySceneClosed();
+}
+
+void GameManager::OnGameplaySceneLoaded() {
+  if (GamePlayController::instance)
+    GamePlayController::instance->OnInitializeGameplay();
+  else
+    LogWarning("la escena cargada no tiene GamePlayController");
+  if (tutorialEnabled && !gameCompleted && !playerCatched) OnStartTutorial();
+  playerCatched = false;
+  if (!gameCompleted && MusicManager::instance) MusicManager::instance->OnGamePlaySceneLoaded();
+}
+
+void GameManager::OnEndMusicMenu() {
+  if (MusicManager::instance) MusicManager::instance->OnSceneMenuClosed();
+}
+
+void GameManager::OnStartTutorial() {
+  if (GamePlayController::instance) GamePlayController::instance->OnStartTutorial();
+}
+
+void GameManager::OnFinishTutorial() {
+  Store().SetInt(tutorialCompletedKey, 1);
+  if (GamePlayController::instance) GamePlayController::instance->OnFinishTutorial();
+  SetSettingsValue(CheckBoxType::TUTORIAL, 0);
+}
+
+void GameManager::OnFinishSceneTutorial() {
+  if (GamePlayController::instance) GamePlayController::instance->OnFinishSceneTutorial();
+}
+
+void GameManager::OnPlayerCatched() {
+  playerCatched = true;
+  if (CurrentScene() == GameScene::BARRIO) return;  // the neighbourhood costs no life
+  ++usedLifesAmount;
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnDayOver();
+}
+
+void GameManager::OnGameOver() {
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnGameOver();
+  gameover = true;
+}
+
+void GameManager::OnCompleteGame() {
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnCompleteGame();
+  gameCompleted = true;
+  Store().SetInt(gameCompletedKey, 1);
+}
+
+void GameManager::OpenRateURL() {
+  engine::Application::OpenURL(gPlayURL);
+}
+
+void GameManager::OnClickChapterTwo() {
+  engine::Application::OpenURL(chapter_two_gplay);
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnClickBrindle("Android");
+}
+
+void GameManager::DeletePrefs() {
+  Store().DeleteAll();
+}
+
+}  // namespace velorin

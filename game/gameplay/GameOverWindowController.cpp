@@ -1,0 +1,53 @@
+#include "game/gameplay/GameOverWindowController.h"
+
+#include "game/GameScenes.h"
+#include "game/core/TransitionManager.h"
+#include "game/gameplay/GameplayPauseController.h"
+
+namespace velorin {
+
+void GameOverWindowController::Reflect(engine::TypeBuilder<GameOverWindowController>& t) {
+  t.Field("window", &GameOverWindowController::window);
+}
+
+void GameOverWindowController::Awake() {
+  instance = this;
+}
+
+void GameOverWindowController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GameOverWindowController::~GameOverWindowController() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameOverWindowController::ShowWindow() {
+  if (window) window->SetActive(true);
+}
+
+void GameOverWindowController::HideWindow() {
+  if (window) window->SetActive(false);
+}
+
+void GameOverWindowController::OnBackToMenu() {
+  if (!TransitionManager::instance) {
+    LogError("No hay TransitionManager para volver al menú");
+    return;
+  }
+  TransitionManager::instance->FadeOut(kMenuScene, kBackToMenuFade);
+  // The window stays under the fade and goes once the screen is black.
+  if (!IsInvoking("CloseWindowDelayed"))
+    Invoke("CloseWindowDelayed", kBackToMenuFade, [this] { CloseWindowDelayed(); });
+}
+
+void GameOverWindowController::CloseWindowDelayed() {
+  HideWindow();
+}
+
+void RegisterEndWindowTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<GameplayPauseController>("GameplayPauseController");
+  types.RegisterComponent<GameOverWindowController>("GameOverWindowController");
+}
+
+}  // namespace velorin

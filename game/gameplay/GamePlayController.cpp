@@ -1,0 +1,430 @@
+#include "game/gameplay/GamePlayController.h"
+
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Engine.h"
+#include "engine/motion/LegacyAnimation.h"
+#include "engine/motion/TimelinePlayer.h"
+#include "engine/motion/Tween.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "game/audio/MusicManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/TransitionManager.h"
+#include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayControllerNeighborhood.h"
+#include "game/gameplay/GameplayPauseController.h"
+#include "game/services/AnalyticsManager.h"
+
+namespace velorin {
+namespace {
+
+constexpr int kMenuBuildIndex = 2;
+constexpr int kGameOverBuildIndex = 8;
+constexpr float kCaptureFadeTime = 1.0f;
+constexpr float kBackToMenuFadeTime = 0.5f;
+// In the shed: caught there and sent back skips into the arrival timeline;
+// arriving by van plays only its first part.
+constexpr double kShedCaughtAgainStart = 5.0;
+constexpr float kShedArrivalWait = 3.25f;
+
+GameMode SelectedMode() {
+  return GameManager::instance ? GameManager::instance->selectedGameMode : GameMode::NORMAL;
+}
+
+int PreviousScene() {
+  return TransitionManager::instance ? TransitionManager::instance->previousScene : 0;
+}
+
+void ChangeScene(int buildIndex, float fadeTime) {
+  if (!GameManager::instance) {
+    engine::Log::Warning("GamePlayController", engine::Str("No hay GameManager para cambiar a la escena ", buildIndex));
+    return;
+  }
+  GameManager::instance->OnChangeGameplayScene(buildIndex, fadeTime);
+}
+
+}  // namespace
+
+void AnimationActionData::Reflect(engine::TypeBuilder<AnimationActionData>& t) {
+  t.Field("parent", &AnimationActionData::parent)
+      .Field("startPoint", &AnimationActionData::startPoint)
+      .Field("endPoint", &AnimationActionData::endPoint)
+      .Field("actionAnimation", &AnimationActionData::actionAnimation);
+}
+
+void GamePlayController::Reflect(engine::TypeBuilder<GamePlayController>& t) {
+  t.Field("scene", &GamePlayController::scene)
+      .Field("playlistName", &GamePlayController::playlistName, std::string("Game"))
+      .Field("logEnabled", &GamePlayController::logEnabled)
+      .Field("enterAnimation", &GamePlayController::enterAnimation)
+      .Field("leaveAnimation", &GamePlayController::leaveAnimation)
+      .Field("leaveSceneFadeTime", &GamePlayController::leaveSceneFadeTime, 2.0f)
+      .Field("van_gameplay", &GamePlayController::van_gameplay);
+}
+
+void GamePlayController::Awake() {
+  instance = this;
+}
+
+void GamePlayController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GamePlayController::~GamePlayController() {
+  if (instance == this) instance = nullptr;
+}
+
+void GamePlayController::Trace(const std::string& line) const {
+  if (logEnabled) LogInfo(line);
+}
+
+std::string GamePlayController::CurrentSceneName() const {
+  GameScene current = GameManager::instance ? GameManager::instance->CurrentScene() : scene;
+  return std::string(ToString(current));
+}
+
+void GamePlayController::SetGameplayState(GameplayState state) {
+  _gameplayState = state;
+}
+
+// --- Hooks ------------------------------------------------------------------
+
+void GamePlayController::OnInitializeGameplay() {
+  UpdateFog(false, 13, 18);
+  if (PreviousScene() > kMenuBuildIndex) {
+    if (GameManager::instance && GameManager::instance->gameover) {
+      // Only the game-over scene is loaded with the game already lost.
+      if (auto* gameOver = dynamic_cast<GameplayControllerGameOver1*>(this))
+        gameOver->InitializeGameOver();
+      else
+        LogWarning("La partida ha terminado pero esta escena no es la de fin de partida");
+      return;
+    }
+    if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
+    OnArrivingToNewLocation();
+    OnCompletePuzlesOnStart();
+  } else {
+    OnStartGame();
+  }
+  Trace("OnInitializeGameplay");
+}
+
+void GamePlayController::OnStartTutorial() {}
+
+void GamePlayController::OnFinishTutorial() {
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnCompleteTutorial();
+}
+
+void GamePlayController::OnFinishSceneTutorial() {}
+
+void GamePlayController::SkipIntro() {
+  skipIntro = true;
+}
+
+void GamePlayController::OnPauseGameplay() {
+  Trace("OnPauseGameplay");
+  if (GameplayPauseController::instance) GameplayPauseController::instance->OnPaused();
+}
+
+void GamePlayController::OnContinueGameplay() {
+  Trace("OnContinueGameplay");
+  if (GameplayPauseController::instance) GameplayPauseController::instance->OnContinue();
+}
+
+void GamePlayController::OnFinalizeGameplay() {
+  Trace("OnFinalizeGameplay");
+}
+
+void GamePlayController::BeforeLeaveCutScene() {
+  Trace("Before leave cut scene - " + CurrentSceneName());
+  SetGameplayState(GameplayState::Ending);
+  OnFinalizeGameplay();
+}
+
+void GamePlayController::AfterLeaveCutScene() {
+  Trace("After leave cut scene - " + CurrentSceneName());
+  skipIntro = false;
+}
+
+void GamePlayController::BeforeEnterCutScene() {
+  Trace("Before enter cut scene - " + CurrentSceneName());
+  SetGameplayState(GameplayState::Starting);
+}
+
+void GamePlayController::AfterEnterCutScene() {
+  Trace("After enter cut scene - " + CurrentSceneName());
+  skipIntro = false;
+  SetGameplayState(GameplayState::Playing);
+}
+
+void GamePlayController::OnCloseMapSelectionUI() {}
+
+void GamePlayController::OnSelectMap(engine::GameObject* /*item*/) {}
+
+void GamePlayController::OnShowMapSelection() {}
+
+void GamePlayController::OnCompletePuzlesOnStart() {}
+
+void GamePlayController::OnUsePuzleItem(PuzleName puzle, bool /*completeOnInitialize*/) {
+  Trace(engine::Str("On use item in puzle ", ToString(puzle)));
+}
+
+void GamePlayController::OnUsePuzleItem(PuzleItemName item) {
+  Trace(engine::Str("On use item ", ToString(item)));
+  // The keys of the two locked doors stand for the puzzles they open.
+  if (item == PuzleItemName::LLAVE_ALMACEN_CAFETERIA)
+    OnUsePuzleItem(PuzleName::ABRIR_GARAJE_CAFETERIA, false);
+  else if (item == PuzleItemName::LLAVE_GUARDA)
+    OnUsePuzleItem(PuzleName::GUARD_ROOM_OPEN, false);
+}
+
+void GamePlayController::OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize) {
+  Trace(engine::Str("On make puzle action ", ToString(puzle)));
+  if (puzle == PuzleName::READ_MAP && !completeOnInitialize) OnShowMapSelection();
+}
+
+void GamePlayController::OnDoAnimationAction(UseAnimationAction* /*action*/, const AnimationActionData& data) {
+  Trace("OnDoAnimationAction");
+  StartCoroutine("DoAnimationAction", DoAnimationAction(data));
+}
+
+void GamePlayController::OnStartAnimationAction(UseAnimationAction* /*action*/) {}
+
+void GamePlayController::OnEndAnimationAction(UseAnimationAction* /*action*/) {}
+
+void GamePlayController::OnTakePuzleItem(PuzleItemBehaviour* /*item*/) {}
+
+void GamePlayController::OnDropPuzleItem(PuzleItemBehaviour* /*item*/) {}
+
+void GamePlayController::OnCloseGameplayScene() {
+  // A departure by van has already finalised the scene.
+  if (_gameplayState == GameplayState::GameOver || _gameplayState == GameplayState::Catched) OnFinalizeGameplay();
+  if (engine::AudioManager::instance) engine::AudioManager::instance->StopAllSounds();
+}
+
+void GamePlayController::OnPlayerHide() {}
+
+void GamePlayController::OnPlayerUnHide() {}
+
+void GamePlayController::OnStartGetAttacked() {
+  if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound2D("player_scream");
+}
+
+void GamePlayController::OnGetCatched() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) {
+    LogWarning("No hay GameManager: la captura no se cuenta");
+    return;
+  }
+  gm->OnPlayerCatched();
+  if (gm->totalLifeAmount - gm->usedLifesAmount < 0) {
+    gm->OnGameOver();
+    SetGameplayState(GameplayState::GameOver);
+    OnGameOver();
+  } else {
+    SetGameplayState(GameplayState::Catched);
+    OnGetCatchedCustom();
+  }
+}
+
+void GamePlayController::OnGetCatchedCustom() {
+  int shed = GameManager::instance ? GameManager::instance->GetSceneID(GameScene::CASETA) : 4;
+  ChangeScene(shed, kCaptureFadeTime);
+}
+
+void GamePlayController::OnArrivingToNewLocation() {
+  StartCoroutine("EnterScenarioCutScene", EnterScenarioCutScene());
+}
+
+void GamePlayController::GameplayEndByPlayer() {
+  OnFinalizeGameplay();
+}
+
+// --- Buttons ------------------------------------------------------------------
+
+void GamePlayController::OnClickInteract() {}
+
+void GamePlayController::OnClickCrawl() {}
+
+void GamePlayController::OnClickDrop() {}
+
+void GamePlayController::OnClickRechargeWeapon() {}
+
+void GamePlayController::ShootTirachinas() {}
+
+void GamePlayController::OnClickHide() {}
+
+void GamePlayController::OnClickPauseButton() {
+  if (GameplayPauseController::instance)
+    GameplayPauseController::instance->OnPaused();
+  else
+    LogWarning("No hay ventana de pausa en esta escena");
+}
+
+void GamePlayController::OnBackToMenuFromPause() {
+  if (GameplayPauseController::instance) GameplayPauseController::instance->BackToMenu();
+  GameplayEndByPlayer();
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnLeaveGame();
+  if (TransitionManager::instance)
+    TransitionManager::instance->FadeOut(kMenuBuildIndex, kBackToMenuFadeTime);
+  else
+    LogWarning("No hay TransitionManager para volver al menú");
+}
+
+// --- Other operations -----------------------------------------------------------
+
+void GamePlayController::OnNewLocationSelected(GameScene destination) {
+  int buildIndex =
+      GameManager::instance ? GameManager::instance->GetSceneID(destination) : static_cast<int>(destination) + 2;
+  if (buildIndex < 0) return;
+  StartCoroutine("LeaveScenarioCutScene", LeaveScenarioCutScene(buildIndex));
+}
+
+void GamePlayController::OnGameOver() {
+  ChangeScene(kGameOverBuildIndex, kCaptureFadeTime);
+}
+
+void GamePlayController::UpdateFog(bool forCutScene, float start, float end) {
+  GameplayRenderSettings& r = renderSettings;
+  if (SelectedMode() == GameMode::EXTREME) {
+    r.fog = true;
+    r.linearFog = true;
+    r.fogColor = engine::Color(0, 0, 0, 1);
+    r.fogStartDistance = forCutScene ? start : 6.0f;
+    r.fogEndDistance = forCutScene ? end : 9.0f;
+    r.farClipPlane = forCutScene ? 45.0f : 15.0f;
+    r.flatBlackAmbient = true;
+    r.skybox = false;
+  } else {
+    r.fog = false;
+    r.farClipPlane = 300.0f;
+    r.flatBlackAmbient = false;
+    r.skybox = true;
+  }
+}
+
+void GamePlayController::OnStartGame() {
+  Trace("On Start Game");
+  if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
+  if (AnalyticsManager::instance) AnalyticsManager::instance->OnStartGame();
+  if (GameManager::instance) GameManager::instance->totalLifeAmount = SelectedMode() == GameMode::EXTREME ? 1 : 3;
+}
+
+void GamePlayController::ScanDelayed() {
+  for (engine::NavMeshSurface* surface : engine().FindObjectsOfType<engine::NavMeshSurface>()) surface->Rescan();
+}
+
+// --- Routines -------------------------------------------------------------------
+
+engine::Routine GamePlayController::TweenToTransform(engine::Handle<engine::Transform> tweenTransform,
+                                                     engine::Handle<engine::Transform> target, float duration) {
+  if (!target) co_return;
+  engine::Vec3 pos = target->position();
+  engine::Vec3 euler = target->eulerAngles();
+  co_await TweenToTransform(tweenTransform, pos, euler, duration);
+}
+
+engine::Routine GamePlayController::TweenToTransform(engine::Handle<engine::Transform> tweenTransform, engine::Vec3 pos,
+                                                     engine::Vec3 euler, float duration) {
+  if (tweenTransform) {
+    engine::tween::Move(tweenTransform.get(), pos, duration);
+    engine::tween::Rotate(tweenTransform.get(), euler, duration);
+  }
+  co_await engine::WaitSeconds{duration};
+}
+
+engine::Routine GamePlayController::EnterScenarioCutScene() {
+  BeforeEnterCutScene();
+  engine::Handle<engine::TimelinePlayer> timeline = enterAnimation;
+  if (!timeline) {
+    AfterEnterCutScene();
+    co_return;
+  }
+  timeline->gameObject()->SetActive(true);
+  double waitTime = timeline->duration();
+  if (scene == GameScene::CASETA && GameManager::instance) {
+    GameManager* gm = GameManager::instance;
+    if (gm->playerCatched && PreviousScene() == gm->GetSceneID(GameScene::CASETA))
+      timeline->SetTime(kShedCaughtAgainStart);
+    if (!gm->playerCatched) waitTime = kShedArrivalWait;
+  }
+  timeline->Play();
+  while (timeline && timeline->isPlaying() && timeline->time() < waitTime && !skipIntro) co_await engine::NextFrame{};
+  if (timeline) {
+    timeline->SetTime(timeline->duration() + 0.05);
+    timeline->Evaluate();
+  }
+  co_await engine::NextFrame{};
+  if (timeline) timeline->gameObject()->SetActive(false);
+  AfterEnterCutScene();
+}
+
+engine::Routine GamePlayController::LeaveScenarioCutScene(int nextGameScene) {
+  BeforeLeaveCutScene();
+  engine::Handle<engine::TimelinePlayer> timeline = leaveAnimation;
+  if (!timeline) {
+    ChangeScene(nextGameScene, leaveSceneFadeTime);
+    co_return;
+  }
+  timeline->gameObject()->SetActive(true);
+  timeline->Play();
+  double waitTime = timeline->duration() - leaveSceneFadeTime;
+  while (timeline && timeline->isPlaying() && timeline->time() < waitTime && !skipIntro) co_await engine::NextFrame{};
+  // The last leaveSceneFadeTime seconds of the timeline play under the fade.
+  ChangeScene(nextGameScene, leaveSceneFadeTime);
+  co_await engine::WaitSeconds{leaveSceneFadeTime};
+  if (timeline) timeline->gameObject()->SetActive(false);
+  AfterLeaveCutScene();
+}
+
+engine::Routine GamePlayController::DoAnimationAction(AnimationActionData data) {
+  Trace("Tween player camara to start point = " + (data.startPoint ? data.startPoint->gameObject()->name() : ""));
+  co_await TweenToTransform(playerCamera, data.startPoint, 0.25f);
+  co_await MakeAnimationTransition(data);
+  co_await engine::NextFrame{};
+}
+
+engine::Routine GamePlayController::MakeAnimationTransition(AnimationActionData data) {
+  const std::string& clipName = data.actionAnimation.name;
+  Trace("Play animation transition of camera :" + clipName);
+  engine::Handle<engine::Transform> camera = playerCamera;
+  engine::Handle<engine::Transform> parent = data.parent ? data.parent : data.startPoint;
+  float length = data.actionAnimation.Length();
+  if (camera) {
+    if (parent) camera->SetParent(parent.get());
+    if (auto* animation = camera->GetComponent<engine::LegacyAnimation>()) {
+      if (!animation->GetClip(clipName)) animation->AddClip(data.actionAnimation);
+      animation->Play(clipName);
+      length = animation->ClipLength(clipName);
+    } else {
+      LogWarning("La cámara del jugador no tiene animación para " + clipName);
+    }
+  }
+  co_await engine::WaitSeconds{length};
+  if (camera) {
+    if (auto* animation = camera->GetComponent<engine::LegacyAnimation>()) animation->Stop();
+    camera->SetParent(nullptr);
+  }
+}
+
+// --- Engine callbacks -------------------------------------------------------------
+
+void GamePlayController::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  TransitionManager* transitions = TransitionManager::instance;
+  if (!transitions || transitions->loading) return;
+  if (transitions->currentLoadedScene.buildIndex <= kMenuBuildIndex) return;
+  OnPauseGameplay();
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+void RegisterGameplayControllerTypes(engine::TypeRegistry& types) {
+  types.RegisterRecord<AnimationActionData>("AnimationActionData");
+  types.RegisterComponent<GamePlayController>("GamePlayController");
+  types.RegisterComponent<GameplayControllerGameOver1>("GameplayControllerGameOver1");
+  types.RegisterComponent<GameplayControllerNeighborhood>("GameplayControllerNeighborhood");
+}
+
+}  // namespace velorin

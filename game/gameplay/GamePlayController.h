@@ -1,0 +1,171 @@
+#pragma once
+// The hub of a gameplay scene. Each location (neighbourhood, shed,
+// cafeteria, warehouse, park, game-over scene) holds exactly one, or one of
+// its location subclasses. It sets the scene up when the game manager says
+// the scene has loaded, plays the arrival and departure cut-scenes, keeps the
+// scene's GameplayState, receives the HUD's button presses and every game
+// event a location may react to (as virtual hooks a location overrides,
+// calling the base first), and turns a capture into a fade to the shed, the
+// neighbourhood or the game-over scene.
+//
+// The controller belongs to its scene and is replaced with it; `instance`
+// is the current one.
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/motion/AnimationClip.h"
+#include "game/core/GameTypes.h"
+#include "game/world/PuzleNames.h"
+
+namespace engine {
+class TimelinePlayer;
+}
+
+namespace velorin {
+
+class UseAnimationAction;
+class PuzleItemBehaviour;
+
+// One authored passage of an animation action: where the camera goes first,
+// what it hangs from while its clip plays, and where the passage ends.
+struct AnimationActionData {
+  engine::Handle<engine::Transform> parent;  // empty: startPoint
+  engine::Handle<engine::Transform> startPoint;
+  engine::Handle<engine::Transform> endPoint;
+  engine::AnimationClip actionAnimation;  // played by name on the player camera
+
+  static void Reflect(engine::TypeBuilder<AnimationActionData>& t);
+};
+
+// The fog and view distance a gameplay scene asks of the renderer. The
+// controller fills it per game mode; the renderer applies it.
+struct GameplayRenderSettings {
+  bool fog = false;
+  bool linearFog = true;
+  engine::Color fogColor = engine::Color(0, 0, 0, 1);
+  float fogStartDistance = 0;
+  float fogEndDistance = 300;
+  // Flat ambient light with a black sky and no skybox; otherwise the scene's own.
+  bool flatBlackAmbient = false;
+  bool skybox = true;
+  // The far clip plane of the player's camera.
+  float farClipPlane = 300;
+};
+
+class GamePlayController : public engine::Component {
+ public:
+  static inline GamePlayController* instance = nullptr;
+
+  const char* typeName() const override { return "GamePlayController"; }
+
+  // Authored.
+  GameScene scene = GameScene::BARRIO;
+  std::string playlistName = "Game";
+  bool logEnabled = false;
+  engine::Handle<engine::TimelinePlayer> enterAnimation;  // may be empty
+  engine::Handle<engine::TimelinePlayer> leaveAnimation;  // may be empty
+  float leaveSceneFadeTime = 2.0f;
+  engine::Handle<engine::GameObject> van_gameplay;
+
+  // Set by the skip button; ends the running cut-scene early.
+  bool skipIntro = false;
+  // The player's main camera; set at initialisation from the player.
+  engine::Handle<engine::Transform> playerCamera;
+  // What UpdateFog last asked of the renderer.
+  GameplayRenderSettings renderSettings;
+
+  GameplayState gameplayState() const { return _gameplayState; }
+  void SetGameplayState(GameplayState state);
+
+  // Hooks, in slot order. A location override calls the base first.
+  virtual void OnInitializeGameplay();
+  virtual void OnStartTutorial();
+  virtual void OnFinishTutorial();
+  virtual void OnFinishSceneTutorial();
+  virtual void SkipIntro();
+  virtual void OnPauseGameplay();
+  virtual void OnContinueGameplay();
+  virtual void OnFinalizeGameplay();
+  virtual void BeforeLeaveCutScene();
+  virtual void AfterLeaveCutScene();
+  virtual void BeforeEnterCutScene();
+  virtual void AfterEnterCutScene();
+  virtual void OnCloseMapSelectionUI();
+  virtual void OnSelectMap(engine::GameObject* item);
+  virtual void OnShowMapSelection();
+  virtual void OnCompletePuzlesOnStart();
+  virtual void OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize);
+  virtual void OnUsePuzleItem(PuzleItemName item);
+  virtual void OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize);
+  virtual void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data);
+  virtual void OnStartAnimationAction(UseAnimationAction* action);
+  virtual void OnEndAnimationAction(UseAnimationAction* action);
+  virtual void OnTakePuzleItem(PuzleItemBehaviour* item);
+  virtual void OnDropPuzleItem(PuzleItemBehaviour* item);
+  virtual void OnCloseGameplayScene();
+  virtual void OnPlayerHide();
+  virtual void OnPlayerUnHide();
+  virtual void OnStartGetAttacked();
+  virtual void OnGetCatched();
+  virtual void OnGetCatchedCustom();
+  virtual void OnArrivingToNewLocation();
+  virtual void GameplayEndByPlayer();
+
+  // Button handlers (UI event keys in the router).
+  void OnClickInteract();        // "interact_clickbutton"
+  void OnClickCrawl();           // "crawl_clickbutton"
+  void OnClickDrop();            // "drop_clickbutton"
+  void OnClickRechargeWeapon();  // "rechargeshoot_clickbutton"
+  void ShootTirachinas();        // "shoot_clickbutton"
+  void OnClickHide();            // "hide_clickbutton"
+  void OnClickPauseButton();     // "pause_clickbutton"
+  void OnBackToMenuFromPause();  // "pause_backtomenu"
+
+  // The map-selection window chose a destination.
+  void OnNewLocationSelected(GameScene destination);
+  // Fades to the game-over scene in 1 s.
+  void OnGameOver();
+  // The fog of the game mode; the distances apply to cut-scenes in EXTREME.
+  void UpdateFog(bool forCutScene, float start, float end);
+  // The start of a new game in its first scene.
+  void OnStartGame();
+  // Re-scans the navigation graph of the scene.
+  void ScanDelayed();
+
+  // Resumable routines.
+  engine::Routine TweenToTransform(engine::Handle<engine::Transform> tweenTransform,
+                                   engine::Handle<engine::Transform> target, float duration);
+  engine::Routine TweenToTransform(engine::Handle<engine::Transform> tweenTransform, engine::Vec3 pos,
+                                   engine::Vec3 euler, float duration);
+  engine::Routine LeaveScenarioCutScene(int nextGameScene);
+  engine::Routine EnterScenarioCutScene();
+  engine::Routine DoAnimationAction(AnimationActionData data);
+  engine::Routine MakeAnimationTransition(AnimationActionData data);
+
+  static void Reflect(engine::TypeBuilder<GamePlayController>& t);
+
+  void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  ~GamePlayController() override;
+
+ protected:
+  // A log line when logEnabled.
+  void Trace(const std::string& line) const;
+  // The member name of the game scene that is loaded.
+  std::string CurrentSceneName() const;
+
+ private:
+  GameplayState _gameplayState = GameplayState::Starting;
+};
+
+// Registers the gameplay controllers and their records with the registry.
+void RegisterGameplayControllerTypes(engine::TypeRegistry& types);
+
+}  // namespace velorin

@@ -1,0 +1,52 @@
+#include "game/gameplay/GameplayPauseController.h"
+
+#include <string>
+
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+
+namespace velorin {
+
+void GameplayPauseController::Reflect(engine::TypeBuilder<GameplayPauseController>& t) {
+  t.Field("window", &GameplayPauseController::window).Field("lifeAmountText", &GameplayPauseController::lifeAmountText);
+}
+
+void GameplayPauseController::Awake() {
+  instance = this;
+}
+
+void GameplayPauseController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GameplayPauseController::~GameplayPauseController() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameplayPauseController::OnPaused() {
+  paused = true;
+  if (window) window->SetActive(true);
+  engine::Time::SetTimeScale(0);
+  if (engine::AudioManager::instance) engine::AudioManager::instance->PauseAllSounds();
+  if (lifeAmountText && GameManager::instance)
+    lifeAmountText->SetText(std::to_string(GameManager::instance->currentLifes()));
+}
+
+void GameplayPauseController::OnContinue() {
+  OnExitPause();
+}
+
+void GameplayPauseController::BackToMenu() {
+  OnExitPause();
+}
+
+void GameplayPauseController::OnExitPause() {
+  engine::Time::SetTimeScale(1);
+  paused = false;
+  if (window) window->SetActive(false);
+  if (engine::AudioManager::instance) engine::AudioManager::instance->ResumeAllSounds();
+}
+
+}  // namespace velorin

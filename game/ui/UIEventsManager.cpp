@@ -1,0 +1,158 @@
+#include "game/ui/UIEventsManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/audio/AudioManager.h"
+#include "game/core/FirstMenuController.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/GameOverWindowController.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/ui/PlayWindowController.h"
+
+namespace velorin {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+template <typename T>
+void With(T* target, const char* what, const std::function<void(T&)>& call) {
+  if (target) {
+    call(*target);
+  } else {
+    engine::Log::Warning("UIEventsManager", std::string("No hay ") + what + " en la escena");
+  }
+}
+
+void Gameplay(const std::function<void(GamePlayController&)>& call) {
+  With<GamePlayController>(GamePlayController::instance, "GamePlayController", call);
+}
+
+using Route = std::function<void(engine::GameObject* item)>;
+
+// The whole key table. Keys whose owners are not part of the game yet are
+// absent and, like any unknown key, do nothing.
+const std::unordered_map<std::string, Route>& Routes() {
+  static const std::unordered_map<std::string, Route> table{
+      // The play window.
+      {"playsettings_clickopen",
+       [](engine::GameObject*) {
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.ShowWindow(); });
+       }},
+      {"playsettings_clickclose",
+       [](engine::GameObject*) {
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.CloseWindow(); });
+       }},
+      {"playsettings_select_ghostmode",
+       [](engine::GameObject*) {
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.OnSelectGameMode(GameMode::GHOST, false); });
+       }},
+      {"playsettings_select_normalmode",
+       [](engine::GameObject*) {
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.OnSelectGameMode(GameMode::NORMAL, false); });
+       }},
+      {"playsettings_select_hardmode",
+       [](engine::GameObject*) {
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.OnSelectGameMode(GameMode::HARD, false); });
+       }},
+      {"playsettings_select_extrememode",
+       [](engine::GameObject*) {
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.OnSelectGameMode(GameMode::EXTREME, false); });
+       }},
+      {"playsettings_clickplay",
+       [](engine::GameObject*) {
+         With<FirstMenuController>(FirstMenuController::instance, "FirstMenuController",
+                                   [](FirstMenuController& m) { m.OnLoadGame(); });
+         With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
+                                    [](PlayWindowController& w) { w.CloseWindow(); });
+       }},
+      // Store pages, through the game manager.
+      {"rate_clickevent",
+       [](engine::GameObject*) {
+         With<GameManager>(GameManager::instance, "GameManager", [](GameManager& g) { g.OpenRateURL(); });
+       }},
+      {"chapter_two_clickbutton",
+       [](engine::GameObject*) {
+         With<GameManager>(GameManager::instance, "GameManager", [](GameManager& g) { g.OnClickChapterTwo(); });
+       }},
+      // The gameplay controller of the current scene (virtual ones reach the location's override).
+      {"interact_clickbutton",
+       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickInteract(); }); }},
+      {"hide_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickHide(); }); }},
+      {"crawl_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickCrawl(); }); }},
+      {"drop_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickDrop(); }); }},
+      {"shoot_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.ShootTirachinas(); }); }},
+      {"rechargeshoot_clickbutton",
+       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickRechargeWeapon(); }); }},
+      {"pause_clickbutton",
+       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickPauseButton(); }); }},
+      {"pause_continue", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnContinueGameplay(); }); }},
+      {"pause_backtomenu",
+       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnBackToMenuFromPause(); }); }},
+      {"skipcutscene_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.SkipIntro(); }); }},
+      {"mapselection_clickitem",
+       [](engine::GameObject* item) { Gameplay([item](GamePlayController& g) { g.OnSelectMap(item); }); }},
+      {"mapselection_back",
+       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnCloseMapSelectionUI(); }); }},
+      // The end windows.
+      {"gameover_backtomenu",
+       [](engine::GameObject*) {
+         With<GameOverWindowController>(GameOverWindowController::instance, "GameOverWindowController",
+                                        [](GameOverWindowController& w) { w.OnBackToMenu(); });
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+void UIEventsManager::Reflect(engine::TypeBuilder<UIEventsManager>& t) {
+  t.Field("logEnabled", &UIEventsManager::logEnabled, false);
+}
+
+void UIEventsManager::Awake() {
+  if (instance && instance != this) {
+    // A second copy (its scene opened again) stays inert: the first keeps the run.
+    LogWarning("ya existe un UIEventsManager; este queda inactivo");
+    return;
+  }
+  instance = this;
+  if (!gameObject()->transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void UIEventsManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+UIEventsManager::~UIEventsManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIEventsManager::OnClickedUI(const std::string& key, engine::GameObject* item, const std::string& soundName) {
+  if (!soundName.empty() && engine::AudioManager::instance) engine::AudioManager::instance->PlaySound2D(soundName);
+  const std::string lowered = Lower(key);
+  if (logEnabled) LogInfo("UI event " + lowered);
+  Dispatch(lowered, item);
+}
+
+bool UIEventsManager::Dispatch(const std::string& key, engine::GameObject* item) {
+  const auto& routes = Routes();
+  auto it = routes.find(key);
+  if (it == routes.end()) return false;
+  it->second(item);
+  return true;
+}
+
+}  // namespace velorin

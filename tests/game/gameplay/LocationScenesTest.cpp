@@ -1,0 +1,122 @@
+// The shipped gameplay scenes (build indices 3 to 8) as the game loads them.
+
+#include <gtest/gtest.h>
+
+#include "TimelineProbe.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Marker.h"
+#include "engine/core/Tags.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/ui/UISystem.h"
+#include "game/GameAssets.h"
+#include "game/GameScenes.h"
+#include "game/gameplay/GameOverWindowController.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/GameplayControllerGameOver1.h"
+#include "game/gameplay/GameplayControllerNeighborhood.h"
+#include "game/gameplay/GameplayPauseController.h"
+
+namespace velorin {
+namespace {
+
+class LocationScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsole(false);
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view cat, std::string_view msg) {
+      if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
+    });
+    engine = std::make_unique<engine::Engine>();
+    ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));  // the windows' sprites and fonts
+    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+    RegisterGameScenes(*engine);
+  }
+  void TearDown() override {
+    engine.reset();
+    engine::Layers::Reset();
+    engine::Tags::Reset();
+    engine::Log::RemoveSink(sink_);
+    engine::Log::SetConsole(true);
+  }
+
+  void Load(int buildIndex) {
+    engine->scenes().LoadScene(buildIndex);
+    engine->Step(1 / 60.0f);
+    engine->Step(1 / 60.0f);  // Start: the navigation surface builds
+  }
+  engine::GameObject* Find(const std::string& name) const {
+    for (const auto& o : engine->objects())
+      if (o->name() == name) return o.get();
+    return nullptr;
+  }
+
+  std::unique_ptr<engine::Engine> engine;
+  std::vector<std::string> problems;
+
+ private:
+  int sink_ = 0;
+};
+
+TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWalkableFloor) {
+  for (int index = kNeighbourhoodScene; index <= kParkScene; ++index) {
+    SCOPED_TRACE(GameSceneFiles()[index].path);
+    Load(index);
+    auto controllers = engine->FindObjectsOfType<GamePlayController>();
+    ASSERT_EQ(controllers.size(), 1u) << "exactly one gameplay controller";
+    GamePlayController* gc = controllers[0];
+    EXPECT_EQ(GamePlayController::instance, gc);
+    EXPECT_EQ(int(gc->scene) + 2, index) << "the controller knows which location it is";
+    EXPECT_EQ(gc->playlistName, "Game");
+    ASSERT_TRUE(gc->van_gameplay);
+    EXPECT_TRUE(gc->van_gameplay->activeInHierarchy());
+    for (engine::TimelinePlayer* t : {gc->enterAnimation.get(), gc->leaveAnimation.get()}) {
+      ASSERT_NE(t, nullptr);
+      EXPECT_FALSE(test::ObjectOf(t)->activeSelf()) << "cut-scenes wait switched off";
+      EXPECT_NE(test::ObjectOf(t), gc->gameObject()) << "switching a cut-scene off must not stop the controller";
+    }
+    EXPECT_GT(test::DurationOf(gc->leaveAnimation.get()), gc->leaveSceneFadeTime)
+        << "the departure shows the van leaving before the fade covers it";
+    EXPECT_NE(Find("PlayerStart"), nullptr);
+    EXPECT_NE(Find("RodStart"), nullptr);
+    ASSERT_NE(GameplayPauseController::instance, nullptr) << "every location has its pause window";
+    ASSERT_TRUE(GameplayPauseController::instance->window && GameplayPauseController::instance->lifeAmountText);
+    EXPECT_FALSE(GameplayPauseController::instance->window->activeSelf()) << "closed until the pause button";
+    auto surfaces = engine->FindObjectsOfType<engine::NavMeshSurface>();
+    ASSERT_EQ(surfaces.size(), 1u);
+    EXPECT_NE(surfaces[0]->mesh(), nullptr) << "the greybox gives Rod a navigation mesh";
+  }
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(LocationScenes, TheNeighbourhoodStartsInItsRoomWithTheWindowAsTheWayOut) {
+  Load(kNeighbourhoodScene);
+  EXPECT_NE(dynamic_cast<GameplayControllerNeighborhood*>(GamePlayController::instance), nullptr)
+      << "the neighbourhood's own controller: a capture there reloads it";
+  engine::GameObject* start = Find("PlayerStart");
+  engine::GameObject* window = Find("StartRoomWindow");
+  engine::GameObject* room = Find("StartRoom");
+  ASSERT_TRUE(start && window && room);
+  EXPECT_TRUE(start->transform()->IsChildOf(room->transform()) ||
+              std::abs(start->transform()->position().y - room->transform()->position().y) < 0.5f)
+      << "the player starts up in the room";
+  EXPECT_TRUE(window->transform()->IsChildOf(room->transform()));
+  EXPECT_NE(Find("StartRoomWall_S_Sill"), nullptr) << "the window is an opening in the room's front wall";
+  EXPECT_NE(Find("StartRoomWall_S_Top"), nullptr);
+}
+
+TEST_F(LocationScenes, TheGameOverSceneHasItsCutSceneAndItsWindow) {
+  Load(kGameOverScene);
+  auto* gc = dynamic_cast<GameplayControllerGameOver1*>(GamePlayController::instance);
+  ASSERT_NE(gc, nullptr);
+  EXPECT_EQ(gc->scene, GameScene::GAMEOVER1);
+  ASSERT_TRUE(gc->gameOverCutScene);
+  EXPECT_GT(test::DurationOf(gc->gameOverCutScene.get()), 3.0f);
+  EXPECT_FALSE(test::ObjectOf(gc->gameOverCutScene.get())->activeSelf());
+  ASSERT_NE(GameOverWindowController::instance, nullptr);
+  ASSERT_TRUE(GameOverWindowController::instance->window);
+  EXPECT_FALSE(GameOverWindowController::instance->window->activeSelf()) << "shown only after the cut-scene";
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+}  // namespace
+}  // namespace velorin

@@ -1,0 +1,464 @@
+#!/usr/bin/env python3
+"""Writes the first greybox layout of the gameplay scenes (build indices 3 to 8).
+
+Every solid piece is a box: an object whose scale is its size, with a
+navigation geometry box of unit size, so Rod's navigation mesh sees it; the
+renderer and physics give the same objects a cube mesh and a box collider.
+Each location gets its gameplay controller, a van, start points, an arrival
+and a departure cut-scene (timelines of the van driving in and out, watched
+by a cut-scene camera) and a navigation surface. The game-over scene gets
+its cut-scene and its controller.
+
+Run from the repository root:  python3 tools/make_greybox_scenes.py
+The output is meant to be edited by hand afterwards; rerunning overwrites it.
+"""
+
+import json
+import os
+
+import make_menu_scenes as ui
+
+SCENES_DIR = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
+
+
+class Scene:
+    def __init__(self):
+        self.next_id = 1
+
+    def new_id(self):
+        i = self.next_id
+        self.next_id += 1
+        return i
+
+
+def obj(name, position=None, children=None, components=None, tag=None, active=True, scale=None, rotation=None,
+        oid=None):
+    o = {"name": name}
+    if oid is not None:
+        o["id"] = oid
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = [float(v) for v in position]
+    if rotation is not None:
+        o["rotation"] = [float(v) for v in rotation]
+    if scale is not None:
+        o["scale"] = [float(v) for v in scale]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(name, center, size, tag=None, oid=None):
+    """A solid box: the object's scale is its size."""
+    return obj(name, center, tag=tag, scale=size, oid=oid,
+               components=[{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}])
+
+
+def marker(name, position, label, rotation=None):
+    return obj(name, position, rotation=rotation, components=[{"type": "Marker", "fields": {"label": label}}])
+
+
+def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gaps=None):
+    """Four walls around a rectangle; gaps: {side: (offset, gap width, gap top)} leaves an opening."""
+    cx, cy, cz = center
+    out = []
+    sides = {
+        "N": ((cx, cz + depth / 2), width, True),
+        "S": ((cx, cz - depth / 2), width, True),
+        "E": ((cx + width / 2, cz), depth, False),
+        "W": ((cx - width / 2, cz), depth, False),
+    }
+    gaps = gaps or {}
+    for side, ((x, z), length, along_x) in sides.items():
+        def piece(suffix, a, b, y0, y1):
+            mid = (a + b) / 2
+            size_len = b - a
+            if size_len <= 0.01 or y1 - y0 <= 0.01:
+                return None
+            pos = (x + mid, cy + (y0 + y1) / 2, z) if along_x else (x, cy + (y0 + y1) / 2, z + mid)
+            size = (size_len, y1 - y0, thickness) if along_x else (thickness, y1 - y0, size_len)
+            return box(f"{prefix}_{side}{suffix}", pos, size, tag=tag)
+
+        half = length / 2
+        if side not in gaps:
+            out.append(piece("", -half, half, 0, height))
+            continue
+        offset, gap, top, bottom = gaps[side]
+        a, b = offset - gap / 2, offset + gap / 2
+        for p in (piece("_A", -half, a, 0, height), piece("_B", b, half, 0, height),
+                  piece("_Top", a, b, top, height), piece("_Sill", a, b, 0, bottom)):
+            if p:
+                out.append(p)
+    return out
+
+
+def curve(*keys):
+    return {"keys": [[float(t), float(v)] for t, v in keys]}
+
+
+def van(scene, position, yaw, oid):
+    """The van standing in the location: body, cabin, rear doors and the map inside."""
+    return obj("Van", position, rotation=(0, yaw, 0), oid=oid, children=[
+        box("VanBody", (0, 1.2, -0.4), (2.0, 2.0, 3.6)),
+        box("VanCabin", (0, 0.9, 2.0), (2.0, 1.4, 1.2)),
+        marker("VanRearDoors", (0, 1.2, -2.25), "the rear doors the player climbs in by"),
+        marker("VanMap", (0, 1.4, 1.2), "the van's map: reading it chooses the next destination"),
+        marker("VanExit", (0, 0.05, -3.2), "where the player stands after getting out of the van"),
+    ])
+
+
+def travel_cutscenes(scene, van_id, van_pos, yaw, camera_pos, camera_rot, arrive_ids, leave_ids,
+                     arrival_extra=None):
+    """The van drives in (arrival) and out (departure), seen from a fixed camera."""
+    import math
+    fwd = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
+    vx, _, vz = van_pos
+
+    def along(d):
+        return (vx + fwd[0] * d, vz + fwd[1] * d)
+
+    far_in, far_out = along(-25), along(30)
+    arrive_timeline = {
+        "animationTracks": [{"target": van_id, "clips": [{"clip": {"name": "VanArrives", "curves": [
+            {"path": "", "property": "PositionX", "curve": curve((0, far_in[0]), (4.0, vx))},
+            {"path": "", "property": "PositionZ", "curve": curve((0, far_in[1]), (4.0, vz))},
+        ]}}]}],
+        "cameraTracks": [{"shots": [{"start": 0, "end": 5.0, "camera": arrive_ids["camera"]}]}],
+        "audioTracks": [{"cues": [{"time": 0.2, "group": "kart_engine", "at": van_id}]}],
+    }
+    if arrival_extra:
+        arrival_extra(arrive_timeline, arrive_ids)
+    leave_timeline = {
+        "animationTracks": [{"target": van_id, "clips": [{"clip": {"name": "VanLeaves", "curves": [
+            {"path": "", "property": "PositionX", "curve": curve((0.5, vx), (5.0, far_out[0]))},
+            {"path": "", "property": "PositionZ", "curve": curve((0.5, vz), (5.0, far_out[1]))},
+        ]}}]}],
+        "cameraTracks": [{"shots": [{"start": 0, "end": 5.0, "camera": leave_ids["camera"]}]}],
+        "audioTracks": [{"cues": [{"time": 0.3, "group": "kart_engine", "at": van_id}]}],
+    }
+    arrive_children = [obj("ArrivalCamera", camera_pos, rotation=camera_rot, oid=arrive_ids["camera"])]
+    if arrival_extra:
+        arrive_children += arrive_ids.get("extraChildren", [])
+    arrival = obj("ArrivalCutScene", active=False, oid=arrive_ids["object"], children=arrive_children,
+                  components=[{"type": "TimelinePlayer", "id": arrive_ids["player"],
+                               "fields": {"timeline": arrive_timeline}}])
+    departure = obj("DepartureCutScene", active=False, oid=leave_ids["object"],
+                    children=[obj("DepartureCamera", camera_pos, rotation=camera_rot, oid=leave_ids["camera"])],
+                    components=[{"type": "TimelinePlayer", "id": leave_ids["player"],
+                                 "fields": {"timeline": leave_timeline}}])
+    return arrival, departure
+
+
+def ui_ids(scene):
+    """Object and component ids for the interface, drawn from the scene's own counter."""
+    return scene.new_id
+
+
+def pause_window(scene):
+    """The pause window of a location, and the pause button that opens it.
+
+    The button stands in for the HUD's pause button until the HUD exists."""
+    new_id = ui_ids(scene)
+    window, lives_text = new_id(), new_id()
+    panel = ui.obj("Panel", ui.place([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 640]), [
+        ui.image(ui.PANEL, "panel_rounded.png", sliced=True, raycast=True),
+    ], [
+        ui.obj("Outline", ui.stretch(), [ui.image("#f2b45a59", "panel_outline.png", sliced=True)]),
+        ui.label("Title", ui.place([0.5, 0], [0.5, 0], [0, 56], [800, 96]), "pause_title", 64, ui.CREAM,
+                 bold=True),
+        ui.obj("Lives", ui.place([0.5, 0], [0.5, 0], [0, 190], [440, 110]), [
+            ui.image("#251e4dd9", "panel_rounded.png", sliced=True),
+        ], [
+            ui.obj("Heart", ui.place([0, 0.5], [0.5, 0.5], [64, 0], [64, 64]), [ui.image(ui.ROSE, "icon_heart.png")]),
+            ui.label("Caption", ui.place([0, 0.5], [0, 0.5], [112, 0], [220, 80]), "lives_left", 32, ui.CREAM,
+                     "MiddleLeft"),
+            ui.obj("LifeAmount", ui.place([1, 0.5], [1, 0.5], [-32, 0], [80, 96]),
+                   [ui.text(60, ui.AMBER, "MiddleRight", "3", bold=True, cid=lives_text)]),
+        ]),
+        ui.button("ContinueButton", ui.place([0.5, 1], [0.5, 1], [0, -176], [560, 112]), "pause_continue",
+                  "pause_continue", ui.AMBER, ui.INK, font=48, icon="icon_play.png"),
+        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 104]), "pause_backtomenu",
+                  "pause_backtomenu", ui.SECONDARY, ui.CREAM, font=42, icon="icon_arrow_left.png"),
+    ])
+    button = ui.button("PauseButton", ui.place([1, 0], [1, 0], [-40, 40], [104, 104]), "pause_clickbutton", None,
+                       ui.SECONDARY, ui.CREAM,
+                       children=[ui.obj("Icon", ui.stretch(24, 24, 24, 24), [ui.image(ui.CREAM, "icon_pause.png")])])
+    shade = ui.obj("PauseWindow", ui.stretch(), [ui.image("#0b0a1ab3", raycast=True)], [panel], active=False,
+                   oid=window)
+    return ui.obj("PauseInterface", ui.stretch(), [
+        ui.canvas(50),
+        ui.comp("GameplayPauseController", {"window": window, "lifeAmountText": lives_text}),
+    ], [button, shade])
+
+
+def gameover_window(scene):
+    """The window shown after the game-over cut-scene; its one button goes back to the menu."""
+    window = scene.new_id()
+    panel = ui.obj("Panel", ui.place([0.5, 1], [0.5, 1], [0, -80], [900, 360]), [
+        ui.image(ui.PANEL, "panel_rounded.png", sliced=True, raycast=True),
+    ], [
+        ui.obj("Outline", ui.stretch(), [ui.image("#c25a6780", "panel_outline.png", sliced=True)]),
+        ui.label("Title", ui.place([0.5, 0], [0.5, 0], [0, 48], [800, 110]), "gameover_title", 76, ui.CREAM,
+                 bold=True, shadow="#000000b3"),
+        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 112]), "gameover_backtomenu",
+                  "pause_backtomenu", ui.AMBER, ui.INK, font=46, icon="icon_arrow_left.png"),
+    ])
+    return ui.obj("GameOverWindowController", ui.stretch(), [
+        ui.canvas(50),
+        ui.comp("GameOverWindowController", {"window": window}),
+    ], [ui.obj("GameOverWindow", ui.stretch(), [], [panel], active=False, oid=window)])
+
+
+def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_pos, camera_rot, player_start,
+             rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None):
+    s = Scene()
+    van_id = s.new_id()
+    arrive = {"object": s.new_id(), "player": s.new_id(), "camera": s.new_id()}
+    leave = {"object": s.new_id(), "player": s.new_id(), "camera": s.new_id()}
+    if extra_ids:
+        extra_ids(s, arrive)
+    arrival, departure = travel_cutscenes(s, van_id, van_pos, van_yaw, camera_pos, camera_rot, arrive, leave,
+                                          arrival_extra)
+    controller = obj("GameplayController", components=[{"type": controller_type, "fields": {
+        "scene": game_scene,
+        "enterAnimation": arrive["player"],
+        "leaveAnimation": leave["player"],
+        "van_gameplay": van_id,
+    }}])
+    root = obj(scene_name, children=[
+        controller,
+        obj("Navigation", components=[{"type": "NavMeshSurface"}]),
+        floor,
+        marker("PlayerStart", player_start, "where the player starts"),
+        marker("RodStart", rod_start, "where Rod starts"),
+        van(s, van_pos, van_yaw, van_id),
+        arrival,
+        departure,
+        pause_window(s),
+    ] + content)
+    return {"kind": "scene", "version": 1, "objects": [root]}
+
+
+def barrio():
+    # The neighbourhood: a street between gardens, the player's house with
+    # the start room upstairs, whose window is the way out.
+    house = obj("PlayerHouse", (-10, 0, 12), children=[
+        box("GroundFloor", (0, 1.5, 0), (8, 3, 8), tag="HardSurface"),
+        obj("StartRoom", (0, 3, 0), children=walls("StartRoomWall", (0, 0, 0), 7.6, 7.6, gaps={
+            "S": (0.0, 1.2, 2.2, 1.0),
+        }) + [
+            box("Bed", (-2.4, 0.3, 2.2), (1.6, 0.6, 2.2)),
+            box("Wardrobe", (2.9, 1.1, 2.6), (1.2, 2.2, 2.0)),
+            box("Desk", (2.6, 0.4, -1.6), (1.6, 0.8, 0.8)),
+            marker("StartRoomWindow", (0, 1.6, -3.8), "the start room's window: opened, then the rope is tied to it"),
+            marker("RopeTop", (0, 1.0, -3.5), "where the rope is tied (the top of the climb down)"),
+        ]),
+        marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
+    ])
+    content = [
+        box("Street", (0, 0.01, 0), (60, 0.02, 10), tag="HardSurface"),
+        box("Pavement_N", (0, 0.08, 6), (60, 0.16, 2), tag="HardSurface"),
+        box("Pavement_S", (0, 0.08, -6), (60, 0.16, 2), tag="HardSurface"),
+        house,
+        box("House_B", (4, 3, 14), (9, 6, 8), tag="HardSurface"),
+        box("House_C", (18, 3, 14), (9, 6, 8), tag="HardSurface"),
+        box("House_D", (-12, 3, -14), (10, 6, 8), tag="HardSurface"),
+        box("House_E", (10, 3, -14), (10, 6, 8), tag="HardSurface"),
+        box("Fence_PlayerGarden_W", (-14.5, 0.6, 8), (0.1, 1.2, 4)),
+        box("Fence_PlayerGarden_E", (-5.5, 0.6, 8), (0.1, 1.2, 4)),
+        box("DogHouse", (-7.5, 0.6, 9.2), (1.2, 1.2, 1.4)),
+        box("Car_Parked", (14, 0.75, 3), (1.9, 1.5, 4.3)),
+        box("Bin_1", (-3, 0.5, 7.2), (0.7, 1.0, 0.7)),
+        box("Bin_2", (8, 0.5, -7.2), (0.7, 1.0, 0.7)),
+    ] + walls("Boundary", (0, 0, 0), 60, 60, height=4)
+    return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
+                    van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
+                    player_start=(-10, 3.05, 13.5), rod_start=(18, 0.05, 8),
+                    controller_type="GameplayControllerNeighborhood")
+
+
+def caseta():
+    # The shed where Rod locks the player: a door to the yard and a window.
+    shed = obj("Shed", (0, 0, 0), children=walls("ShedWall", (0, 0, 0), 8, 6, gaps={
+        "S": (0.0, 1.0, 2.1, 0.0),   # the door
+        "E": (0.5, 1.0, 2.0, 1.0),   # the window
+    }) + [
+        box("ShedFloor", (0, 0.05, 0), (8, 0.1, 6), tag="HardSurface"),
+        box("ShedRoof", (0, 3.1, 0), (8.4, 0.2, 6.4)),
+        box("Workbench", (-2.8, 0.45, 2.2), (2.0, 0.9, 0.8)),
+        box("Shelves", (2.8, 1.0, 2.6), (2.0, 2.0, 0.5)),
+        box("Crate", (-3.0, 0.4, -1.8), (0.8, 0.8, 0.8)),
+        marker("ShedDoor", (0, 1.0, -3.0), "the shed's door, locked until the cables are joined"),
+        marker("ShedWindow", (4.0, 1.5, 0.5), "the shed's window: broken with the ball, later boarded up"),
+        marker("Cables", (-3.8, 1.2, 0), "the cut cables by the door mechanism"),
+        marker("WakeUpPoint", (-1.5, 0.15, 1.0), "where the player wakes up after a capture"),
+    ])
+    content = [shed,
+               box("Yard", (0, 0.01, -8), (30, 0.02, 12), tag="StonesFloor"),
+               box("WoodPile", (-6, 0.5, -4), (2.0, 1.0, 1.2)),
+               box("Tree_1", (8, 2.5, 6), (0.6, 5, 0.6)),
+               box("Tree_2", (-9, 2.5, 5), (0.6, 5, 0.6))] + walls("Boundary", (0, 0, 0), 40, 40, height=3)
+
+    def second_camera(s, arrive):
+        arrive["second"] = s.new_id()
+        arrive["extraChildren"] = [obj("SecondCutSceneCamera", (-2.5, 1.6, 2.0), rotation=(20, 140, 0),
+                                       oid=arrive["second"])]
+
+    def caught_part(timeline, arrive):
+        # From 5 s on: inside the shed, where a caught player wakes up.
+        timeline["cameraTracks"][0]["shots"].append({"start": 5.0, "end": 9.0, "camera": arrive["second"]})
+        timeline["audioTracks"][0]["cues"].append({"time": 5.5, "group": "rod_laugh"})
+
+    return location("Caseta", "CASETA", box("Floor", (0, -0.5, 0), (40, 1, 40), tag="Grass"), content,
+                    van_pos=(4, 0, -10), van_yaw=90, camera_pos=(-4, 2.0, -14), camera_rot=(5, 30, 0),
+                    player_start=(-1.5, 0.15, 1.0), rod_start=(6, 0.05, -6), arrival_extra=caught_part,
+                    extra_ids=second_camera)
+
+
+def cafeteria():
+    content = walls("CafeteriaWall", (0, 0, 4), 24, 18, gaps={"S": (0.0, 2.0, 2.4, 0.0)}) + [
+        box("CafeteriaFloor", (0, 0.05, 4), (24, 0.1, 18), tag="HardSurface"),
+        box("Counter", (-4, 0.55, 8), (8, 1.1, 1.0)),
+        box("CashRegister", (-6, 1.3, 8), (0.5, 0.4, 0.4)),
+        box("Table_1", (2, 0.38, 0), (1.2, 0.76, 1.2)),
+        box("Table_2", (6, 0.38, 0), (1.2, 0.76, 1.2)),
+        box("Table_3", (2, 0.38, 4), (1.2, 0.76, 1.2)),
+        box("Table_4", (6, 0.38, 4), (1.2, 0.76, 1.2)),
+        box("RoomWall_1", (-4, 1.5, 11), (0.2, 3, 4)),
+        box("RoomWall_2", (2, 1.5, 11), (0.2, 3, 4)),
+        box("RoomWall_3", (8, 1.5, 11), (0.2, 3, 4)),
+        marker("LockedRoom_1", (-7, 0.05, 11), "locked room 1, opened by the worker's card"),
+        marker("LockedRoom_2", (-1, 0.05, 11), "locked room 2, opened by the worker's card"),
+        marker("LockedRoom_3", (5, 0.05, 11), "locked room 3, opened by the worker's card"),
+        marker("ShiftRoster", (10, 1.5, 12.8), "the shift roster on the staff room wall"),
+        box("WasteBin_1", (-10, 0.4, 2), (0.5, 0.8, 0.5)),
+        box("WasteBin_2", (10, 0.4, 2), (0.5, 0.8, 0.5)),
+        box("WasteBin_3", (0, 0.4, 9), (0.5, 0.8, 0.5)),
+        box("Garage", (-20, 2, 4), (8, 4, 0.2)),
+        marker("GarageDoor", (-12, 1.2, 6), "the garage door towards the warehouse, locked by a key"),
+        box("Parking", (0, 0.01, -10), (40, 0.02, 10), tag="HardSurface"),
+    ] + walls("Boundary", (0, 0, 0), 50, 40, height=3)
+    return location("Cafeteria", "CAFETERIA", box("Floor", (0, -0.5, 0), (50, 1, 40), tag="HardSurface"),
+                    content, van_pos=(6, 0, -10), van_yaw=-90, camera_pos=(-2, 2.2, -16), camera_rot=(5, 20, 0),
+                    player_start=(6, 0.05, -13), rod_start=(-8, 0.05, 6))
+
+
+def almacen():
+    content = walls("WarehouseWall", (0, 0, 5), 40, 30, height=8, gaps={"S": (8.0, 5.0, 4.5, 0.0)}) + [
+        box("WarehouseFloor", (0, 0.05, 5), (40, 0.1, 30), tag="HardSurface"),
+        box("Shelving_1", (-12, 2, 8), (1.2, 4, 12)),
+        box("Shelving_2", (-6, 2, 8), (1.2, 4, 12)),
+        box("Scaffold_1", (4, 2.5, 12), (3, 5, 1.5)),
+        box("Scaffold_2", (12, 2.5, 12), (3, 5, 1.5)),
+        obj("GuardOffice", (-14, 0, -6), children=walls("OfficeWall", (0, 0, 0), 6, 5, gaps={
+            "E": (0.0, 1.0, 2.1, 0.0)}) + [marker("OfficeDoor", (3, 1.0, 0), "the guard's office door (locked)")]),
+        marker("SpotlightWire", (0, 7.5, 4), "the wire holding the spotlight"),
+        box("KartGarage", (14, 1.5, -4), (6, 3, 0.2)),
+        marker("KartGarageButton", (16.5, 2.2, -3.9), "the button that opens the kart garage"),
+        marker("Kart", (14, 0.05, -7), "where the kart waits"),
+        marker("PetrolPump", (-16, 0.05, -14), "the petrol pump"),
+        box("Yard", (0, 0.01, -15), (40, 0.02, 10), tag="StonesFloor"),
+    ] + walls("Boundary", (0, 0, 0), 50, 46, height=3)
+    return location("Almacen", "ALMACEN", box("Floor", (0, -0.5, 0), (50, 1, 46), tag="HardSurface"), content,
+                    van_pos=(4, 0, -15), van_yaw=90, camera_pos=(-4, 2.2, -20), camera_rot=(5, 30, 0),
+                    player_start=(4, 0.05, -18.5), rod_start=(-4, 0.05, 10))
+
+
+def parque():
+    trees = [box(f"Tree_{i + 1}", p, (0.7, 6, 0.7)) for i, p in enumerate([
+        (-20, 3, 18), (-14, 3, 22), (-22, 3, -10), (18, 3, 20), (22, 3, -16), (-6, 3, -22), (10, 3, -22)])]
+    content = trees + [
+        box("Path_NS", (0, 0.01, 0), (4, 0.02, 56), tag="StonesFloor"),
+        box("Path_EW", (0, 0.01, 0), (56, 0.02, 4), tag="StonesFloor"),
+        box("Bench_1", (4, 0.25, 8), (2, 0.5, 0.6)),
+        box("Bench_2", (-4, 0.25, -8), (2, 0.5, 0.6)),
+        box("Fountain", (0, 0.5, 0), (3, 1, 3), tag="StonesFloor"),
+        box("Crane", (14, 4, 10), (1.5, 8, 1.5)),
+        marker("CraneLever_1", (11, 1.0, 7), "crane lever 1"),
+        marker("CraneLever_2", (12, 1.0, 7), "crane lever 2"),
+        marker("CraneLever_3", (13, 1.0, 7), "crane lever 3"),
+        box("VendingMachine", (-10, 1, 6), (1, 2, 0.8)),
+        box("GuardHut", (-14, 1.5, -14), (4, 3, 4)),
+        marker("Jacket_1", (-12, 1.2, -12), "the guard's jacket 1"),
+        marker("Jacket_2", (6, 1.2, 14), "the guard's jacket 2"),
+        marker("Jacket_3", (16, 1.2, -10), "the guard's jacket 3"),
+        box("PipeHatch", (20, 0.5, 4), (1.2, 1.0, 0.2)),
+    ] + walls("Boundary", (0, 0, 0), 60, 60, height=3)
+    return location("Parque", "PARQUE", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
+                    van_pos=(-4, 0, -26), van_yaw=90, camera_pos=(-10, 2.2, -20), camera_rot=(8, 120, 0),
+                    player_start=(-4, 0.05, -22.5), rod_start=(10, 0.05, 10))
+
+
+def gameover():
+    # Rod's cellar: the caught player sits tied to a chair while the camera
+    # closes in; then the game-over window.
+    s = Scene()
+    timeline_object, timeline_player, camera, lamp, rod = (s.new_id() for _ in range(5))
+    timeline = {
+        "animationTracks": [{"target": camera, "clips": [{"clip": {"name": "CloseIn", "curves": [
+            {"path": "", "property": "PositionZ", "curve": curve((0, -4.5), (7.5, -1.6))},
+            {"path": "", "property": "PositionY", "curve": curve((0, 2.2), (7.5, 1.5))},
+            {"path": "", "property": "RotationX", "curve": curve((0, 18), (7.5, 8))},
+        ]}}]}],
+        "activationTracks": [{"target": lamp, "ranges": [{"start": 0, "end": 2.8}, {"start": 3.0, "end": 5.6},
+                                                         {"start": 5.75, "end": 8.0}],
+                              "postPlayback": "Active"}],
+        "cameraTracks": [{"shots": [{"start": 0, "end": 8.0, "camera": camera}]}],
+        "audioTracks": [{"cues": [{"time": 1.0, "group": "rod_laugh", "at": rod},
+                                  {"time": 5.0, "group": "rod_rude_talk", "at": rod}]}],
+    }
+    content = walls("CellarWall", (0, 0, 0), 10, 10) + [
+        box("Floor", (0, -0.5, 0), (10, 1, 10), tag="StonesFloor"),
+        box("Ceiling", (0, 3.1, 0), (10, 0.2, 10)),
+        box("Chair", (0, 0.45, 1.5), (0.6, 0.9, 0.6)),
+        box("Table", (2.5, 0.4, 2.5), (1.4, 0.8, 0.8)),
+        marker("CaughtPlayer", (0, 1.2, 1.5), "the caught player, tied to the chair"),
+        obj("Rod", (1.2, 0.05, 2.6), oid=rod, components=[{"type": "Marker", "fields": {
+            "label": "Rod, standing over the player"}}]),
+        obj("Lamp", (0, 2.8, 1.0), oid=lamp, components=[{"type": "Marker", "fields": {
+            "label": "the flickering lamp"}}]),
+        marker("PlayerStart", (0, 0.05, -2.0), "where the player starts"),
+        obj("GameOverCutScene", active=False, oid=timeline_object,
+            children=[obj("CutSceneCamera", (0, 2.2, -4.5), rotation=(18, 0, 0), oid=camera)],
+            components=[{"type": "TimelinePlayer", "id": timeline_player, "fields": {"timeline": timeline}}]),
+        gameover_window(s),
+        obj("GameplayController", components=[{"type": "GameplayControllerGameOver1", "fields": {
+            "scene": "GAMEOVER1", "gameOverCutScene": timeline_player}}]),
+    ]
+    return {"kind": "scene", "version": 1, "objects": [obj("GameOver1", children=content)]}
+
+
+def dump(value, indent=0):
+    """Two-space indents; short lists of numbers on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dump(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if not value:
+            return "[]"
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        items = [f"{pad}  {dump(v, indent + 1)}" for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def main():
+    for name, make in (("Barrio", barrio), ("Caseta", caseta), ("Cafeteria", cafeteria), ("Almacen", almacen),
+                       ("Parque", parque), ("GameOver1", gameover)):
+        path = os.path.join(SCENES_DIR, name + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(dump(make()) + "\n")
+        print("wrote", os.path.normpath(path))
+
+
+if __name__ == "__main__":
+    main()
