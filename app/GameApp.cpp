@@ -111,19 +111,19 @@ int RunGame(const Options& options) {
     return 1;
   }
   engine.scenes().LoadScene(first);
-  // A frame of no time loads the first scene, so that game time 0 already shows it.
-  engine.Step(0);
-  std::unique_ptr<PlaytestRunner> runner;
-  if (playtest) runner = std::make_unique<PlaytestRunner>(engine, std::move(*playtest));
 
   bool screenshotDone = false, screenshotOk = true;
   if (!options.screenshot.empty()) {
+    // A frame of no time loads the first scene, so that game time 0 already shows it.
+    engine.Step(0);
     render->screenshotTaken.AddListener([&](const std::string&, bool ok) {
       screenshotDone = true;
       screenshotOk = ok;
     });
     render->CaptureScreenshot(options.screenshot, options.screenshotAt);
   }
+  std::unique_ptr<PlaytestRunner> runner;
+  if (playtest) runner = std::make_unique<PlaytestRunner>(engine, std::move(*playtest));
 
   constexpr float kFixedFrame = 1.0f / 60.0f;
   const double limit = options.seconds ? *options.seconds : -1.0;
@@ -133,7 +133,7 @@ int RunGame(const Options& options) {
       if (runner) runner->Fail(engine::Str("--seconds ", limit, " ran out before the playtest ended"));
       break;
     }
-    // A headless screenshot ends the run, unless --seconds asks for more or a playtest runs.
+    // A headless screenshot ends the run, unless --seconds or a playtest asks for more.
     if (options.headless && screenshotDone && limit < 0 && !runner) break;
     auto workStart = std::chrono::steady_clock::now();
     if (options.headless) {
@@ -161,7 +161,13 @@ int RunGame(const Options& options) {
   if (options.fpsReport)
     std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
                 engine.screen().height);
-  int exitCode = screenshotOk ? 0 : 1;
+  int exitCode = 0;
+  if (!options.screenshot.empty() && !screenshotDone) {
+    std::fprintf(stderr, "velorin: no screenshot %s: the run ended at %.2f s, before --at %.2f s\n",
+                 options.screenshot.c_str(), engine.clock().time, options.screenshotAt);
+    exitCode = 1;
+  }
+  if (!screenshotOk) exitCode = 1;
   if (runner) {
     if (runner->status() == PlaytestRunner::Status::Running) runner->Fail("the game quit before the playtest ended");
     if (runner->status() == PlaytestRunner::Status::Failed) {

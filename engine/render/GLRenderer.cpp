@@ -68,9 +68,7 @@ GLRenderer::~GLRenderer() {
   glDeleteVertexArrays(4, vaos);
   unsigned bufs[] = {instanceVbo_, particleVbo_, lineVbo_, vbo2d_, ibo2d_};
   glDeleteBuffers(5, bufs);
-  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
-  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  scene_.Destroy();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
@@ -129,25 +127,6 @@ bool GLRenderer::Init() {
     return false;
   }
   return true;
-}
-
-bool GLRenderer::EnsureSceneTarget(int w, int h) {
-  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
-  if (!sceneFbo_) {
-    glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
-    glGenRenderbuffers(1, &sceneDepth_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  sceneW_ = w;
-  sceneH_ = h;
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 bool GLRenderer::EnsureShadowTarget(int size) {
@@ -250,12 +229,12 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   int sw = std::max(1, int(std::lround(float(W) * scale))), sh = std::max(1, int(std::lround(float(H) * scale)));
   unsigned target = display.framebuffer();
   bool scaled = sw != W || sh != H;
-  if (scaled && !EnsureSceneTarget(sw, sh)) {
+  if (scaled && !scene_.Resize(sw, sh)) {
     Log::Warning("Render", Str("cannot make a ", sw, "x", sh, " scene target; drawing at full size"));
     scaled = false;
   }
   if (!scaled) sw = W, sh = H;
-  if (scaled) target = sceneFbo_;
+  if (scaled) target = scene_.fbo;
   counters.sceneWidth = sw;
   counters.sceneHeight = sh;
 
@@ -280,7 +259,7 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   counters.cameras = int(cameras.size());
 
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display.framebuffer());
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -18,6 +18,7 @@
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
@@ -111,7 +112,6 @@ class GLRenderer {
   std::vector<int> FrontToBackBatches(std::vector<int> order, const std::vector<float>& dist) const;
   void UploadInstances(const std::vector<int>& order, bool forShadow);
   void BindInstanceAttributes(unsigned vao, std::size_t firstInstance);
-  bool EnsureSceneTarget(int w, int h);
   bool EnsureShadowTarget(int size);
 
   Engine& engine_;
@@ -156,8 +156,7 @@ class GLRenderer {
   unsigned particleVao_ = 0, particleVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned vao2d_ = 0, vbo2d_ = 0, ibo2d_ = 0;
-  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-  int sceneW_ = 0, sceneH_ = 0;
+  RenderTarget scene_;  // the 3D view below full resolution
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
 

@@ -39,7 +39,8 @@ std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height
   if (!d->MakeCurrent()) return fail(EglErrorText("eglMakeCurrent"));
   d->width_ = width;
   d->height_ = height;
-  if (!d->CreateTarget()) return fail(Str("cannot make a ", width, "x", height, " offscreen framebuffer"));
+  if (!d->target_.Resize(width, height))
+    return fail(Str("cannot make a ", width, "x", height, " offscreen framebuffer"));
   Log::Info("Render",
             Str("offscreen ", width, "x", height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
@@ -49,7 +50,7 @@ std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height
 OffscreenDisplay::~OffscreenDisplay() {
   if (context_) {
     MakeCurrent();
-    DestroyTarget();
+    target_.Destroy();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
   }
@@ -70,37 +71,13 @@ void OffscreenDisplay::Present() {
   glFinish();
 }
 
-bool OffscreenDisplay::CreateTarget() {
-  glGenFramebuffers(1, &fbo_);
-  glGenRenderbuffers(1, &color_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return ok;
-}
-
-void OffscreenDisplay::DestroyTarget() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  fbo_ = color_ = depth_ = 0;
-}
-
 bool OffscreenDisplay::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (width == width_ && height == height_) return true;
   MakeCurrent();
-  DestroyTarget();
   width_ = width;
   height_ = height;
-  return CreateTarget();
+  return target_.Resize(width, height);
 }
 
 }  // namespace engine

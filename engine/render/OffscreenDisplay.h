@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Display.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class OffscreenDisplay final : public Display {
   bool MakeCurrent() override;
   int width() const override { return width_; }
   int height() const override { return height_; }
-  unsigned framebuffer() const override { return fbo_; }
+  unsigned framebuffer() const override { return target_.fbo; }
   unsigned readBuffer() const override;
   // Waits until the picture is finished, as showing a window's would.
   void Present() override;
@@ -29,13 +30,11 @@ class OffscreenDisplay final : public Display {
 
  private:
   OffscreenDisplay() = default;
-  bool CreateTarget();
-  void DestroyTarget();
 
   void* display_ = nullptr;  // EGLDisplay
   void* context_ = nullptr;  // EGLContext
   int width_ = 0, height_ = 0;
-  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  RenderTarget target_;
 };
 
 }  // namespace engine

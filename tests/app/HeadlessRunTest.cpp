@@ -141,6 +141,17 @@ TEST_F(HeadlessRun, AFrameTimeReportGivesTheMedianAndThe99thPercentile) {
   EXPECT_NE(r.output.find("15 frames"), std::string::npos) << r.output;
 }
 
+TEST_F(HeadlessRun, AScreenshotLaterThanTheRunIsReportedAsMissing) {
+  const fs::path shot = dir / "late.png";
+  ProgramRun r = RunVelorin(
+      "--headless --scene GreyboxYard --size 64x36 --seconds 0.5 --at 2 --log-level error "
+      "--screenshot '" +
+      shot.string() + "' " + DataDir());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("no screenshot"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(shot));
+}
+
 TEST_F(HeadlessRun, AnUnknownSceneIsNamedAndTheRunEnds) {
   ProgramRun r = RunVelorin("--headless --scene Atlantis --seconds 1 --log-level error " + DataDir());
   EXPECT_EQ(r.exitCode, 1);

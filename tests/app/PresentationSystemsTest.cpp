@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavGeometrySource.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenDisplay.h"
 #include "engine/render/RenderSystem.h"
@@ -56,12 +58,42 @@ TEST_F(PresentationSystems, TheListenerFollowsTheCameraDrawnLast) {
   EXPECT_EQ(audio->listener(), behind->transform());
 }
 
-TEST_F(PresentationSystems, NavigationLinesReachTheRendererWhenItsSurfaceShowsThem) {
-  auto* render = engine->AddSystem(std::make_unique<engine::RenderSystem>(*engine));
-  std::string error;
-  auto display = engine::OffscreenDisplay::Create(64, 36, &error);
-  ASSERT_TRUE(display) << error;
-  ASSERT_TRUE(render->AttachDisplay(std::move(display)));
+class DebugLineFeedTest : public PresentationSystems {
+ protected:
+  void SetUp() override {
+    PresentationSystems::SetUp();
+    render = engine->AddSystem(std::make_unique<engine::RenderSystem>(*engine));
+    std::string error;
+    auto display = engine::OffscreenDisplay::Create(64, 36, &error);
+    ASSERT_TRUE(display) << error;
+    ASSERT_TRUE(render->AttachDisplay(std::move(display)));
+  }
+  engine::RenderSystem* render = nullptr;
+};
+
+TEST_F(DebugLineFeedTest, PhysicsOutlinesShowWithTheirFlagOrTheDebugView) {
+  auto* physics = engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
+  engine->AddSystem(std::make_unique<DebugLineFeed>(*engine));
+  MakeCamera("camera", 0)->transform()->SetPosition({0, 2, -10});
+  engine->CreateObject("crate")->AddComponent<engine::BoxCollider>();
+  engine->Step(1.0f / 60.0f);
+  EXPECT_EQ(render->lastFrame().lines, 0);
+  physics->debugDraw = true;  // --physics-debug
+  engine->Step(1.0f / 60.0f);
+  EXPECT_GE(render->lastFrame().lines, 12);  // a box's edges
+  physics->debugDraw = false;
+  render->debugLines().enabled = true;  // F4 turns them on for as long as it is on
+  engine->Step(1.0f / 60.0f);
+  engine->Step(1.0f / 60.0f);
+  EXPECT_GE(render->lastFrame().lines, 12);
+  render->debugLines().enabled = false;
+  engine->Step(1.0f / 60.0f);
+  engine->Step(1.0f / 60.0f);
+  EXPECT_EQ(render->lastFrame().lines, 0);
+  EXPECT_FALSE(physics->debugDraw);
+}
+
+TEST_F(DebugLineFeedTest, NavigationLinesShowWhenTheirSurfaceShowsThem) {
   engine->AddSystem(std::make_unique<DebugLineFeed>(*engine));
   MakeCamera("camera", 0)->transform()->SetPosition({0, 10, -10});
   auto* level = engine->CreateObject("level")->AddComponent<engine::NavGeometrySource>();
