@@ -5,6 +5,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -25,10 +26,6 @@
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
 
-#if __has_include("engine/input/Input.h")
-#include "engine/input/Input.h"
-#define VELORIN_HAS_INPUT 1
-#endif
 
 namespace velorin {
 namespace {
@@ -141,9 +138,7 @@ engine::Vec2 PlayerController::MovementInput() const {
     engine::Vec2 knob = Joystick::instance->knobPosition();
     return {knob.x / joystickMaxForce, knob.y / joystickMaxForce};
   }
-#ifdef VELORIN_HAS_INPUT
   if (engine::Input* input = engine::Input::Get()) return {input->GetAxis("Horizontal"), input->GetAxis("Vertical")};
-#endif
   return {0, 0};
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -125,6 +126,30 @@ TEST_F(PlayerFixture, CrouchingShrinksTheCapsuleLowersEyesAndFeetAndSlowsTheWalk
     player->ClearScriptedInput();
     engine::Vec3 moved = player->transform()->position() - from;
     EXPECT_NEAR(glm::length(engine::Vec3(moved.x, 0, moved.z)), p.speed, 0.1) << "metres in one second";
+  }
+}
+
+TEST_F(PlayerFixture, OnTheDesktopTheKeyboardAxesWalkTheBody) {
+  auto* input = engine->AddSystem(std::make_unique<engine::Input>(*engine));
+  Floor("HardSurface");
+  PlayerController* player = SpawnPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_FALSE(player->mobileInput) << "the desktop build walks with the keyboard";
+  struct Keys {
+    const char* key;
+    engine::Vec3 direction;
+  };
+  for (const Keys& k : {Keys{"w", {0, 0, 1}}, Keys{"s", {0, 0, -1}}, Keys{"d", {1, 0, 0}}, Keys{"a", {-1, 0, 0}}}) {
+    SCOPED_TRACE(k.key);
+    engine::Vec3 from = player->transform()->position();
+    input->InjectKey(k.key, true);
+    Run(1.0);
+    input->InjectKey(k.key, false);
+    Run(0.5);
+    engine::Vec3 moved = player->transform()->position() - from;
+    moved.y = 0;
+    EXPECT_GT(glm::dot(moved, k.direction), 1.5f) << "walked that way";
+    EXPECT_LT(glm::length(moved - k.direction * glm::dot(moved, k.direction)), 0.05f) << "and only that way";
   }
 }
 
