@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/core/GameManager.h"
 #include "game/player/HiddingPlaceBehaviour.h"
@@ -57,8 +58,8 @@ void SimpleSmoothMouseLook::Awake() {
 
 void SimpleSmoothMouseLook::Start() {
   engine().clock().targetFrameRate = kTargetFrameRate;
-  // The first child holds the camera; without one the rig is its own camera.
-  mCam = transform()->childCount() > 0 ? transform()->GetChild(0) : transform();
+  engine::Camera* camera = gameObject()->GetComponentInChildren<engine::Camera>(true);
+  mCam = camera ? camera->transform() : transform();
   UpdateSensibility();
 }
 
