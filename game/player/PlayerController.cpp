@@ -26,7 +26,6 @@
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
 
-
 namespace velorin {
 namespace {
 
