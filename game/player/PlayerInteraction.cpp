@@ -61,6 +61,11 @@ void PlayerInteraction::Start() {
   UpdateCursorByInputMode();
 }
 
+void PlayerInteraction::OnDisable() {
+  // Leaving play (menu, loading) gives the cursor back.
+  if (engine::Input* input = engine::Input::Of(engine())) input->SetCursorLocked(false);
+}
+
 void PlayerInteraction::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -74,6 +79,7 @@ void PlayerInteraction::SetInteractionOrigin(engine::Transform* origin) {
 }
 
 void PlayerInteraction::Update() {
+  UpdateCursorByInputMode();
   if (canInteract) CheckInteraction();
   UpdateInteraction();
   if (debugInteraction) DebugInteraction();
@@ -151,7 +157,9 @@ void PlayerInteraction::UpdateCursorByInputMode() {
   PlayerController* p = PlayerController::instance;
   engine::Input* input = engine::Input::Of(engine());
   if (!p || !input) return;
-  input->SetCursorLocked(!p->mobileInput);
+  // A paused game (the pause and game-over windows stop time) frees the
+  // cursor so the window's buttons can be clicked.
+  input->SetCursorLocked(!p->mobileInput && engine::Time::timeScale() > 0);
   // With the touch controls the mouse is a finger on the joystick, the buttons and the look zone.
   input->mouseActsAsTouch = p->mobileInput;
 }

@@ -69,6 +69,7 @@ class PlayerInteraction : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
   ~PlayerInteraction() override;
 
