@@ -126,6 +126,12 @@ struct VehicleSlot {
 
 struct WorldImpl;
 
+// A box of the broadphase queued by a ray walk, with the fraction of the ray where it enters the box.
+struct RayNode {
+  const btDbvtNode* node;
+  btScalar enter;
+};
+
 // Wheel rays of a vehicle: the first solid hit that is not the chassis.
 class VehicleRaycaster : public btVehicleRaycaster {
  public:
@@ -205,6 +211,9 @@ struct WorldImpl {
   std::unordered_set<std::uint64_t> ignoredPairs;
   std::map<std::uint64_t, PairState> pairs;
   std::vector<btCollisionObject*> movedStatic;
+  std::array<int, 2> balancedLeaves{};  // leaves of each broadphase tree when it was last rebuilt
+  // Scratch for RayClosest's walk of the broadphase (nothing a ray calls casts another ray).
+  std::vector<RayNode> rayStack;
   std::vector<DebugLine> lines;
 
   // Registration (from the components' OnEnable/OnDisable).
@@ -240,6 +249,7 @@ struct WorldImpl {
   void RemoveVehicleAction(VehicleController& v);
   void EnsureVehicles();
   void WakeTouching();
+  void RebalanceGrownTrees();
   void RefreshProxy(btCollisionObject* o);
   void RefreshAllProxies();
 

@@ -32,10 +32,52 @@ int TriangleOf(const Collider* c, int index) {
   return dynamic_cast<const MeshCollider*>(c) ? index : -1;
 }
 
-// Rays against boxes and spheres are solved here in closed form: Bullet's
-// iterative cast costs several times more and loses precision on large
-// boxes (a centimetre on a 400 m floor). Returns false for other shapes.
-// A ray starting inside the shape does not hit it.
+// Where a ray from `a` along `d` (fractions 0 to 1) first meets a sphere of
+// radius r around the origin, when it starts outside it.
+bool RaySphere(const btVector3& a, const btVector3& d, btScalar r, btScalar& t) {
+  const btScalar dd = d.length2(), b = a.dot(d), c = a.length2() - r * r;
+  if (c <= 0 || dd <= 0) return false;
+  const btScalar disc = b * b - dd * c;
+  if (disc < 0) return false;
+  t = (-b - std::sqrt(disc)) / dd;
+  return t >= 0 && t <= 1;
+}
+
+// The same for a capsule around the segment from -half to +half on an axis.
+// Starting outside it, the ray enters the capsule where it first enters the
+// side of the cylinder (between the caps) or one of the two spheres.
+bool RayCapsule(const btVector3& a, const btVector3& d, int axis, btScalar half, btScalar r, btScalar& t,
+                btVector3& normal) {
+  btVector3 onAxis(0, 0, 0);
+  onAxis[axis] = std::clamp(a[axis], -half, half);
+  if ((a - onAxis).length2() <= r * r) return false;  // starts inside
+  bool hit = false;
+  btVector3 across = a, dAcross = d;
+  across[axis] = 0;
+  dAcross[axis] = 0;
+  btScalar side;
+  if (RaySphere(across, dAcross, r, side) && std::abs(a[axis] + d[axis] * side) <= half) {
+    hit = true;
+    t = side;
+    normal = (across + dAcross * side) / r;
+  }
+  for (const btScalar end : {-half, half}) {
+    btVector3 centre(0, 0, 0);
+    centre[axis] = end;
+    btScalar cap;
+    if (RaySphere(a - centre, d, r, cap) && (!hit || cap < t)) {
+      hit = true;
+      t = cap;
+      normal = (a + d * cap - centre) / r;
+    }
+  }
+  return hit;
+}
+
+// Rays against boxes, spheres and capsules are solved here in closed form:
+// Bullet's iterative cast costs several times more and loses precision (a
+// centimetre on a 400 m floor, millimetres on a capsule). Returns false for
+// other shapes. A ray starting inside the shape does not hit it.
 bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVector3& to, bool& hit, btScalar& fraction,
                  btVector3& normal) {
   const btCollisionShape* shape = o->getCollisionShape();
@@ -44,15 +86,20 @@ bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVect
   if (type == SPHERE_SHAPE_PROXYTYPE) {
     const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
     const btVector3 a = from - o->getWorldTransform().getOrigin(), d = to - from;
-    const btScalar dd = d.length2(), b = a.dot(d), c = a.length2() - r * r;
-    if (c <= 0 || dd <= 0) return true;
-    const btScalar disc = b * b - dd * c;
-    if (disc < 0) return true;
-    const btScalar t = (-b - std::sqrt(disc)) / dd;
-    if (t < 0 || t > 1) return true;
+    if (!RaySphere(a, d, r, fraction)) return true;
     hit = true;
-    fraction = t;
-    normal = (a + d * t) / r;
+    normal = (a + d * fraction) / r;
+    return true;
+  }
+  if (type == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    const btTransform inv = o->getWorldTransform().inverse();
+    const btVector3 a = inv * from, d = inv * to - a;
+    btVector3 n(0, 0, 0);
+    if (!RayCapsule(a, d, capsule->getUpAxis(), capsule->getHalfHeight(), capsule->getRadius(), fraction, n))
+      return true;
+    hit = true;
+    normal = o->getWorldTransform().getBasis() * n;
     return true;
   }
   if (type != BOX_SHAPE_PROXYTYPE) return false;
@@ -84,6 +131,37 @@ bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVect
   return true;
 }
 
+// A ray from `from` along `delta`, tested against axis-aligned boxes.
+class RayThroughBoxes {
+ public:
+  RayThroughBoxes(const btVector3& from, const btVector3& delta) : from_(from) {
+    margin = btScalar(0.01f) / std::max(delta.length(), btScalar(1e-6f));
+    for (int i = 0; i < 3; ++i) {
+      inv_[i] = delta[i] != 0 ? 1 / delta[i] : btScalar(1e30f);
+      nearSide_[i] = delta[i] < 0 ? 1 : 0;
+    }
+  }
+  // The part of the ray inside the box, as fractions of it clipped to [0, limit]; false when there is none.
+  bool Span(const btDbvtAabbMm& box, btScalar limit, btScalar& in, btScalar& out) const {
+    const btVector3* bounds[2] = {&box.Mins(), &box.Maxs()};
+    in = 0;
+    out = limit;
+    for (int i = 0; i < 3; ++i) {
+      in = std::max(in, ((*bounds[nearSide_[i]])[i] - from_[i]) * inv_[i]);
+      out = std::min(out, ((*bounds[1 - nearSide_[i]])[i] - from_[i]) * inv_[i]);
+    }
+    return in <= out;
+  }
+
+  // A centimetre, as a fraction of the ray.
+  btScalar margin;
+
+ private:
+  btVector3 from_;
+  btVector3 inv_;
+  int nearSide_[3];  // which of a box's bounds the ray meets first, per axis
+};
+
 struct RayHitRecord {
   Collider* collider = nullptr;
   float fraction = 1;
@@ -97,7 +175,7 @@ class FilteredRay : public btCollisionWorld::RayResultCallback {
  public:
   FilteredRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude, const btVector3& from,
               const btVector3& to)
-      : w_(w), f_(f), exclude_(exclude), from_(from), to_(to) {}
+      : from_(from), to_(to), w_(w), f_(f), exclude_(exclude) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == exclude_ || !w_.ObjectMayBeHit(o, f_)) return false;
@@ -116,6 +194,7 @@ class FilteredRay : public btCollisionWorld::RayResultCallback {
 
  protected:
   virtual void Offer(const btCollisionObject* o, const RayHitRecord& h) = 0;
+  btVector3 from_, to_;
 
  private:
   void Consider(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
@@ -127,13 +206,39 @@ class FilteredRay : public btCollisionWorld::RayResultCallback {
   const WorldImpl& w_;
   QueryFilter f_;
   const btCollisionObject* exclude_;
-  btVector3 from_, to_;
 };
 
 class ClosestRay : public FilteredRay {
  public:
   using FilteredRay::FilteredRay;
   RayHitRecord hit;
+
+  // Tests one object of the broadphase (inside `box`), as Bullet's ray test
+  // would, but casts only the part of the ray inside the box and before the
+  // nearest hit so far: a mesh's own tree then opens far fewer nodes.
+  void Test(btCollisionObject* o, const btDbvtAabbMm& box, const RayThroughBoxes& ray) {
+    if (!needsCollision(o->getBroadphaseHandle())) return;
+    btScalar in, out;
+    if (!ray.Span(box, m_closestHitFraction, in, out)) return;
+    // A little beyond the box both ways: a shape's face may lie on it, and a
+    // ray that starts or ends on a triangle does not hit it.
+    in = std::max(btScalar(0), in - ray.margin);
+    out = std::min(m_closestHitFraction, out + ray.margin);
+    // Fractions of the part cast, turned back into fractions of the whole ray.
+    struct Part : btCollisionWorld::RayResultCallback {
+      ClosestRay& whole;
+      btScalar start, length;
+      Part(ClosestRay& w, btScalar s, btScalar l) : whole(w), start(s), length(l) {}
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        r.m_hitFraction = start + r.m_hitFraction * length;
+        whole.addSingleResult(r, normalInWorldSpace);
+        return m_closestHitFraction = std::min(btScalar(1), (whole.m_closestHitFraction - start) / length);
+      }
+    } part(*this, in, std::max(out - in, btScalar(1e-7f)));
+    const btVector3 d = to_ - from_;
+    const btTransform a(btMatrix3x3::getIdentity(), from_ + d * in), b(btMatrix3x3::getIdentity(), from_ + d * out);
+    btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(), part);
+  }
 
  protected:
   void Offer(const btCollisionObject* o, const RayHitRecord& h) override {
@@ -354,12 +459,52 @@ void FillHit(RaycastHit* out, Collider* c, const Vec3& point, const Vec3& normal
   out->triangleIndex = triangle;
 }
 
+// The closest hit walks the broadphase trees here rather than through
+// Bullet's ray test, which visits every box the whole ray crosses: nearer
+// boxes are opened first, and a box that begins beyond the nearest hit so
+// far is never opened. `limit` is that hit's fraction of the ray.
+template <typename Visit>
+void WalkRay(const btDbvtNode* root, const RayThroughBoxes& ray, const btScalar& limit, std::vector<RayNode>& stack,
+             Visit&& visit) {
+  btScalar in, out;
+  if (!root || !ray.Span(root->volume, limit, in, out)) return;
+  stack.clear();
+  stack.push_back({root, in});
+  while (!stack.empty()) {
+    const RayNode top = stack.back();
+    stack.pop_back();
+    if (top.enter > limit) continue;  // a nearer hit was found since it was queued
+    const btDbvtNode* node = top.node;
+    if (node->isleaf()) {
+      visit(node);
+      continue;
+    }
+    btScalar t0, t1;
+    const bool hit0 = ray.Span(node->childs[0]->volume, limit, t0, out);
+    const bool hit1 = ray.Span(node->childs[1]->volume, limit, t1, out);
+    // The nearer child goes on top, to be opened first.
+    if (hit0 && hit1) {
+      const bool firstNearer = t0 <= t1;
+      stack.push_back(firstNearer ? RayNode{node->childs[1], t1} : RayNode{node->childs[0], t0});
+      stack.push_back(firstNearer ? RayNode{node->childs[0], t0} : RayNode{node->childs[1], t1});
+    } else if (hit0 || hit1) {
+      stack.push_back(hit0 ? RayNode{node->childs[0], t0} : RayNode{node->childs[1], t1});
+    }
+  }
+}
+
 }  // namespace
 
 bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& f, RaycastHit* hit,
                            const btCollisionObject* exclude) {
-  ClosestRay cb(*this, f, exclude, ToBt(from), ToBt(to));
-  world->rayTest(ToBt(from), ToBt(to), cb);
+  const btVector3 a = ToBt(from), b = ToBt(to);
+  ClosestRay cb(*this, f, exclude, a, b);
+  const RayThroughBoxes ray(a, b - a);
+  for (const btDbvt& tree : broadphase->m_sets)
+    WalkRay(tree.m_root, ray, cb.m_closestHitFraction, rayStack, [&](const btDbvtNode* leaf) {
+      cb.Test(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject),
+              leaf->volume, ray);
+    });
   if (!cb.hit.collider) return false;
   const float len = glm::length(to - from);
   FillHit(hit, cb.hit.collider, from + (to - from) * cb.hit.fraction, ToVec(cb.hit.normal), len * cb.hit.fraction,
