@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ClosedFormCasts.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -30,105 +31,6 @@ btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
 
 int TriangleOf(const Collider* c, int index) {
   return dynamic_cast<const MeshCollider*>(c) ? index : -1;
-}
-
-// Where a ray from `a` along `d` (fractions 0 to 1) first meets a sphere of
-// radius r around the origin, when it starts outside it.
-bool RaySphere(const btVector3& a, const btVector3& d, btScalar r, btScalar& t) {
-  const btScalar dd = d.length2(), b = a.dot(d), c = a.length2() - r * r;
-  if (c <= 0 || dd <= 0) return false;
-  const btScalar disc = b * b - dd * c;
-  if (disc < 0) return false;
-  t = (-b - std::sqrt(disc)) / dd;
-  return t >= 0 && t <= 1;
-}
-
-// The same for a capsule around the segment from -half to +half on an axis.
-// Starting outside it, the ray enters the capsule where it first enters the
-// side of the cylinder (between the caps) or one of the two spheres.
-bool RayCapsule(const btVector3& a, const btVector3& d, int axis, btScalar half, btScalar r, btScalar& t,
-                btVector3& normal) {
-  btVector3 onAxis(0, 0, 0);
-  onAxis[axis] = std::clamp(a[axis], -half, half);
-  if ((a - onAxis).length2() <= r * r) return false;  // starts inside
-  bool hit = false;
-  btVector3 across = a, dAcross = d;
-  across[axis] = 0;
-  dAcross[axis] = 0;
-  btScalar side;
-  if (RaySphere(across, dAcross, r, side) && std::abs(a[axis] + d[axis] * side) <= half) {
-    hit = true;
-    t = side;
-    normal = (across + dAcross * side) / r;
-  }
-  for (const btScalar end : {-half, half}) {
-    btVector3 centre(0, 0, 0);
-    centre[axis] = end;
-    btScalar cap;
-    if (RaySphere(a - centre, d, r, cap) && (!hit || cap < t)) {
-      hit = true;
-      t = cap;
-      normal = (a + d * cap - centre) / r;
-    }
-  }
-  return hit;
-}
-
-// Rays against boxes, spheres and capsules are solved here in closed form:
-// Bullet's iterative cast costs several times more and loses precision (a
-// centimetre on a 400 m floor, millimetres on a capsule). Returns false for
-// other shapes. A ray starting inside the shape does not hit it.
-bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVector3& to, bool& hit, btScalar& fraction,
-                 btVector3& normal) {
-  const btCollisionShape* shape = o->getCollisionShape();
-  const int type = shape->getShapeType();
-  hit = false;
-  if (type == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-    const btVector3 a = from - o->getWorldTransform().getOrigin(), d = to - from;
-    if (!RaySphere(a, d, r, fraction)) return true;
-    hit = true;
-    normal = (a + d * fraction) / r;
-    return true;
-  }
-  if (type == CAPSULE_SHAPE_PROXYTYPE) {
-    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-    const btTransform inv = o->getWorldTransform().inverse();
-    const btVector3 a = inv * from, d = inv * to - a;
-    btVector3 n(0, 0, 0);
-    if (!RayCapsule(a, d, capsule->getUpAxis(), capsule->getHalfHeight(), capsule->getRadius(), fraction, n))
-      return true;
-    hit = true;
-    normal = o->getWorldTransform().getBasis() * n;
-    return true;
-  }
-  if (type != BOX_SHAPE_PROXYTYPE) return false;
-  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-  const btTransform inv = o->getWorldTransform().inverse();
-  const btVector3 a = inv * from, d = inv * to - a;
-  btScalar enter = 0, exit = 1;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12f) {
-      if (a[i] < -half[i] || a[i] > half[i]) return true;
-      continue;
-    }
-    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-    }
-    exit = std::min(exit, t1);
-    if (enter > exit) return true;
-  }
-  if (axis < 0) return true;  // starts inside
-  btVector3 n(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1 : 1;
-  hit = true;
-  fraction = enter;
-  normal = o->getWorldTransform().getBasis() * n;
-  return true;
 }
 
 // A ray from `from` along `delta`, tested against axis-aligned boxes.
@@ -266,56 +168,39 @@ class AllRay : public FilteredRay {
 // slid over, and Bullet would run its full narrow phase on every one.
 class MeshSweep : public btTriangleCallback {
   const btConvexShape& shape_;
-  const btSphereShape* sphere_;
   const btTransform& from_;
   const btTransform& to_;
   const btTransform& meshToWorld_;
   btScalar margin_;
-
-  static bool Inside(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& n,
-                     const btVector3& p) {
-    return n.dot((b - a).cross(p - a)) >= 0 && n.dot((c - b).cross(p - b)) >= 0 && n.dot((a - c).cross(p - c)) >= 0;
-  }
+  // A sphere or capsule cast: its segment and radius at the start.
+  bool segment_ = false;
+  btVector3 s0_, s1_;
+  btScalar radius_ = 0;
 
  public:
   MeshSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const btTransform& meshToWorld,
             btScalar margin, btScalar limit)
-      : shape_(shape),
-        sphere_(shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(&shape) : nullptr),
-        from_(from),
-        to_(to),
-        meshToWorld_(meshToWorld),
-        margin_(margin),
-        fraction(limit) {}
+      : shape_(shape), from_(from), to_(to), meshToWorld_(meshToWorld), margin_(margin), fraction(limit) {
+    segment_ = AsSegment(shape, from, s0_, s1_, radius_);
+  }
 
   void processTriangle(btVector3* t, int, int) override {
-    const btVector3 a = meshToWorld_ * t[0], b = meshToWorld_ * t[1], c = meshToWorld_ * t[2];
-    btVector3 n = (b - a).cross(c - a);
-    if (n.length2() < 1e-12f) return;
-    n.normalize();
-    if (n.dot(from_.getOrigin() - a) < 0) n = -n;
-    const btVector3 deepest = from_ * shape_.localGetSupportingVertex(from_.getBasis().transpose() * -n);
-    const btScalar gap = n.dot(deepest - a) - margin_;
-    const btScalar approach = n.dot(to_.getOrigin() - from_.getOrigin());
-    if (gap > 0 && gap + approach > 0) return;  // never reaches the triangle's plane
-    if (gap >= 0 && approach < 0) {
-      // Nothing touches the triangle before it touches its plane.
-      const btScalar t = gap / -approach;
-      if (t >= fraction) return;
-      if (sphere_) {
-        // A sphere meeting the triangle's face: exact, with no iterations.
-        const btVector3 touch =
-            from_.getOrigin() + (to_.getOrigin() - from_.getOrigin()) * t - n * sphere_->getRadius();
-        if (Inside(a, b, c, n, touch)) {
-          fraction = t;
-          normal = n;
-          point = touch;
+    const btVector3 tri[3] = {meshToWorld_ * t[0], meshToWorld_ * t[1], meshToWorld_ * t[2]};
+    if ((tri[1] - tri[0]).cross(tri[2] - tri[0]).length2() < 1e-12f) return;
+    if (segment_) {
+      SweepContact c;
+      switch (SweepCapsuleTriangle(s0_, s1_, to_.getOrigin() - from_.getOrigin(), radius_, tri, margin_, fraction, c)) {
+        case SweepVerdict::Hit:
           hit = true;
+          fraction = c.fraction;
+          normal = c.normal;
+          point = c.point;
           return;
-        }
+        case SweepVerdict::Miss: return;
+        case SweepVerdict::Unknown: break;
       }
     }
-    btTriangleShape triangle(a, b, c);
+    btTriangleShape triangle(tri[0], tri[1], tri[2]);
     triangle.setMargin(margin_);
     btVoronoiSimplexSolver simplex;
     btGjkConvexCast cast(&shape_, &triangle, &simplex);
@@ -382,6 +267,22 @@ class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
   // GJK ray casting converges in fewer steps than the conservative advancement
   // Bullet's own sweep uses.
   void SweepConvex(const btCollisionObject* o) {
+    btVector3 s0, s1;
+    btScalar radius;
+    if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE && AsSegment(shape_, from_, s0, s1, radius)) {
+      const auto& box = static_cast<const btBoxShape&>(*o->getCollisionShape());
+      const btTransform& pose = o->getWorldTransform();
+      const btTransform inv = pose.inverse();
+      SweepContact c;
+      switch (SweepCapsuleBox(inv * s0, inv * s1, inv.getBasis() * (to_.getOrigin() - from_.getOrigin()), radius,
+                              box.getHalfExtentsWithMargin(), box.getMargin(), m_closestHitFraction, c)) {
+        case SweepVerdict::Hit:
+          Offer(w_.ColliderOf(o, -1), c.fraction, pose.getBasis() * c.normal, pose * c.point);
+          return;
+        case SweepVerdict::Miss: return;
+        case SweepVerdict::Unknown: break;
+      }
+    }
     btVoronoiSimplexSolver simplex;
     btGjkConvexCast cast(&shape_, static_cast<const btConvexShape*>(o->getCollisionShape()), &simplex);
     btConvexCast::CastResult r;
