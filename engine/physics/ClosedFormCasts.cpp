@@ -97,13 +97,15 @@ struct Earliest {
   SweepContact& out;
   btVector3 motion;
   bool hit = false;
-  void Offer(btScalar t, const btVector3& normal, const btVector3& point) {
-    if (t >= limit || (hit && t >= out.fraction)) return;
-    if (normal.dot(motion) > btScalar(-0.01f) * motion.length()) return;
+  // Whether the contact is taken.
+  bool Offer(btScalar t, const btVector3& normal, const btVector3& point) {
+    if (t >= limit || (hit && t >= out.fraction)) return false;
+    if (normal.dot(motion) > btScalar(-0.01f) * motion.length()) return false;
     hit = true;
     out.fraction = t;
     out.normal = normal;
     out.point = point;
+    return true;
   }
 };
 
@@ -277,7 +279,8 @@ SweepVerdict SweepSphereBox(const btVector3& c, const btVector3& d, btScalar r, 
       if (std::abs(centre[j]) > core[j] || std::abs(centre[k]) > core[k]) continue;
       btVector3 n(0, 0, 0);
       n[i] = sign;
-      best.Offer(t, n, centre - n * r);
+      // It was outside this face's plane until then, so nothing comes first.
+      if (best.Offer(t, n, centre - n * r)) return SweepVerdict::Hit;
     }
   ForEachEdge(core, [&](const btVector3& p, const btVector3& q) {
     const btVector3 e = (q - p).normalized();
@@ -401,7 +404,8 @@ SweepVerdict SweepSphereTriangle(const btVector3& c, const btVector3& d, btScala
     bool over = true;
     for (int i = 0; i < 3; ++i)
       if (winding.dot((tri[(i + 1) % 3] - tri[i]).cross(centre - tri[i])) < 0) over = false;
-    if (over) best.Offer(t, n, centre - n * r);
+    // It was above the plane until then, so nothing comes first.
+    if (over && best.Offer(t, n, centre - n * r)) return SweepVerdict::Hit;
   }
   for (int i = 0; i < 3; ++i) {
     const btVector3& p = tri[i];

@@ -186,6 +186,11 @@ class MeshSweep : public btTriangleCallback {
 
   void processTriangle(btVector3* t, int, int) override {
     const btVector3 tri[3] = {meshToWorld_ * t[0], meshToWorld_ * t[1], meshToWorld_ * t[2]};
+    Test(tri);
+  }
+
+  // A triangle in world space.
+  void Test(const btVector3 tri[3]) {
     if ((tri[1] - tri[0]).cross(tri[2] - tri[0]).length2() < 1e-12f) return;
     if (segment_) {
       SweepContact c;
@@ -228,19 +233,34 @@ class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
       : w_(w), f_(f), shape_(shape), from_(from), to_(to), dir_((to.getOrigin() - from.getOrigin()).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (f_.self && f_.self->slot().object.get() == o) return false;
-    if (!w_.ObjectMayBeHit(o, f_)) return false;
+    return MayHit(o) && const_cast<ClosestSweep*>(this)->Cast(o);
+  }
+  bool MayHit(const btCollisionObject* o) const {
+    return !(f_.self && f_.self->slot().object.get() == o) && w_.ObjectMayBeHit(o, f_);
+  }
+  // Casts against a mesh or a convex shape here; true for a compound, which
+  // is left to Bullet.
+  bool Cast(const btCollisionObject* o) {
     const btCollisionShape* shape = o->getCollisionShape();
     const int type = shape->getShapeType();
     if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-      const_cast<ClosestSweep*>(this)->SweepMesh(o);
+      SweepMesh(o);
       return false;
     }
     if (shape->isConvex()) {
-      const_cast<ClosestSweep*>(this)->SweepConvex(o);
+      SweepConvex(o);
       return false;
     }
-    return true;  // compounds: Bullet's own path
+    return true;
+  }
+  // Against triangles of a mesh gathered beforehand, those whose boxes meet `lo` to `hi`.
+  void SweepTriangles(const btCollisionObject* o, btScalar margin, const std::vector<NearbyTriangle>& triangles,
+                      const btVector3& lo, const btVector3& hi) {
+    MeshSweep sweep(shape_, from_, to_, btTransform::getIdentity(), margin, m_closestHitFraction);
+    const btVector3 grow(margin, margin, margin);
+    for (const NearbyTriangle& t : triangles)
+      if (TestAabbAgainstAabb2(t.lo - grow, t.hi + grow, lo, hi)) sweep.Test(t.corners);
+    if (sweep.hit) Offer(w_.ColliderOf(o, -1), sweep.fraction, sweep.normal, sweep.point);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -413,13 +433,90 @@ bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& 
   return true;
 }
 
+void WorldImpl::GatherNearby(const btVector3& lo, const btVector3& hi, const QueryFilter& f, Nearby& out) const {
+  out.lo = lo;
+  out.hi = hi;
+  out.filter = f;
+  out.objects.clear();
+  std::size_t usedMeshes = 0;
+  struct Gather : btBroadphaseAabbCallback, btTriangleCallback {
+    const WorldImpl& w;
+    Nearby& out;
+    std::size_t& usedMeshes;
+    const btTransform* toWorld = nullptr;
+    bool placed = false;
+    std::vector<NearbyTriangle>* triangles = nullptr;
+    Gather(const WorldImpl& world, Nearby& n, std::size_t& used) : w(world), out(n), usedMeshes(used) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if ((out.filter.self && out.filter.self->slot().object.get() == o) || !w.ObjectMayBeHit(o, out.filter))
+        return true;
+      const int type = o->getCollisionShape()->getShapeType();
+      int mesh = -1;
+      if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        // Its triangles near the region, once, in world space.
+        mesh = int(usedMeshes++);
+        if (out.meshes.size() < usedMeshes) out.meshes.emplace_back();
+        triangles = &out.meshes[std::size_t(mesh)];
+        triangles->clear();
+        toWorld = &o->getWorldTransform();
+        // Level geometry is mostly placed at the origin, its triangles already in world space.
+        placed = toWorld->getOrigin().isZero() && toWorld->getBasis() == btMatrix3x3::getIdentity();
+        const btTransform toLocal = toWorld->inverse();
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (int i = 0; i < 8; ++i) {
+          const btVector3 corner((i & 1) ? out.hi.x() : out.lo.x(), (i & 2) ? out.hi.y() : out.lo.y(),
+                                 (i & 4) ? out.hi.z() : out.lo.z());
+          lo.setMin(toLocal * corner);
+          hi.setMax(toLocal * corner);
+        }
+        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(this, lo, hi);
+      }
+      out.objects.push_back({o, proxy->m_aabbMin, proxy->m_aabbMax, mesh});
+      return true;
+    }
+    void processTriangle(btVector3* t, int, int) override {
+      NearbyTriangle n{{t[0], t[1], t[2]}, {}, {}};
+      if (!placed)
+        for (btVector3& c : n.corners) c = *toWorld * c;
+      n.lo = n.hi = n.corners[0];
+      for (const btVector3& c : n.corners) {
+        n.lo.setMin(c);
+        n.hi.setMax(c);
+      }
+      triangles->push_back(n);
+    }
+  } gather(*this, out, usedMeshes);
+  broadphase->aabbTest(lo, hi, gather);
+}
+
 SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Quat& rot,
-                          const QueryFilter& f) {
+                          const QueryFilter& f, const Nearby* nearby) {
   const Vec3 d = to - from;
   const float len = glm::length(d);
   if (len < 1e-7f) return {};
   const btTransform a = ToBt(from, rot), b = ToBt(to, rot);
   ClosestSweep cb(*this, f, shape, a, b);
+  btVector3 lo, hi, lo2, hi2;
+  shape.getAabb(a, lo, hi);
+  shape.getAabb(b, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  if (nearby && lo.x() >= nearby->lo.x() && lo.y() >= nearby->lo.y() && lo.z() >= nearby->lo.z() &&
+      hi.x() <= nearby->hi.x() && hi.y() <= nearby->hi.y() && hi.z() <= nearby->hi.z()) {
+    // Within the gathered region: its objects, in the broadphase's order, stand for the broadphase.
+    for (const Nearby::Object& n : nearby->objects) {
+      if (!TestAabbAgainstAabb2(n.lo, n.hi, lo, hi)) continue;
+      const btCollisionObject* o = n.object;
+      if (n.mesh >= 0)
+        cb.SweepTriangles(o, static_cast<const btConcaveShape*>(o->getCollisionShape())->getMargin(),
+                          nearby->meshes[std::size_t(n.mesh)], lo, hi);
+      else if (cb.Cast(o))
+        btCollisionWorld::objectQuerySingle(&shape, a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                            o->getWorldTransform(), cb, 0);
+    }
+    return cb.hit;
+  }
   // The candidates are what the swept box touches; meshes and convex shapes
   // are cast here, compounds by Bullet.
   struct Candidates : btBroadphaseAabbCallback {
@@ -435,11 +532,6 @@ SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Ve
       return true;
     }
   } candidates(cb, shape, a, b);
-  btVector3 lo, hi, lo2, hi2;
-  shape.getAabb(a, lo, hi);
-  shape.getAabb(b, lo2, hi2);
-  lo.setMin(lo2);
-  hi.setMax(hi2);
   broadphase->aabbTest(lo, hi, candidates);
   return cb.hit;
 }
