@@ -36,6 +36,7 @@ struct Attempt {
   const btConvexShape& cap;  // a sphere of the capsule's radius
   float capOffset;           // from the capsule's centre to its caps' centres
   QueryFilter filter;
+  const physics_detail::Nearby* nearby;
   float skin;
   float cosSlope;
   float highestSupport;  // edges higher than this (the start's bottom plus the step offset) carry nothing
@@ -55,9 +56,9 @@ struct Attempt {
       // Straight up or down only the leading cap can meet something new, and
       // a sphere sweeps at half the cost of the capsule.
       const Vec3 c = pos + kUp * (delta.y > 0 ? capOffset : -capOffset);
-      h = w.Sweep(cap, c, c + delta, Quat(1, 0, 0, 0), filter);
+      h = w.Sweep(cap, c, c + delta, Quat(1, 0, 0, 0), filter, nearby);
     } else {
-      h = w.Sweep(shape, pos, pos + delta, Quat(1, 0, 0, 0), filter);
+      h = w.Sweep(shape, pos, pos + delta, Quat(1, 0, 0, 0), filter, nearby);
     }
     if (!h.hit) {
       pos += delta;
@@ -212,8 +213,19 @@ unsigned CharacterController::Move(const Vec3& motion) {
   const float fall = std::max(-glm::dot(motion, kUp), 0.0f);
   const Vec3 across = motion - kUp * glm::dot(motion, kUp);
   const float support = start.y - std::max(height * 0.5f, radius) + std::max(stepOffset, 0.0f) + 0.01f;
+  // What an attempt's sweeps may meet lies within reach of the start: it is
+  // gathered once, not found again by each sweep (one that reaches further,
+  // pushed out by its skin, looks in the whole world).
+  auto gather = [&](float step) {
+    const float slack = 4 * skinWidth, side = glm::length(across) + slack;
+    const Vec3 half(radius, capOffset + radius, radius);
+    const Vec3 lo = start - half - Vec3(side, fall + step + slack, side);
+    const Vec3 hi = start + half + Vec3(side, rise + step + slack, side);
+    w.GatherNearby(physics_detail::ToBt(lo), physics_detail::ToBt(hi), filter, w.nearby);
+  };
   auto run = [&](float step) {
-    Attempt a{w, shape, cap, capOffset, filter, skinWidth, cosSlope, support, start};
+    gather(step);
+    Attempt a{w, shape, cap, capOffset, filter, &w.nearby, skinWidth, cosSlope, support, start};
     a.Rise(rise + step);
     const float stepped = std::clamp(a.pos.y - start.y - rise, 0.0f, step);
     a.Across(across);

@@ -126,6 +126,12 @@ struct VehicleSlot {
 
 struct WorldImpl;
 
+// A box of the broadphase queued by a ray walk, with the fraction of the ray where it enters the box.
+struct RayNode {
+  const btDbvtNode* node;
+  btScalar enter;
+};
+
 // Wheel rays of a vehicle: the first solid hit that is not the chassis.
 class VehicleRaycaster : public btVehicleRaycaster {
  public:
@@ -167,6 +173,27 @@ struct QueryFilter {
   std::uint64_t staticSince = 0;
 };
 
+// A mesh triangle in world space, with its box.
+struct NearbyTriangle {
+  btVector3 corners[3];
+  btVector3 lo, hi;
+};
+
+// What a query filter lets a shape hit in a region, gathered once for the
+// several sweeps of one character move: the objects (in the broadphase's
+// order, with their boxes) and the meshes' triangles in the region.
+struct Nearby {
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  QueryFilter filter;
+  struct Object {
+    const btCollisionObject* object;
+    btVector3 lo, hi;
+    int mesh;  // its triangles in `meshes`, or -1 for other shapes
+  };
+  std::vector<Object> objects;
+  std::vector<std::vector<NearbyTriangle>> meshes;  // kept between gatherings, so their memory is reused
+};
+
 struct SweepHit {
   bool hit = false;
   float fraction = 1;
@@ -205,6 +232,10 @@ struct WorldImpl {
   std::unordered_set<std::uint64_t> ignoredPairs;
   std::map<std::uint64_t, PairState> pairs;
   std::vector<btCollisionObject*> movedStatic;
+  std::array<int, 2> balancedLeaves{};  // leaves of each broadphase tree when it was last rebuilt
+  Nearby nearby;                        // scratch for one character move at a time
+  // Scratch for RayClosest's walk of the broadphase (nothing a ray calls casts another ray).
+  std::vector<RayNode> rayStack;
   std::vector<DebugLine> lines;
 
   // Registration (from the components' OnEnable/OnDisable).
@@ -240,6 +271,7 @@ struct WorldImpl {
   void RemoveVehicleAction(VehicleController& v);
   void EnsureVehicles();
   void WakeTouching();
+  void RebalanceGrownTrees();
   void RefreshProxy(btCollisionObject* o);
   void RefreshAllProxies();
 
@@ -264,7 +296,10 @@ struct WorldImpl {
   // Queries (world already in sync).
   bool RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& f, RaycastHit* hit,
                   const btCollisionObject* exclude = nullptr);
-  SweepHit Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Quat& rot, const QueryFilter& f);
+  // With `nearby`, a sweep within its region tests only what was gathered there (with the same filter).
+  SweepHit Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Quat& rot, const QueryFilter& f,
+                 const Nearby* nearby = nullptr);
+  void GatherNearby(const btVector3& lo, const btVector3& hi, const QueryFilter& f, Nearby& out) const;
   // Penetrations of a shape placed at a pose: push-out directions (towards the shape) times depth.
   std::vector<std::pair<Collider*, Vec3>> Penetrations(btCollisionObject& probe, const QueryFilter& f);
   std::vector<Collider*> Overlaps(btCollisionObject& probe, const QueryFilter& f, bool firstOnly);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ClosedFormCasts.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -32,57 +33,36 @@ int TriangleOf(const Collider* c, int index) {
   return dynamic_cast<const MeshCollider*>(c) ? index : -1;
 }
 
-// Rays against boxes and spheres are solved here in closed form: Bullet's
-// iterative cast costs several times more and loses precision on large
-// boxes (a centimetre on a 400 m floor). Returns false for other shapes.
-// A ray starting inside the shape does not hit it.
-bool AnalyticRay(const btCollisionObject* o, const btVector3& from, const btVector3& to, bool& hit, btScalar& fraction,
-                 btVector3& normal) {
-  const btCollisionShape* shape = o->getCollisionShape();
-  const int type = shape->getShapeType();
-  hit = false;
-  if (type == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-    const btVector3 a = from - o->getWorldTransform().getOrigin(), d = to - from;
-    const btScalar dd = d.length2(), b = a.dot(d), c = a.length2() - r * r;
-    if (c <= 0 || dd <= 0) return true;
-    const btScalar disc = b * b - dd * c;
-    if (disc < 0) return true;
-    const btScalar t = (-b - std::sqrt(disc)) / dd;
-    if (t < 0 || t > 1) return true;
-    hit = true;
-    fraction = t;
-    normal = (a + d * t) / r;
-    return true;
-  }
-  if (type != BOX_SHAPE_PROXYTYPE) return false;
-  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-  const btTransform inv = o->getWorldTransform().inverse();
-  const btVector3 a = inv * from, d = inv * to - a;
-  btScalar enter = 0, exit = 1;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12f) {
-      if (a[i] < -half[i] || a[i] > half[i]) return true;
-      continue;
+// A ray from `from` along `delta`, tested against axis-aligned boxes.
+class RayThroughBoxes {
+ public:
+  RayThroughBoxes(const btVector3& from, const btVector3& delta) : from_(from) {
+    margin = btScalar(0.01f) / std::max(delta.length(), btScalar(1e-6f));
+    for (int i = 0; i < 3; ++i) {
+      inv_[i] = delta[i] != 0 ? 1 / delta[i] : btScalar(1e30f);
+      nearSide_[i] = delta[i] < 0 ? 1 : 0;
     }
-    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-    }
-    exit = std::min(exit, t1);
-    if (enter > exit) return true;
   }
-  if (axis < 0) return true;  // starts inside
-  btVector3 n(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1 : 1;
-  hit = true;
-  fraction = enter;
-  normal = o->getWorldTransform().getBasis() * n;
-  return true;
-}
+  // The part of the ray inside the box, as fractions of it clipped to [0, limit]; false when there is none.
+  bool Span(const btDbvtAabbMm& box, btScalar limit, btScalar& in, btScalar& out) const {
+    const btVector3* bounds[2] = {&box.Mins(), &box.Maxs()};
+    in = 0;
+    out = limit;
+    for (int i = 0; i < 3; ++i) {
+      in = std::max(in, ((*bounds[nearSide_[i]])[i] - from_[i]) * inv_[i]);
+      out = std::min(out, ((*bounds[1 - nearSide_[i]])[i] - from_[i]) * inv_[i]);
+    }
+    return in <= out;
+  }
+
+  // A centimetre, as a fraction of the ray.
+  btScalar margin;
+
+ private:
+  btVector3 from_;
+  btVector3 inv_;
+  int nearSide_[3];  // which of a box's bounds the ray meets first, per axis
+};
 
 struct RayHitRecord {
   Collider* collider = nullptr;
@@ -97,7 +77,7 @@ class FilteredRay : public btCollisionWorld::RayResultCallback {
  public:
   FilteredRay(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* exclude, const btVector3& from,
               const btVector3& to)
-      : w_(w), f_(f), exclude_(exclude), from_(from), to_(to) {}
+      : from_(from), to_(to), w_(w), f_(f), exclude_(exclude) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == exclude_ || !w_.ObjectMayBeHit(o, f_)) return false;
@@ -116,6 +96,7 @@ class FilteredRay : public btCollisionWorld::RayResultCallback {
 
  protected:
   virtual void Offer(const btCollisionObject* o, const RayHitRecord& h) = 0;
+  btVector3 from_, to_;
 
  private:
   void Consider(const btCollisionObject* o, int index, btScalar fraction, const btVector3& normal) {
@@ -127,13 +108,39 @@ class FilteredRay : public btCollisionWorld::RayResultCallback {
   const WorldImpl& w_;
   QueryFilter f_;
   const btCollisionObject* exclude_;
-  btVector3 from_, to_;
 };
 
 class ClosestRay : public FilteredRay {
  public:
   using FilteredRay::FilteredRay;
   RayHitRecord hit;
+
+  // Tests one object of the broadphase (inside `box`), as Bullet's ray test
+  // would, but casts only the part of the ray inside the box and before the
+  // nearest hit so far: a mesh's own tree then opens far fewer nodes.
+  void Test(btCollisionObject* o, const btDbvtAabbMm& box, const RayThroughBoxes& ray) {
+    if (!needsCollision(o->getBroadphaseHandle())) return;
+    btScalar in, out;
+    if (!ray.Span(box, m_closestHitFraction, in, out)) return;
+    // A little beyond the box both ways: a shape's face may lie on it, and a
+    // ray that starts or ends on a triangle does not hit it.
+    in = std::max(btScalar(0), in - ray.margin);
+    out = std::min(m_closestHitFraction, out + ray.margin);
+    // Fractions of the part cast, turned back into fractions of the whole ray.
+    struct Part : btCollisionWorld::RayResultCallback {
+      ClosestRay& whole;
+      btScalar start, length;
+      Part(ClosestRay& w, btScalar s, btScalar l) : whole(w), start(s), length(l) {}
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        r.m_hitFraction = start + r.m_hitFraction * length;
+        whole.addSingleResult(r, normalInWorldSpace);
+        return m_closestHitFraction = std::min(btScalar(1), (whole.m_closestHitFraction - start) / length);
+      }
+    } part(*this, in, std::max(out - in, btScalar(1e-7f)));
+    const btVector3 d = to_ - from_;
+    const btTransform a(btMatrix3x3::getIdentity(), from_ + d * in), b(btMatrix3x3::getIdentity(), from_ + d * out);
+    btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(), part);
+  }
 
  protected:
   void Offer(const btCollisionObject* o, const RayHitRecord& h) override {
@@ -161,56 +168,44 @@ class AllRay : public FilteredRay {
 // slid over, and Bullet would run its full narrow phase on every one.
 class MeshSweep : public btTriangleCallback {
   const btConvexShape& shape_;
-  const btSphereShape* sphere_;
   const btTransform& from_;
   const btTransform& to_;
   const btTransform& meshToWorld_;
   btScalar margin_;
-
-  static bool Inside(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& n,
-                     const btVector3& p) {
-    return n.dot((b - a).cross(p - a)) >= 0 && n.dot((c - b).cross(p - b)) >= 0 && n.dot((a - c).cross(p - c)) >= 0;
-  }
+  // A sphere or capsule cast: its segment and radius at the start.
+  bool segment_ = false;
+  btVector3 s0_, s1_;
+  btScalar radius_ = 0;
 
  public:
   MeshSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const btTransform& meshToWorld,
             btScalar margin, btScalar limit)
-      : shape_(shape),
-        sphere_(shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(&shape) : nullptr),
-        from_(from),
-        to_(to),
-        meshToWorld_(meshToWorld),
-        margin_(margin),
-        fraction(limit) {}
+      : shape_(shape), from_(from), to_(to), meshToWorld_(meshToWorld), margin_(margin), fraction(limit) {
+    segment_ = AsSegment(shape, from, s0_, s1_, radius_);
+  }
 
   void processTriangle(btVector3* t, int, int) override {
-    const btVector3 a = meshToWorld_ * t[0], b = meshToWorld_ * t[1], c = meshToWorld_ * t[2];
-    btVector3 n = (b - a).cross(c - a);
-    if (n.length2() < 1e-12f) return;
-    n.normalize();
-    if (n.dot(from_.getOrigin() - a) < 0) n = -n;
-    const btVector3 deepest = from_ * shape_.localGetSupportingVertex(from_.getBasis().transpose() * -n);
-    const btScalar gap = n.dot(deepest - a) - margin_;
-    const btScalar approach = n.dot(to_.getOrigin() - from_.getOrigin());
-    if (gap > 0 && gap + approach > 0) return;  // never reaches the triangle's plane
-    if (gap >= 0 && approach < 0) {
-      // Nothing touches the triangle before it touches its plane.
-      const btScalar t = gap / -approach;
-      if (t >= fraction) return;
-      if (sphere_) {
-        // A sphere meeting the triangle's face: exact, with no iterations.
-        const btVector3 touch =
-            from_.getOrigin() + (to_.getOrigin() - from_.getOrigin()) * t - n * sphere_->getRadius();
-        if (Inside(a, b, c, n, touch)) {
-          fraction = t;
-          normal = n;
-          point = touch;
+    const btVector3 tri[3] = {meshToWorld_ * t[0], meshToWorld_ * t[1], meshToWorld_ * t[2]};
+    Test(tri);
+  }
+
+  // A triangle in world space.
+  void Test(const btVector3 tri[3]) {
+    if ((tri[1] - tri[0]).cross(tri[2] - tri[0]).length2() < 1e-12f) return;
+    if (segment_) {
+      SweepContact c;
+      switch (SweepCapsuleTriangle(s0_, s1_, to_.getOrigin() - from_.getOrigin(), radius_, tri, margin_, fraction, c)) {
+        case SweepVerdict::Hit:
           hit = true;
+          fraction = c.fraction;
+          normal = c.normal;
+          point = c.point;
           return;
-        }
+        case SweepVerdict::Miss: return;
+        case SweepVerdict::Unknown: break;
       }
     }
-    btTriangleShape triangle(a, b, c);
+    btTriangleShape triangle(tri[0], tri[1], tri[2]);
     triangle.setMargin(margin_);
     btVoronoiSimplexSolver simplex;
     btGjkConvexCast cast(&shape_, &triangle, &simplex);
@@ -238,19 +233,34 @@ class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
       : w_(w), f_(f), shape_(shape), from_(from), to_(to), dir_((to.getOrigin() - from.getOrigin()).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (f_.self && f_.self->slot().object.get() == o) return false;
-    if (!w_.ObjectMayBeHit(o, f_)) return false;
+    return MayHit(o) && const_cast<ClosestSweep*>(this)->Cast(o);
+  }
+  bool MayHit(const btCollisionObject* o) const {
+    return !(f_.self && f_.self->slot().object.get() == o) && w_.ObjectMayBeHit(o, f_);
+  }
+  // Casts against a mesh or a convex shape here; true for a compound, which
+  // is left to Bullet.
+  bool Cast(const btCollisionObject* o) {
     const btCollisionShape* shape = o->getCollisionShape();
     const int type = shape->getShapeType();
     if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-      const_cast<ClosestSweep*>(this)->SweepMesh(o);
+      SweepMesh(o);
       return false;
     }
     if (shape->isConvex()) {
-      const_cast<ClosestSweep*>(this)->SweepConvex(o);
+      SweepConvex(o);
       return false;
     }
-    return true;  // compounds: Bullet's own path
+    return true;
+  }
+  // Against triangles of a mesh gathered beforehand, those whose boxes meet `lo` to `hi`.
+  void SweepTriangles(const btCollisionObject* o, btScalar margin, const std::vector<NearbyTriangle>& triangles,
+                      const btVector3& lo, const btVector3& hi) {
+    MeshSweep sweep(shape_, from_, to_, btTransform::getIdentity(), margin, m_closestHitFraction);
+    const btVector3 grow(margin, margin, margin);
+    for (const NearbyTriangle& t : triangles)
+      if (TestAabbAgainstAabb2(t.lo - grow, t.hi + grow, lo, hi)) sweep.Test(t.corners);
+    if (sweep.hit) Offer(w_.ColliderOf(o, -1), sweep.fraction, sweep.normal, sweep.point);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -277,6 +287,22 @@ class ClosestSweep : public btCollisionWorld::ConvexResultCallback {
   // GJK ray casting converges in fewer steps than the conservative advancement
   // Bullet's own sweep uses.
   void SweepConvex(const btCollisionObject* o) {
+    btVector3 s0, s1;
+    btScalar radius;
+    if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE && AsSegment(shape_, from_, s0, s1, radius)) {
+      const auto& box = static_cast<const btBoxShape&>(*o->getCollisionShape());
+      const btTransform& pose = o->getWorldTransform();
+      const btTransform inv = pose.inverse();
+      SweepContact c;
+      switch (SweepCapsuleBox(inv * s0, inv * s1, inv.getBasis() * (to_.getOrigin() - from_.getOrigin()), radius,
+                              box.getHalfExtentsWithMargin(), box.getMargin(), m_closestHitFraction, c)) {
+        case SweepVerdict::Hit:
+          Offer(w_.ColliderOf(o, -1), c.fraction, pose.getBasis() * c.normal, pose * c.point);
+          return;
+        case SweepVerdict::Miss: return;
+        case SweepVerdict::Unknown: break;
+      }
+    }
     btVoronoiSimplexSolver simplex;
     btGjkConvexCast cast(&shape_, static_cast<const btConvexShape*>(o->getCollisionShape()), &simplex);
     btConvexCast::CastResult r;
@@ -354,12 +380,52 @@ void FillHit(RaycastHit* out, Collider* c, const Vec3& point, const Vec3& normal
   out->triangleIndex = triangle;
 }
 
+// The closest hit walks the broadphase trees here rather than through
+// Bullet's ray test, which visits every box the whole ray crosses: nearer
+// boxes are opened first, and a box that begins beyond the nearest hit so
+// far is never opened. `limit` is that hit's fraction of the ray.
+template <typename Visit>
+void WalkRay(const btDbvtNode* root, const RayThroughBoxes& ray, const btScalar& limit, std::vector<RayNode>& stack,
+             Visit&& visit) {
+  btScalar in, out;
+  if (!root || !ray.Span(root->volume, limit, in, out)) return;
+  stack.clear();
+  stack.push_back({root, in});
+  while (!stack.empty()) {
+    const RayNode top = stack.back();
+    stack.pop_back();
+    if (top.enter > limit) continue;  // a nearer hit was found since it was queued
+    const btDbvtNode* node = top.node;
+    if (node->isleaf()) {
+      visit(node);
+      continue;
+    }
+    btScalar t0, t1;
+    const bool hit0 = ray.Span(node->childs[0]->volume, limit, t0, out);
+    const bool hit1 = ray.Span(node->childs[1]->volume, limit, t1, out);
+    // The nearer child goes on top, to be opened first.
+    if (hit0 && hit1) {
+      const bool firstNearer = t0 <= t1;
+      stack.push_back(firstNearer ? RayNode{node->childs[1], t1} : RayNode{node->childs[0], t0});
+      stack.push_back(firstNearer ? RayNode{node->childs[0], t0} : RayNode{node->childs[1], t1});
+    } else if (hit0 || hit1) {
+      stack.push_back(hit0 ? RayNode{node->childs[0], t0} : RayNode{node->childs[1], t1});
+    }
+  }
+}
+
 }  // namespace
 
 bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& f, RaycastHit* hit,
                            const btCollisionObject* exclude) {
-  ClosestRay cb(*this, f, exclude, ToBt(from), ToBt(to));
-  world->rayTest(ToBt(from), ToBt(to), cb);
+  const btVector3 a = ToBt(from), b = ToBt(to);
+  ClosestRay cb(*this, f, exclude, a, b);
+  const RayThroughBoxes ray(a, b - a);
+  for (const btDbvt& tree : broadphase->m_sets)
+    WalkRay(tree.m_root, ray, cb.m_closestHitFraction, rayStack, [&](const btDbvtNode* leaf) {
+      cb.Test(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject),
+              leaf->volume, ray);
+    });
   if (!cb.hit.collider) return false;
   const float len = glm::length(to - from);
   FillHit(hit, cb.hit.collider, from + (to - from) * cb.hit.fraction, ToVec(cb.hit.normal), len * cb.hit.fraction,
@@ -367,13 +433,90 @@ bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to, const QueryFilter& 
   return true;
 }
 
+void WorldImpl::GatherNearby(const btVector3& lo, const btVector3& hi, const QueryFilter& f, Nearby& out) const {
+  out.lo = lo;
+  out.hi = hi;
+  out.filter = f;
+  out.objects.clear();
+  std::size_t usedMeshes = 0;
+  struct Gather : btBroadphaseAabbCallback, btTriangleCallback {
+    const WorldImpl& w;
+    Nearby& out;
+    std::size_t& usedMeshes;
+    const btTransform* toWorld = nullptr;
+    bool placed = false;
+    std::vector<NearbyTriangle>* triangles = nullptr;
+    Gather(const WorldImpl& world, Nearby& n, std::size_t& used) : w(world), out(n), usedMeshes(used) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if ((out.filter.self && out.filter.self->slot().object.get() == o) || !w.ObjectMayBeHit(o, out.filter))
+        return true;
+      const int type = o->getCollisionShape()->getShapeType();
+      int mesh = -1;
+      if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        // Its triangles near the region, once, in world space.
+        mesh = int(usedMeshes++);
+        if (out.meshes.size() < usedMeshes) out.meshes.emplace_back();
+        triangles = &out.meshes[std::size_t(mesh)];
+        triangles->clear();
+        toWorld = &o->getWorldTransform();
+        // Level geometry is mostly placed at the origin, its triangles already in world space.
+        placed = toWorld->getOrigin().isZero() && toWorld->getBasis() == btMatrix3x3::getIdentity();
+        const btTransform toLocal = toWorld->inverse();
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (int i = 0; i < 8; ++i) {
+          const btVector3 corner((i & 1) ? out.hi.x() : out.lo.x(), (i & 2) ? out.hi.y() : out.lo.y(),
+                                 (i & 4) ? out.hi.z() : out.lo.z());
+          lo.setMin(toLocal * corner);
+          hi.setMax(toLocal * corner);
+        }
+        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(this, lo, hi);
+      }
+      out.objects.push_back({o, proxy->m_aabbMin, proxy->m_aabbMax, mesh});
+      return true;
+    }
+    void processTriangle(btVector3* t, int, int) override {
+      NearbyTriangle n{{t[0], t[1], t[2]}, {}, {}};
+      if (!placed)
+        for (btVector3& c : n.corners) c = *toWorld * c;
+      n.lo = n.hi = n.corners[0];
+      for (const btVector3& c : n.corners) {
+        n.lo.setMin(c);
+        n.hi.setMax(c);
+      }
+      triangles->push_back(n);
+    }
+  } gather(*this, out, usedMeshes);
+  broadphase->aabbTest(lo, hi, gather);
+}
+
 SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Quat& rot,
-                          const QueryFilter& f) {
+                          const QueryFilter& f, const Nearby* nearby) {
   const Vec3 d = to - from;
   const float len = glm::length(d);
   if (len < 1e-7f) return {};
   const btTransform a = ToBt(from, rot), b = ToBt(to, rot);
   ClosestSweep cb(*this, f, shape, a, b);
+  btVector3 lo, hi, lo2, hi2;
+  shape.getAabb(a, lo, hi);
+  shape.getAabb(b, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  if (nearby && lo.x() >= nearby->lo.x() && lo.y() >= nearby->lo.y() && lo.z() >= nearby->lo.z() &&
+      hi.x() <= nearby->hi.x() && hi.y() <= nearby->hi.y() && hi.z() <= nearby->hi.z()) {
+    // Within the gathered region: its objects, in the broadphase's order, stand for the broadphase.
+    for (const Nearby::Object& n : nearby->objects) {
+      if (!TestAabbAgainstAabb2(n.lo, n.hi, lo, hi)) continue;
+      const btCollisionObject* o = n.object;
+      if (n.mesh >= 0)
+        cb.SweepTriangles(o, static_cast<const btConcaveShape*>(o->getCollisionShape())->getMargin(),
+                          nearby->meshes[std::size_t(n.mesh)], lo, hi);
+      else if (cb.Cast(o))
+        btCollisionWorld::objectQuerySingle(&shape, a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                            o->getWorldTransform(), cb, 0);
+    }
+    return cb.hit;
+  }
   // The candidates are what the swept box touches; meshes and convex shapes
   // are cast here, compounds by Bullet.
   struct Candidates : btBroadphaseAabbCallback {
@@ -389,11 +532,6 @@ SweepHit WorldImpl::Sweep(const btConvexShape& shape, const Vec3& from, const Ve
       return true;
     }
   } candidates(cb, shape, a, b);
-  btVector3 lo, hi, lo2, hi2;
-  shape.getAabb(a, lo, hi);
-  shape.getAabb(b, lo2, hi2);
-  lo.setMin(lo2);
-  hi.setMax(hi2);
   broadphase->aabbTest(lo, hi, candidates);
   return cb.hit;
 }

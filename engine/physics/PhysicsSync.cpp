@@ -64,7 +64,28 @@ void WorldImpl::Sync() {
     EnsureVehicles();
   }
   WakeTouching();
+  RebalanceGrownTrees();
   syncedEpoch = Transform::changeEpoch();
+}
+
+// Bullet grows its two broadphase trees (moving and resting objects) one
+// insertion at a time and rebalances them only a little per step, so a
+// location's static geometry, added in one go and moved to the resting tree
+// two steps later, sits in lopsided trees that rays and sweeps cross far
+// more slowly than a balanced one. A tree that has grown by an eighth (and
+// at least 16 leaves) since it was last rebuilt is rebuilt top-down: about
+// twice per load, some 3 ms for 2,000 boxes (groups of up to 32 are merged
+// bottom-up; Bullet's default of 128 costs ten times more).
+void WorldImpl::RebalanceGrownTrees() {
+  for (int i = 0; i < 2; ++i) {
+    btDbvt& tree = broadphase->m_sets[i];
+    int& base = balancedLeaves[std::size_t(i)];
+    base = std::min(base, tree.m_leaves);
+    if (tree.m_leaves - base >= std::max(16, tree.m_leaves / 8)) {
+      tree.optimizeTopDown(32);
+      base = tree.m_leaves;
+    }
+  }
 }
 
 void WorldImpl::SyncBodyNow(Rigidbody& b) {

@@ -82,6 +82,37 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallHitAtFortyFiveDegrees) {
   EXPECT_NEAR(h.moveLength, glm::length(Vec3(speed / std::sqrt(2.0f), -9.8f, speed / std::sqrt(2.0f)) * kDt), 1e-4f);
 }
 
+// Meshes are met through triangles gathered once per move, boxes as boxes:
+// a character walking into a turned wall over a floor at the origin ends in
+// the same place whichever they are made of.
+TEST_F(CharacterControllerTest, MeshGeometryStopsAndCarriesItAsBoxesDo) {
+  Vec3 ends[2];
+  for (const bool mesh : {false, true}) {
+    SCOPED_TRACE(mesh ? "meshes" : "boxes");
+    TearDown();
+    SetUp();
+    const Quat turned = math::AngleAxis(30, {0, 1, 0});
+    if (mesh) {
+      // The floor's triangles are in world space already; the wall's are turned and moved.
+      Object("floor", {0, 0, 0})
+          ->AddComponent<MeshCollider>()
+          ->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+      MeshBox("wall", {0, 1, 3}, {4, 2, 0.4f})->transform()->SetRotation(turned);
+    } else {
+      Floor();
+      Box("wall", {0, 1, 3}, {4, 2, 0.4f})->transform()->SetRotation(turned);
+    }
+    CharacterController* cc = Character({0, 0.5f, 0}, 1.8f, 0.3f);
+    Walk(cc, {0, 0, 2}, 2.0f);
+    ends[mesh ? 1 : 0] = cc->transform()->position();
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(cc->collisionFlags() & CollisionFlags::Sides) << "pressed against the wall";
+    EXPECT_NEAR(ends[mesh ? 1 : 0].y, 0, 0.01f);
+  }
+  EXPECT_LT(glm::length(ends[1] - ends[0]), 0.01f)
+      << "boxes end at " << ends[0].x << ", " << ends[0].z << "; meshes at " << ends[1].x << ", " << ends[1].z;
+}
+
 TEST_F(CharacterControllerTest, ReportsEachTouchedColliderOncePerMove) {
   Floor();
   Box("wall", {0.9f, 1, 0}, {1, 2, 2});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Random.h"
 #include "engine/physics/MeshCollider.h"
 
 namespace engine::testing {
@@ -29,6 +30,48 @@ TEST_F(RaycastTest, RaysMeetLargeBoxesExactly) {
     EXPECT_NEAR(hit.point.y, 0, 1e-4f) << x;
     EXPECT_NEAR(hit.distance, 0.3f, 1e-4f) << x;
     EXPECT_NEAR(hit.normal.y, 1, 1e-5f) << x;
+  }
+}
+
+TEST_F(RaycastTest, RaysMeetCapsulesOnTheirSidesAndCaps) {
+  // Radius 0.5, 1 m between the caps' centres; the third lies along X by its rotation.
+  const struct {
+    const char* name;
+    int direction;
+    Vec3 rotation;
+  } capsules[] = {{"upright", 1, {0, 0, 0}}, {"along x", 0, {0, 0, 0}}, {"tipped over", 1, {0, 0, 90}}};
+  const struct {
+    Vec3 from, dir;
+    float upright, alongX;  // expected distance, or -1 for no hit
+    Vec3 uprightNormal;
+  } rays[] = {
+      {{-5, 0.4f, 0}, {1, 0, 0}, 4.5f, 4.2f, {-1, 0, 0}},  // the side, or the near cap off its centre
+      {{0, 5, 0}, {0, -1, 0}, 4.0f, 4.5f, {0, 1, 0}},      // the top of the cap, or the side
+      {{0.3f, 5, 0}, {0, -1, 0}, 4.1f, 4.5f, {0.6f, 0.8f, 0}},
+      {{0, 0, 0}, {1, 0, 0}, -1, -1, {}},  // from inside
+      {{-5, 0, 0.6f}, {1, 0, 0}, -1, -1, {}},
+  };
+  for (const auto& c : capsules) {
+    GameObject* o = Object(c.name, {0, 0, 0});
+    o->transform()->SetRotation(math::Euler(c.rotation));
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 2;
+    capsule->direction = c.direction;
+    const bool upright = c.direction == 1 && c.rotation.z == 0;
+    for (const auto& r : rays) {
+      const float expected = upright ? r.upright : r.alongX;
+      RaycastHit hit;
+      const bool found = Physics::Raycast(r.from, r.dir, hit, 10);
+      ASSERT_EQ(found, expected >= 0) << c.name << " from " << r.from.x << "," << r.from.y << "," << r.from.z;
+      if (!found) continue;
+      EXPECT_NEAR(hit.distance, expected, 1e-4f) << c.name;
+      EXPECT_NEAR(glm::length(hit.point - (r.from + r.dir * expected)), 0, 1e-4f) << c.name;
+      if (upright) {
+        EXPECT_NEAR(glm::length(hit.normal - r.uprightNormal), 0, 1e-4f) << c.name;
+      }
+    }
+    o->SetActive(false);
   }
 }
 
@@ -151,6 +194,64 @@ TEST_F(RaycastTest, RaycastAllReportsEachColliderOnceNearestFirst) {
   EXPECT_EQ(hits[1].gameObject()->name(), "a");
   EXPECT_EQ(hits[2].gameObject()->name(), "b");
   EXPECT_EQ(hits[3].gameObject()->name(), "c");
+}
+
+// The closest-hit ray prunes the broadphase as it finds hits and casts meshes
+// only inside their boxes; RaycastAll tests everything the ray crosses. In a
+// crowded location (large enough for the broadphase trees to be rebuilt) the
+// first of all the hits must be the closest hit, before and after steps move
+// the static geometry to the resting tree and while bodies fall among it.
+TEST_F(RaycastTest, ClosestHitIsTheNearestOfAllHitsInACrowdedLocation) {
+  std::vector<Vec3> v;
+  std::vector<std::uint32_t> t;
+  for (int z = 0; z <= 8; ++z)
+    for (int x = 0; x <= 8; ++x) v.push_back({float(x) * 3 - 12, 0.1f * float((x * 3 + z * 5) % 4), float(z) * 3 - 12});
+  for (std::uint32_t z = 0; z < 8; ++z)
+    for (std::uint32_t x = 0; x < 8; ++x) {
+      const std::uint32_t i = z * 9 + x;
+      t.insert(t.end(), {i, i + 9, i + 1, i + 1, i + 9, i + 10});
+    }
+  Object("ground", {0, 0, 0})->AddComponent<MeshCollider>()->SetMesh(v, t);
+  Random r(11);
+  for (int i = 0; i < 60; ++i) {
+    const Vec3 size(r.Range(0.2f, 3.0f), r.Range(0.2f, 2.0f), r.Range(0.2f, 3.0f));
+    BoxCollider* b = Box("box" + std::to_string(i), {r.Range(-10.0f, 10.0f), size.y / 2, r.Range(-10.0f, 10.0f)}, size);
+    b->transform()->SetRotation(math::Euler({0, r.Range(0.0f, 90.0f), 0}));
+  }
+  for (int i = 0; i < 20; ++i) {
+    Ball("ball" + std::to_string(i), {r.Range(-10.0f, 10.0f), r.Range(1.0f, 4.0f), r.Range(-10.0f, 10.0f)},
+         r.Range(0.1f, 0.5f));
+    MeshBox("crate" + std::to_string(i), {r.Range(-10.0f, 10.0f), 0.5f, r.Range(-10.0f, 10.0f)}, {1, 1, 1});
+    auto* post = Object("post" + std::to_string(i), {r.Range(-10.0f, 10.0f), 1, r.Range(-10.0f, 10.0f)})
+                     ->AddComponent<CapsuleCollider>();
+    post->radius = r.Range(0.1f, 0.4f);
+    post->direction = i % 3;
+  }
+  auto compare = [&](const char* when) {
+    Random rays(5);
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+      const Vec3 from(rays.Range(-11.0f, 11.0f), rays.Range(0.05f, 3.0f), rays.Range(-11.0f, 11.0f));
+      const Vec3 dir(rays.Range(-1.0f, 1.0f), rays.Range(-0.6f, 0.3f), rays.Range(-1.0f, 1.0f));
+      const float reach = rays.Range(1.0f, 25.0f);
+      RaycastHit hit;
+      const bool found = Physics::Raycast(from, dir, hit, reach);
+      const auto all = Physics::RaycastAll(from, dir, reach);
+      ASSERT_EQ(found, !all.empty()) << when << ", ray " << i;
+      if (!found) continue;
+      ++hits;
+      EXPECT_NEAR(hit.distance, all[0].distance, 1e-3f) << when << ", ray " << i;
+      // Two colliders met at the same distance may come in either order.
+      const bool tie = all.size() > 1 && all[1].distance - all[0].distance < 1e-3f;
+      if (!tie) {
+        EXPECT_EQ(hit.collider.get(), all[0].collider.get()) << when << ", ray " << i;
+      }
+    }
+    EXPECT_GT(hits, 200) << when;
+  };
+  compare("before any step");
+  Steps(3);
+  compare("after three steps");
 }
 
 TEST_F(RaycastTest, MeshColliderIsHitOnItsTrianglesAndRefusesBadData) {
