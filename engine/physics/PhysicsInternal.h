@@ -230,7 +230,17 @@ struct WorldImpl {
   std::uint64_t staticMoves = 0;              // counts moves of static colliders
   std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b collide
   std::unordered_set<std::uint64_t> ignoredPairs;
-  std::map<std::uint64_t, PairState> pairs;
+  // Pairs touching after the last step, in key order.
+  std::vector<std::pair<std::uint64_t, PairState>> pairs;
+  // Scratch for the contact pass of a step.
+  struct ContactRef {
+    std::uint64_t key;
+    const btManifoldPoint* point;
+    Collider* c0;
+    Collider* c1;
+  };
+  std::vector<ContactRef> contactRefs;
+  std::vector<std::pair<std::uint64_t, PairState>> nextPairs;
   std::vector<btCollisionObject*> movedStatic;
   std::array<int, 2> balancedLeaves{};  // leaves of each broadphase tree when it was last rebuilt
   Nearby nearby;                        // scratch for one character move at a time

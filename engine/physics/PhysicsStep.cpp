@@ -222,67 +222,92 @@ void WorldImpl::PlaceWheelVisuals() {
 }
 
 void WorldImpl::ProcessContacts() {
-  std::map<std::uint64_t, Touch> now;
+  // Every contact point, grouped by the pair of colliders it belongs to
+  // (in the order of the pairs' keys, and of the points within a pair).
+  contactRefs.clear();
   for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      Collider* c0 = ColliderOf(o0, pt.m_index0);
-      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+      Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const bool lowIs0 = c0->slot().id < c1->slot().id;
-      Touch& t = now[PairKey(c0->slot().id, c1->slot().id)];
-      if (!t.a) {
-        t.a = lowIs0 ? c0 : c1;
-        t.b = lowIs0 ? c1 : c0;
-        t.trigger = c0->slot().trigger || c1->slot().trigger;
-      }
-      const float d = pt.getDistance();
-      t.closest = std::min(t.closest, d);
-      if (t.trigger) continue;
-      RawContact r;
-      // Bullet's normal is on body 1, pointing at body 0.
-      r.normal = lowIs0 ? ToVec(pt.m_normalWorldOnB) : -ToVec(pt.m_normalWorldOnB);
-      r.onLow = ToVec(lowIs0 ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
-      r.onHigh = ToVec(lowIs0 ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
-      r.distance = d;
-      r.impulse = pt.getAppliedImpulse();
-      t.contacts.push_back(r);
+      contactRefs.push_back({PairKey(c0->slot().id, c1->slot().id), &pt, c0, c1});
     }
   }
+  std::stable_sort(contactRefs.begin(), contactRefs.end(),
+                   [](const ContactRef& x, const ContactRef& y) { return x.key < y.key; });
 
-  std::vector<Event> events;
-  std::map<std::uint64_t, PairState> next;
-  for (auto& [key, t] : now) {
-    const bool was = pairs.count(key) > 0;
-    const bool touching = t.trigger ? (was ? t.closest < kTriggerKeep : t.closest <= kTriggerEnter)
-                                    : (was ? t.closest < kContactKeep : t.closest < kContactEnter);
-    if (!touching) continue;
-    std::erase_if(t.contacts, [](const RawContact& r) { return r.distance >= kContactKeep; });
-    next[key] = PairState{t.a, t.b, t.trigger};
-    if (t.trigger)
-      events.push_back({was ? EventKind::TriggerStay : EventKind::TriggerEnter, std::move(t)});
-    else if (!was)
-      events.push_back({EventKind::CollisionEnter, std::move(t)});
-  }
-  for (auto& [key, p] : pairs) {
-    if (next.count(key)) continue;
+  // Pairs touching now, against those touching after the last step (both in
+  // key order): enter and stay events for the first, exits for the rest.
+  std::vector<Event> events, exits;
+  nextPairs.clear();
+  auto old = pairs.begin();
+  auto leave = [&](std::pair<std::uint64_t, PairState>& p) {
     Touch t;
-    t.a = p.a;
-    t.b = p.b;
-    t.trigger = p.trigger;
-    events.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, std::move(t)});
+    t.a = std::move(p.second.a);
+    t.b = std::move(p.second.b);
+    t.trigger = p.second.trigger;
+    exits.push_back({p.second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, std::move(t)});
+  };
+  for (std::size_t first = 0; first < contactRefs.size();) {
+    const std::uint64_t key = contactRefs[first].key;
+    std::size_t last = first;
+    float closest = 1e30f;
+    for (; last < contactRefs.size() && contactRefs[last].key == key; ++last)
+      closest = std::min(closest, contactRefs[last].point->getDistance());
+    const ContactRef& head = contactRefs[first];
+    const bool trigger = head.c0->slot().trigger || head.c1->slot().trigger;
+    for (; old != pairs.end() && old->first < key; ++old) leave(*old);
+    const bool was = old != pairs.end() && old->first == key;
+    const bool touching = trigger ? (was ? closest < kTriggerKeep : closest <= kTriggerEnter)
+                                  : (was ? closest < kContactKeep : closest < kContactEnter);
+    if (!touching) {
+      if (was) leave(*old++);
+      first = last;
+      continue;
+    }
+    if (was) {
+      nextPairs.push_back(std::move(*old++));
+      nextPairs.back().second.trigger = trigger;
+    } else {
+      const bool lowIs0 = head.c0->slot().id < head.c1->slot().id;
+      nextPairs.push_back({key, PairState{lowIs0 ? head.c0 : head.c1, lowIs0 ? head.c1 : head.c0, trigger}});
+    }
+    if (trigger || !was) {
+      Touch t;
+      t.a = nextPairs.back().second.a;
+      t.b = nextPairs.back().second.b;
+      t.trigger = trigger;
+      t.closest = closest;
+      if (!trigger)
+        for (std::size_t k = first; k < last; ++k) {
+          const ContactRef& c = contactRefs[k];
+          const btManifoldPoint& pt = *c.point;
+          const float d = pt.getDistance();
+          if (d >= kContactKeep) continue;
+          const bool lowIs0 = c.c0->slot().id < c.c1->slot().id;
+          RawContact r;
+          // Bullet's normal is on body 1, pointing at body 0.
+          r.normal = lowIs0 ? ToVec(pt.m_normalWorldOnB) : -ToVec(pt.m_normalWorldOnB);
+          r.onLow = ToVec(lowIs0 ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
+          r.onHigh = ToVec(lowIs0 ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
+          r.distance = d;
+          r.impulse = pt.getAppliedImpulse();
+          t.contacts.push_back(r);
+        }
+      events.push_back({trigger ? (was ? EventKind::TriggerStay : EventKind::TriggerEnter) : EventKind::CollisionEnter,
+                        std::move(t)});
+    }
+    first = last;
   }
-  pairs = std::move(next);
+  for (; old != pairs.end(); ++old) leave(*old);
+  std::swap(pairs, nextPairs);
 
   // Exits first: leaving one volume and entering the next in the same step
   // (two ladder triggers) leaves the receiver in the state of the new one.
-  std::stable_partition(events.begin(), events.end(), [](const Event& e) {
-    return e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit;
-  });
-  for (Event& e : events) {
+  exits.insert(exits.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+  for (Event& e : exits) {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? e.touch.a.get() : e.touch.b.get();
       Collider* other = side == 0 ? e.touch.b.get() : e.touch.a.get();

@@ -30,6 +30,38 @@ class PairFilter : public btOverlapFilterCallback {
   const WorldImpl& world_;
 };
 
+// Bullet's world, less two passes over every body that ours do not need:
+// predicting each one's motion for continuous collision detection when none
+// uses it, and copying each one's pose into its motion state, which only a
+// vehicle reads (of its chassis; everything else reads the bodies' poses).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(const WorldImpl& w, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, b, s, c), w_(w) {}
+
+  void synchronizeMotionStates() override {
+    for (const VehicleController* v : w_.vehicles) {
+      const VehicleSlot& vs = v->slot();
+      if (vs.vehicle && vs.body && vs.body->slot().body) synchronizeSingleMotionState(vs.body->slot().body.get());
+    }
+  }
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
+
+ private:
+  const WorldImpl& w_;
+};
+
 template <typename T>
 void EraseOne(std::vector<T*>& list, T* item) {
   auto it = std::find(list.begin(), list.end(), item);
@@ -43,7 +75,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner_, Engine& engine_) : owner(owner_), eng
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<DynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
   filter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
