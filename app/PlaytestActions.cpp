@@ -12,24 +12,24 @@ void Append(std::vector<T>& to, std::vector<T> more) {
 
 }  // namespace
 
-const std::vector<PlaytestActionSpec>& PlaytestActionSpecs() {
-  static const std::vector<PlaytestActionSpec> kSpecs = [] {
-    std::vector<PlaytestActionSpec> all;
+const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
+  static const std::vector<PlaytestActionDef> kDefs = [] {
+    std::vector<PlaytestActionDef> all;
     Append(all, PlayerPlaytestActions());
     Append(all, LookPlaytestActions());
     return all;
   }();
-  return kSpecs;
+  return kDefs;
 }
 
-const std::vector<PlaytestExpectationSpec>& PlaytestExpectationSpecs() {
-  static const std::vector<PlaytestExpectationSpec> kSpecs = [] {
-    std::vector<PlaytestExpectationSpec> all;
+const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
+  static const std::vector<PlaytestExpectationDef> kDefs = [] {
+    std::vector<PlaytestExpectationDef> all;
     Append(all, PlayerPlaytestExpectations());
     Append(all, LookPlaytestExpectations());
     return all;
   }();
-  return kSpecs;
+  return kDefs;
 }
 
 engine::GameObject* FindPlaytestObject(engine::Engine& engine, const std::string& name) {
@@ -42,14 +42,14 @@ engine::GameObject* FindPlaytestObject(engine::Engine& engine, const std::string
   return found;
 }
 
-const PlaytestActionSpec* FindPlaytestAction(const std::string& verb) {
-  for (const PlaytestActionSpec& s : PlaytestActionSpecs())
+const PlaytestActionDef* FindPlaytestAction(const std::string& verb) {
+  for (const PlaytestActionDef& s : PlaytestActionDefs())
     if (verb == s.verb) return &s;
   return nullptr;
 }
 
-const PlaytestExpectationSpec* FindPlaytestExpectation(const std::string& what) {
-  for (const PlaytestExpectationSpec& s : PlaytestExpectationSpecs())
+const PlaytestExpectationDef* FindPlaytestExpectation(const std::string& what) {
+  for (const PlaytestExpectationDef& s : PlaytestExpectationDefs())
     if (what == s.what) return &s;
   return nullptr;
 }

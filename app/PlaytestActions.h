@@ -29,7 +29,7 @@ class PlaytestRunningAction {
   virtual Progress Step(double realSeconds, std::string& why) = 0;
 };
 
-struct PlaytestActionSpec {
+struct PlaytestActionDef {
   const char* verb;
   std::vector<PlaytestArg> args;
   const char* usage;
@@ -42,7 +42,7 @@ struct PlaytestActionSpec {
       begin;
 };
 
-struct PlaytestExpectationSpec {
+struct PlaytestExpectationDef {
   const char* what;
   std::vector<PlaytestArg> args;
   const char* usage;
@@ -52,18 +52,18 @@ struct PlaytestExpectationSpec {
 };
 
 // Every part's actions and expectations.
-const std::vector<PlaytestActionSpec>& PlaytestActionSpecs();
-const std::vector<PlaytestExpectationSpec>& PlaytestExpectationSpecs();
-const PlaytestActionSpec* FindPlaytestAction(const std::string& verb);
-const PlaytestExpectationSpec* FindPlaytestExpectation(const std::string& what);
+const std::vector<PlaytestActionDef>& PlaytestActionDefs();
+const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs();
+const PlaytestActionDef* FindPlaytestAction(const std::string& verb);
+const PlaytestExpectationDef* FindPlaytestExpectation(const std::string& what);
 
 // The active object of that name in the game, else an inactive one, else null.
 engine::GameObject* FindPlaytestObject(engine::Engine& engine, const std::string& name);
 
 // The parts' tables.
-std::vector<PlaytestActionSpec> PlayerPlaytestActions();
-std::vector<PlaytestExpectationSpec> PlayerPlaytestExpectations();
-std::vector<PlaytestActionSpec> LookPlaytestActions();
-std::vector<PlaytestExpectationSpec> LookPlaytestExpectations();
+std::vector<PlaytestActionDef> PlayerPlaytestActions();
+std::vector<PlaytestExpectationDef> PlayerPlaytestExpectations();
+std::vector<PlaytestActionDef> LookPlaytestActions();
+std::vector<PlaytestExpectationDef> LookPlaytestExpectations();
 
 }  // namespace velorin::app

@@ -223,7 +223,7 @@ std::string CheckHud(engine::Engine&, const std::vector<std::string>& a) {
 
 }  // namespace
 
-std::vector<PlaytestActionSpec> LookPlaytestActions() {
+std::vector<PlaytestActionDef> LookPlaytestActions() {
   return {
       {"look",
        {PlaytestArg::Number, PlaytestArg::Number},
@@ -235,7 +235,7 @@ std::vector<PlaytestActionSpec> LookPlaytestActions() {
   };
 }
 
-std::vector<PlaytestExpectationSpec> LookPlaytestExpectations() {
+std::vector<PlaytestExpectationDef> LookPlaytestExpectations() {
   return {
       {"target",
        {PlaytestArg::Word},

@@ -191,7 +191,7 @@ std::string CheckNear(engine::Engine& engine, const std::vector<std::string>& a)
 
 }  // namespace
 
-std::vector<PlaytestActionSpec> PlayerPlaytestActions() {
+std::vector<PlaytestActionDef> PlayerPlaytestActions() {
   return {
       {"move",
        {PlaytestArg::Number, PlaytestArg::Number, PlaytestArg::Number},
@@ -202,7 +202,7 @@ std::vector<PlaytestActionSpec> PlayerPlaytestActions() {
   };
 }
 
-std::vector<PlaytestExpectationSpec> PlayerPlaytestExpectations() {
+std::vector<PlaytestExpectationDef> PlayerPlaytestExpectations() {
   return {
       {"carrying", {PlaytestArg::Word}, "expect carrying ITEM|none", ValidateItem, CheckCarrying},
       {"hidden",

@@ -183,9 +183,9 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
     } else if (c.verb == PlaytestVerb::Action) {
       std::string why;
       if (!running_) {
-        const PlaytestActionSpec* spec = FindPlaytestAction(c.what);
-        running_ = spec ? spec->begin(engine_, c.args, why) : nullptr;
-        if (!spec) why = "unknown action " + Quoted(c.what);
+        const PlaytestActionDef* def = FindPlaytestAction(c.what);
+        running_ = def ? def->begin(engine_, c.args, why) : nullptr;
+        if (!def) why = "unknown action " + Quoted(c.what);
       }
       if (running_) {
         auto progress = running_->Step(Now() - startedAt_, why);
@@ -399,7 +399,7 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     if (count == wantInt(0)) return {};
     return engine::Str(count, " errors were logged", count ? ", the last: " + last : std::string());
   }
-  if (const PlaytestExpectationSpec* part = FindPlaytestExpectation(c.what)) return part->check(engine_, c.args);
+  if (const PlaytestExpectationDef* part = FindPlaytestExpectation(c.what)) return part->check(engine_, c.args);
   return "unknown expectation " + Quoted(c.what);
 }
 

@@ -14,14 +14,14 @@ namespace {
 
 enum class ArgKind { Word, Int, Number, Bool, State };
 
-struct ExpectSpec {
+struct ExpectDef {
   const char* what;
   std::vector<ArgKind> args;
   const char* usage;
 };
 
-const std::vector<ExpectSpec>& ExpectSpecs() {
-  static const std::vector<ExpectSpec> kSpecs = {
+const std::vector<ExpectDef>& ExpectDefs() {
+  static const std::vector<ExpectDef> kDefs = {
       {"scene", {ArgKind::Int}, "expect scene BUILDINDEX"},
       {"state", {ArgKind::State}, "expect state GAMEPLAYSTATE"},
       {"lives", {ArgKind::Int}, "expect lives N"},
@@ -40,7 +40,7 @@ const std::vector<ExpectSpec>& ExpectSpecs() {
       {"fadecount", {ArgKind::Int}, "expect fadecount N"},
       {"lastfade", {ArgKind::Number, ArgKind::Number}, "expect lastfade OUTSECONDS INSECONDS"},
   };
-  return kSpecs;
+  return kDefs;
 }
 
 }  // namespace
@@ -144,8 +144,8 @@ std::string Trimmed(const std::string& line) {
 const std::vector<std::string>& PlaytestExpectations() {
   static const std::vector<std::string> kUsages = [] {
     std::vector<std::string> out;
-    for (const ExpectSpec& s : ExpectSpecs()) out.push_back(s.usage);
-    for (const PlaytestExpectationSpec& s : PlaytestExpectationSpecs()) out.push_back(s.usage);
+    for (const ExpectDef& s : ExpectDefs()) out.push_back(s.usage);
+    for (const PlaytestExpectationDef& s : PlaytestExpectationDefs()) out.push_back(s.usage);
     return out;
   }();
   return kUsages;
@@ -292,14 +292,14 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
       }
       if (rest.empty()) {
         std::string known;
-        for (const ExpectSpec& s : ExpectSpecs()) known += (known.empty() ? "" : ", ") + std::string(s.what);
+        for (const ExpectDef& s : ExpectDefs()) known += (known.empty() ? "" : ", ") + std::string(s.what);
         fail("expect what? one of: " + known);
         continue;
       }
-      const ExpectSpec* spec = nullptr;
-      for (const ExpectSpec& s : ExpectSpecs())
-        if (rest[0] == s.what) spec = &s;
-      if (const PlaytestExpectationSpec* part = spec ? nullptr : FindPlaytestExpectation(rest[0])) {
+      const ExpectDef* def = nullptr;
+      for (const ExpectDef& s : ExpectDefs())
+        if (rest[0] == s.what) def = &s;
+      if (const PlaytestExpectationDef* part = def ? nullptr : FindPlaytestExpectation(rest[0])) {
         c.what = rest[0];
         c.args.assign(rest.begin() + 1, rest.end());
         std::string bad = CheckPartArgs(part->args, part->validate, c.args, part->usage, c.what);
@@ -310,23 +310,23 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         script.commands.push_back(std::move(c));
         continue;
       }
-      if (!spec) {
+      if (!def) {
         fail("unknown expectation '" + rest[0] + "'");
         continue;
       }
       c.what = rest[0];
       c.args.assign(rest.begin() + 1, rest.end());
-      if (c.args.size() != spec->args.size()) {
-        fail(std::string("usage: ") + spec->usage + " [within SECONDS]");
+      if (c.args.size() != def->args.size()) {
+        fail(std::string("usage: ") + def->usage + " [within SECONDS]");
         continue;
       }
       std::string bad;
-      for (std::size_t i = 0; i < c.args.size() && bad.empty(); ++i) bad = CheckArg(spec->args[i], c.args[i]);
+      for (std::size_t i = 0; i < c.args.size() && bad.empty(); ++i) bad = CheckArg(def->args[i], c.args[i]);
       if (!bad.empty()) {
         fail(c.what + ": " + bad);
         continue;
       }
-    } else if (const PlaytestActionSpec* action = FindPlaytestAction(verb)) {
+    } else if (const PlaytestActionDef* action = FindPlaytestAction(verb)) {
       c.verb = PlaytestVerb::Action;
       c.what = verb;
       c.args.assign(w.begin() + 1, w.end());
@@ -337,7 +337,7 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
       }
     } else {
       std::string verbs = "wait, event, click, key, setting, travel, catch, screenshot, mark, expect";
-      for (const PlaytestActionSpec& a : PlaytestActionSpecs()) verbs += std::string(", ") + a.verb;
+      for (const PlaytestActionDef& a : PlaytestActionDefs()) verbs += std::string(", ") + a.verb;
       fail("unknown command '" + verb + "' (" + verbs + ")");
       continue;
     }

@@ -26,10 +26,10 @@ class PlayerPlaytestActions : public test::PlayerFixture {
 
   // Runs an action to its end as the playtest runner does; "" when it got there.
   std::string Run(const std::string& verb, const std::vector<std::string>& args, double limit = 30) {
-    const PlaytestActionSpec* spec = FindPlaytestAction(verb);
-    if (!spec) return "no action " + verb;
+    const PlaytestActionDef* def = FindPlaytestAction(verb);
+    if (!def) return "no action " + verb;
     std::string why;
-    std::unique_ptr<PlaytestRunningAction> action = spec->begin(*engine, args, why);
+    std::unique_ptr<PlaytestRunningAction> action = def->begin(*engine, args, why);
     double start = engine->clock().unscaledTime;
     while (action) {
       engine->Step(test::kStep);

@@ -35,16 +35,16 @@ def sox(*args):
 
 
 def synth(out, seconds, voices, effects=(), rate=RATE, weights=None):
-    """Synthesises `voices` (sox synth specs such as ["sine", 440]) for
+    """Synthesises `voices` (sox synth parts such as ["sine", 440]) for
     `seconds`, mixed to one channel (optionally weighted), then `effects`."""
     voices = [list(v) for v in voices]
-    specs = [str(x) for v in voices for x in v]
+    parts = [str(x) for v in voices for x in v]
     n = len(voices)
     if weights:
         remix = ["remix", ",".join("%dv%.4f" % (i + 1, w) for i, w in enumerate(weights))]
     else:
         remix = ["remix", "-"] if n > 1 else []
-    sox("-r", rate, "-c", n, "-n", "-c", 1, out, "synth", "%.5f" % seconds, *specs, *remix, *effects)
+    sox("-r", rate, "-c", n, "-n", "-c", 1, out, "synth", "%.5f" % seconds, *parts, *remix, *effects)
 
 
 def silence(out, seconds, rate=RATE, channels=1):
