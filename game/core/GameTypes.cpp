@@ -4,23 +4,10 @@
 #include <utility>
 
 #include "engine/core/TypeRegistry.h"
+#include "game/util/EnumNames.h"
 
 namespace velorin {
 namespace {
-
-template <typename E, std::size_t N>
-std::string_view NameOf(const std::array<std::pair<E, std::string_view>, N>& table, E v) {
-  for (auto& [value, name] : table)
-    if (value == v) return name;
-  return {};
-}
-
-template <typename E, std::size_t N>
-std::optional<E> ValueOf(const std::array<std::pair<E, std::string_view>, N>& table, std::string_view n) {
-  for (auto& [value, name] : table)
-    if (name == n) return value;
-  return std::nullopt;
-}
 
 using GS = GameScene;
 constexpr std::array<std::pair<GS, std::string_view>, 7> kScenes{{{GS::MENU, "MENU"},
@@ -73,19 +60,43 @@ constexpr std::array<std::pair<PN, std::string_view>, 14> kPlacements{{
 
 }  // namespace
 
-std::string_view ToString(GameScene v) { return NameOf(kScenes, v); }
-std::string_view ToString(GameMode v) { return NameOf(kModes, v); }
-std::string_view ToString(GameplayState v) { return NameOf(kStates, v); }
-std::string_view ToString(HintType v) { return NameOf(kHints, v); }
-std::string_view ToString(CheckBoxType v) { return NameOf(kChecks, v); }
-std::string_view ToString(SliderType v) { return NameOf(kSliders, v); }
-std::string_view ToString(PlacementName v) { return NameOf(kPlacements, v); }
+std::string_view ToString(GameScene v) {
+  return NameOf(kScenes, v);
+}
+std::string_view ToString(GameMode v) {
+  return NameOf(kModes, v);
+}
+std::string_view ToString(GameplayState v) {
+  return NameOf(kStates, v);
+}
+std::string_view ToString(HintType v) {
+  return NameOf(kHints, v);
+}
+std::string_view ToString(CheckBoxType v) {
+  return NameOf(kChecks, v);
+}
+std::string_view ToString(SliderType v) {
+  return NameOf(kSliders, v);
+}
+std::string_view ToString(PlacementName v) {
+  return NameOf(kPlacements, v);
+}
 
-std::optional<GameScene> ParseGameScene(std::string_view n) { return ValueOf(kScenes, n); }
-std::optional<GameMode> ParseGameMode(std::string_view n) { return ValueOf(kModes, n); }
-std::optional<GameplayState> ParseGameplayState(std::string_view n) { return ValueOf(kStates, n); }
-std::optional<HintType> ParseHintType(std::string_view n) { return ValueOf(kHints, n); }
-std::optional<PlacementName> ParsePlacementName(std::string_view n) { return ValueOf(kPlacements, n); }
+std::optional<GameScene> ParseGameScene(std::string_view n) {
+  return ValueOf(kScenes, n);
+}
+std::optional<GameMode> ParseGameMode(std::string_view n) {
+  return ValueOf(kModes, n);
+}
+std::optional<GameplayState> ParseGameplayState(std::string_view n) {
+  return ValueOf(kStates, n);
+}
+std::optional<HintType> ParseHintType(std::string_view n) {
+  return ValueOf(kHints, n);
+}
+std::optional<PlacementName> ParsePlacementName(std::string_view n) {
+  return ValueOf(kPlacements, n);
+}
 
 void RegisterGameTypeEnums(engine::TypeRegistry& types) {
   using GS = GameScene;

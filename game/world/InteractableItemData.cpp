@@ -1,8 +1,10 @@
 #include "game/world/InteractableItemData.h"
 
+#include <array>
 #include <utility>
 
 #include "engine/text/Localization.h"
+#include "game/util/EnumNames.h"
 
 namespace velorin {
 namespace {
@@ -38,20 +40,18 @@ namespace {
 
 using IN = InteractableItemName;
 #define VELORIN_NAME_ENTRY(n) {#n, IN::n},
-constexpr std::pair<std::string_view, IN> kNames[] = {VELORIN_INTERACTABLE_NAMES(VELORIN_NAME_ENTRY)};
+#define VELORIN_TABLE_ENTRY(n) std::pair{IN::n, std::string_view(#n)},
+constexpr auto kNames = std::to_array({VELORIN_INTERACTABLE_NAMES(VELORIN_TABLE_ENTRY)});
+#undef VELORIN_TABLE_ENTRY
 
 }  // namespace
 
 std::string_view ToString(InteractableItemName v) {
-  for (auto& [name, value] : kNames)
-    if (value == v) return name;
-  return {};
+  return NameOf(kNames, v);
 }
 
 std::optional<InteractableItemName> ParseInteractableItemName(std::string_view n) {
-  for (auto& [name, value] : kNames)
-    if (name == n) return value;
-  return std::nullopt;
+  return ValueOf(kNames, n);
 }
 
 std::string TranslateTerm(const engine::TermKey& key) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "game/util/EnumNames.h"
+
 namespace velorin {
 namespace {
 
@@ -66,20 +68,6 @@ constexpr std::array<std::pair<IT, std::string_view>, 25> kPuzleItemNames{{
     {IT::BALON_RUGBY, "BALON_RUGBY"},
     {IT::LLAVES_REPUESTO, "LLAVES_REPUESTO"},
 }};
-
-template <typename E, std::size_t N>
-std::string_view NameOf(const std::array<std::pair<E, std::string_view>, N>& table, E v) {
-  for (auto& [value, name] : table)
-    if (value == v) return name;
-  return {};
-}
-
-template <typename E, std::size_t N>
-std::optional<E> ValueOf(const std::array<std::pair<E, std::string_view>, N>& table, std::string_view n) {
-  for (auto& [value, name] : table)
-    if (name == n) return value;
-  return std::nullopt;
-}
 
 }  // namespace
 
