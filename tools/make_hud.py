@@ -15,8 +15,9 @@ Run from the repository root:  python3 tools/make_hud.py
 The output may be edited by hand afterwards; rerunning overwrites it.
 """
 
-import json
 import os
+
+from ui_json import Ids, comp, obj, write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 TEMPLATE = os.path.join(ROOT, "templates", "GameUI.json")
@@ -32,38 +33,7 @@ SECONDARY = "#3c3266e6"
 SHADOW = "#000000b3"
 
 
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        i = self.next
-        self.next += 1
-        return i
-
-
 ids = Ids()
-
-
-def comp(type_name, fields=None, cid=None):
-    c = {"type": type_name}
-    if cid is not None:
-        c["id"] = cid
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def obj(name, rect, components=(), children=(), active=True, oid=None):
-    o = {"name": name}
-    if oid is not None:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    o["components"] = [rect] + list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def stretch():
@@ -208,13 +178,6 @@ def hud():
     messages = comp("MessagesManager", {"msgContent": message_panel, "messageText": message_text, "alpha": 1.0})
     canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080]})
     return obj("GameUI", stretch(), [canvas, manager, messages], [content, skip, message], oid=R)
-
-
-def write_json(path, doc):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", os.path.relpath(path))
 
 
 def main():

@@ -14,8 +14,9 @@ palette below. Run from the repository root:  python3 tools/make_menu_scenes.py
 The output may be edited by hand afterwards; rerunning overwrites it.
 """
 
-import json
 import os
+
+from ui_json import Ids, comp, obj, write_json
 
 SCENES_DIR = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
 
@@ -34,37 +35,6 @@ INK = "#1b1838"          # text on light buttons
 CREAM = "#faf6eb"        # text on dark ground
 PANEL = "#2a2452f5"      # the play window, nearly opaque
 SECONDARY = "#3c3266e6"  # secondary buttons
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        i = self.next
-        self.next += 1
-        return i
-
-
-def obj(name, rect, components=(), children=(), active=True, oid=None):
-    o = {"name": name}
-    if oid is not None:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    o["components"] = [rect] + list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_name, fields=None, cid=None):
-    c = {"type": type_name}
-    if cid is not None:
-        c["id"] = cid
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def stretch(left=0, top=0, right=0, bottom=0):
@@ -130,11 +100,7 @@ def button(name, rect, event, term, fill, ink, font=44, icon=None, extra=(), chi
 
 def write(name, objects):
     doc = {"kind": "scene", "version": 1, "objects": objects}
-    path = os.path.join(SCENES_DIR, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", os.path.relpath(path))
+    write_json(os.path.join(SCENES_DIR, name + ".json"), doc)
 
 
 def canvas(sort_order=0):
