@@ -16,17 +16,13 @@
 #include "app/ListenerFollowsCamera.h"
 #include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
-#include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/motion/AnimationSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneAssets.h"
-#include "engine/ui/UISystem.h"
-#include "game/GameAssets.h"
 #include "game/GameScenes.h"
+#include "game/GameSystems.h"
 
 namespace velorin::app {
 namespace {
@@ -87,17 +83,7 @@ int RunGame(const Options& options) {
     engine::Log::CloseFile();
     return 1;
   }
-  engine::InstallMotion(engine);
-  engine::AudioOptions audio;
-  audio.libraryPath = assetsDir + "/" + kSoundBankFile;
-  engine.AddSystem(std::make_unique<engine::AudioManager>(engine, audio));
-  // Timelines' sound cues play as 3D sounds where the cue is.
-  engine::AnimationSystem::Of(engine).SetSoundHook([](const std::string& group, const engine::Vec3& at) {
-    if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound3DAtPoint(group, at);
-  });
-  engine::ui::UISystem::Install(engine, assetsDir);
-  InstallGameAssets(engine, assetsDir);
-  engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine))->debugDraw = options.physicsDebug;
+  InstallGameSystems(engine, assetsDir).physics->debugDraw = options.physicsDebug;
   engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
   engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
   render->textures().assetsDir = assetsDir;

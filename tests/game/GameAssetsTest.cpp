@@ -12,6 +12,7 @@
 #include "engine/scene/SceneWriter.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameScenes.h"
+#include "game/GameSystems.h"
 #include "game/GameTemplates.h"
 
 namespace velorin {
@@ -27,17 +28,14 @@ class ShippedAssets : public ::testing::Test {
       if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
     });
     engine = std::make_unique<engine::Engine>();
-    // The game always runs with physics: the scenes and templates hold colliders.
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
-    // As the game starts: sprites and videos are found in the assets folder,
-    // and the managers of the configuration scene find a (silent) audio manager.
-    ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));
+    // As the game starts (physics for the colliders, the interface for sprites
+    // and videos), with a silent audio manager for the configuration scene.
     engine::AudioOptions audio;
-    audio.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
     audio.silent = true;
     audio.sampleRate = 8000;
-    engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audio));
-    assets = InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+    GameSystems systems = InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audio);
+    ASSERT_TRUE(systems.ui);
+    assets = systems.assets;
   }
   void TearDown() override {
     engine.reset();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayerAssets.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneAssets.h"
 #include "game/GameAssets.h"
+#include "game/GameSystems.h"
 #include "game/GameTemplates.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/player/PlayerController.h"
@@ -62,15 +62,11 @@ class PlayerFixture : public ::testing::Test {
     engine::EngineOptions options;
     options.headless = true;
     engine = std::make_unique<engine::Engine>(options);
-    engine::InstallMotion(*engine);
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
     engine::AudioOptions audioOptions;
-    audioOptions.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
     audioOptions.silent = true;
     audioOptions.sampleRate = 8000;
-    audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audioOptions));
+    audio = InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audioOptions).audio;
     audio->playRequested.AddListener([this](const engine::SoundRequest& r) { sounds.push_back(r); });
-    InstallShippedAssets(*engine);
   }
   void TearDown() override {
     engine.reset();
@@ -94,7 +90,7 @@ class PlayerFixture : public ::testing::Test {
 
   // The player from its template, standing at `at` (the capsule's middle), armed as a scene start does.
   PlayerController* SpawnPlayer(engine::Vec3 at = {0, 0.65f, 0}) {
-    engine::GameObject* o = InstantiatePlayer(at);
+    engine::GameObject* o = engine::Instantiate(kPlayerTemplate, nullptr, at, engine::Quat(1, 0, 0, 0));
     EXPECT_NE(o, nullptr) << "the player template makes an object";
     PlayerController* p = o ? o->GetComponent<PlayerController>() : nullptr;
     EXPECT_NE(p, nullptr);

@@ -20,7 +20,7 @@
 #include "engine/scene/SceneAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/GameAssets.h"
+#include "game/GameSystems.h"
 #include "game/GameTemplates.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUIManager.h"
@@ -42,15 +42,10 @@ class HudFixture : public ::testing::Test {
     engine = std::make_unique<engine::Engine>(options);
     engine->screen().width = 1920;
     engine->screen().height = 1080;
-    engine::InstallMotion(*engine);
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
     engine::AudioOptions audio;
-    audio.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
     audio.silent = true;
     audio.sampleRate = 8000;
-    engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audio));
-    engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS);
-    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+    InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audio);
   }
   void TearDown() override {
     engine.reset();
