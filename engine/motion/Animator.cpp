@@ -210,7 +210,7 @@ void Animator::FollowTransitions() {
 
 // Stepping.
 
-void Animator::Sample(int state, double time, Pose& out) {
+void Animator::Sample(int state, double time, BonePoses& out) {
   if (bindings_.size() != controller.states.size()) bindings_.assign(controller.states.size(), ClipBinding());
   const AnimationClip& clip = controller.states[std::size_t(state)].clip;
   ClipBinding& binding = bindings_[std::size_t(state)];
@@ -227,13 +227,13 @@ void Animator::Advance(float dt) {
   const AnimatorState& state = controller.states[std::size_t(current_)];
   const double before = time_;
   time_ = std::max(0.0, time_ + double(dt) * state.speed);
-  Pose pose;
+  BonePoses pose;
   Sample(current_, time_, pose);
   if (previous_ >= 0 && previous_ < int(controller.states.size())) {
     previousTime_ = std::max(0.0, previousTime_ + double(dt) * controller.states[std::size_t(previous_)].speed);
     fadeElapsed_ += std::fabs(dt);
     if (fadeElapsed_ < fadeDuration_) {
-      Pose from;
+      BonePoses from;
       Sample(previous_, previousTime_, from);
       ApplyBlend(from, pose, fadeElapsed_ / fadeDuration_);
     } else {

@@ -84,7 +84,7 @@ class Animator : public Component, public Animated {
   void Enter(int state, float normalizedTime);
   void FollowTransitions();
   bool Holds(const AnimatorCondition& condition) const;
-  void Sample(int state, double time, Pose& out);
+  void Sample(int state, double time, BonePoses& out);
   void WarnOnce(const std::string& key, const std::string& message) const;
 
   // Made on first use: the scene loader fills `controller` after the

@@ -34,7 +34,7 @@ bool ClipBinding::BoundTo(const AnimationClip& clip, const Transform* root) cons
   return root_ == root && root && curveBone_.size() == clip.curves.size();
 }
 
-void ClipBinding::Sample(const AnimationClip& clip, float time, Pose& out) const {
+void ClipBinding::Sample(const AnimationClip& clip, float time, BonePoses& out) const {
   out.clear();
   if (curveBone_.size() != clip.curves.size()) return;
   // One entry per bone, in binding order; -1 until the bone's first curve.
@@ -111,11 +111,11 @@ BonePose Mix(const BonePose& a, const BonePose& b, float w) {
 
 }  // namespace
 
-void ApplyPose(const Pose& pose) {
+void ApplyPose(const BonePoses& pose) {
   for (const BonePose& p : pose) Write(p);
 }
 
-void ApplyBlend(const Pose& from, const Pose& to, float w) {
+void ApplyBlend(const BonePoses& from, const BonePoses& to, float w) {
   w = math::Clamp01(w);
   std::vector<bool> used(from.size(), false);
   for (const BonePose& b : to) {

@@ -27,7 +27,7 @@ struct BonePose {
   bool hasScale = false;
   bool hasActive = false;
 };
-using Pose = std::vector<BonePose>;
+using BonePoses = std::vector<BonePose>;
 
 // A clip's curves resolved to the transforms below one root.
 class ClipBinding {
@@ -43,7 +43,7 @@ class ClipBinding {
   }
 
   // The pose at clip-local time `time` (bones destroyed since binding are skipped).
-  void Sample(const AnimationClip& clip, float time, Pose& out) const;
+  void Sample(const AnimationClip& clip, float time, BonePoses& out) const;
 
  private:
   struct Bone {
@@ -54,9 +54,9 @@ class ClipBinding {
   const Transform* root_ = nullptr;
 };
 
-void ApplyPose(const Pose& pose);
+void ApplyPose(const BonePoses& pose);
 // Applies `from` blended towards `to` by weight w (0: all `from`, 1: all `to`).
-void ApplyBlend(const Pose& from, const Pose& to, float w);
+void ApplyBlend(const BonePoses& from, const BonePoses& to, float w);
 
 // Clip-local time at a play time (seconds since the clip started): looping
 // clips wrap, others stop at their end.

@@ -100,7 +100,7 @@ void LegacyAnimation::AdvanceAnimation(float gameDt, float realDt) {
   const bool ended = !clip.loop && time_ >= length;
   if (ended) time_ = length;
 
-  Pose pose;
+  BonePoses pose;
   binding_.Sample(clip, ClipTime(clip, time_), pose);
   ApplyPose(pose);
 

@@ -98,7 +98,7 @@ void TimelinePlayer::ApplyTracks(double t) {
     ClipBinding& binding = clipBindings[std::size_t(at)];
     if (!binding.BoundTo(placed.clip, target)) binding.Bind(placed.clip, target, logCategory());
     const double local = std::clamp(t - placed.start, 0.0, double(std::max(0.0f, placed.Duration()))) + placed.clipIn;
-    Pose pose;
+    BonePoses pose;
     binding.Sample(placed.clip, ClipTime(placed.clip, local), pose);
     ApplyPose(pose);
   }

@@ -1,10 +1,6 @@
 #pragma once
 // A registry holding the core types and one module's, an engine, and scene
 // files from tests/data loaded into it; warnings and errors recorded.
-//
-// The loader stays out of this header: engine/scene and engine/motion both
-// declare an engine::Pose, so a test that includes the motion headers cannot
-// include the loader's too.
 
 #include <gtest/gtest.h>
 

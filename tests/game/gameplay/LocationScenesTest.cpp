@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TimelineProbe.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Marker.h"
 #include "engine/core/Tags.h"
+#include "engine/motion/TimelinePlayer.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UISystem.h"
@@ -74,10 +74,10 @@ TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWa
     EXPECT_TRUE(gc->van_gameplay->activeInHierarchy());
     for (engine::TimelinePlayer* t : {gc->enterAnimation.get(), gc->leaveAnimation.get()}) {
       ASSERT_NE(t, nullptr);
-      EXPECT_FALSE(test::ObjectOf(t)->activeSelf()) << "cut-scenes wait switched off";
-      EXPECT_NE(test::ObjectOf(t), gc->gameObject()) << "switching a cut-scene off must not stop the controller";
+      EXPECT_FALSE(t->gameObject()->activeSelf()) << "cut-scenes wait switched off";
+      EXPECT_NE(t->gameObject(), gc->gameObject()) << "switching a cut-scene off must not stop the controller";
     }
-    EXPECT_GT(test::DurationOf(gc->leaveAnimation.get()), gc->leaveSceneFadeTime)
+    EXPECT_GT(gc->leaveAnimation.get()->duration(), gc->leaveSceneFadeTime)
         << "the departure shows the van leaving before the fade covers it";
     EXPECT_NE(Find("PlayerStart"), nullptr);
     EXPECT_NE(Find("RodStart"), nullptr);
@@ -113,8 +113,8 @@ TEST_F(LocationScenes, TheGameOverSceneHasItsCutSceneAndItsWindow) {
   ASSERT_NE(gc, nullptr);
   EXPECT_EQ(gc->scene, GameScene::GAMEOVER1);
   ASSERT_TRUE(gc->gameOverCutScene);
-  EXPECT_GT(test::DurationOf(gc->gameOverCutScene.get()), 3.0f);
-  EXPECT_FALSE(test::ObjectOf(gc->gameOverCutScene.get())->activeSelf());
+  EXPECT_GT(gc->gameOverCutScene.get()->duration(), 3.0f);
+  EXPECT_FALSE(gc->gameOverCutScene.get()->gameObject()->activeSelf());
   ASSERT_NE(GameOverWindowController::instance, nullptr);
   ASSERT_TRUE(GameOverWindowController::instance->window);
   EXPECT_FALSE(GameOverWindowController::instance->window->activeSelf()) << "shown only after the cut-scene";

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../gameplay/GameplayFixture.h"
-#include "PlayerAssets.h"
 #include "engine/core/Marker.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameAssets.h"
 #include "game/gameplay/PlayerSceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/world/InteractableItemsManager.h"
@@ -26,7 +26,7 @@ class ItemTravel : public test::GameplayFixture {
   void SetUp() override {
     GameplayFixture::SetUp();
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
-    test::InstallShippedAssets(*engine);
+    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
     items = &Persistent<InteractableItemsManager>();
     PuzleItemData rope;
     rope.name = PuzleItemName::ROPE;
