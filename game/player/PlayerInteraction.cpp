@@ -58,7 +58,6 @@ void PlayerInteraction::Start() {
   if (!interactionOrigin_) {
     if (PlayerController* p = PlayerController::instance; p && p->mainCam) interactionOrigin_ = p->mainCam;
   }
-  UpdateCursorByInputMode();
 }
 
 void PlayerInteraction::OnDisable() {
