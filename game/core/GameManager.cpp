@@ -265,20 +265,19 @@ const GameModeData* GameManager::GetGameModeData(GameMode mode) const {
 
 GameScene GameManager::CurrentScene() const {
   int index = engine::Engine::instance ? engine::Engine::instance->scenes().GetActiveScene().buildIndex : -1;
-  if (index >= kNeighbourhoodScene && index <= kGameOverScene) return GameScene(index - 2);
-  return GameScene::MENU;
+  return GameSceneAt(index).value_or(GameScene::MENU);
 }
 
 int GameManager::GetSceneID(GameScene scene) const {
-  int value = int(scene);
-  if (value >= int(GameScene::MENU) && value <= int(GameScene::GAMEOVER1)) return value + 2;
-  LogError("No se ha encontrado la escena para cargar...");
-  return -1;
+  int index = BuildIndexOf(scene);
+  if (index < 0) LogError("No se ha encontrado la escena para cargar...");
+  return index;
 }
 
 GameScene GameManager::GetScene(int sceneID) const {
-  if (sceneID >= kShedScene && sceneID <= kGameOverScene) return GameScene(sceneID - 2);
-  return GameScene::BARRIO;
+  // The menu and the scenes before it are no place to be sent to.
+  std::optional<GameScene> scene = GameSceneAt(sceneID);
+  return scene && *scene != GameScene::MENU ? *scene : GameScene::BARRIO;
 }
 
 void GameManager::LoadGameScene() {

@@ -7,6 +7,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
+#include "game/GameScenes.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
@@ -31,8 +32,6 @@
 namespace velorin {
 namespace {
 
-constexpr int kMenuBuildIndex = 2;
-constexpr int kGameOverBuildIndex = 8;
 constexpr float kCaptureFadeTime = 1.0f;
 constexpr float kBackToMenuFadeTime = 0.5f;
 // In the shed: caught there and sent back skips into the arrival timeline;
@@ -140,7 +139,7 @@ void GamePlayController::OnInitializeGameplay() {
   gameCamera = SimpleSmoothMouseLook::instance;
   std::vector<ItemHolderBehaviour*> itemHolders = CollectItemHolders(engine());
   InteractableItemsManager* items = InteractableItemsManager::instance;
-  if (PreviousScene() > kMenuBuildIndex) {
+  if (PreviousScene() > kMenuScene) {
     if (items) items->Initialize(scene, itemHolders, false);
     if (GameManager::instance && GameManager::instance->gameover) {
       // Only the game-over scene is loaded with the game already lost.
@@ -328,7 +327,8 @@ void GamePlayController::OnGetCatched() {
 }
 
 void GamePlayController::OnGetCatchedCustom() {
-  int shed = GameManager::instance ? GameManager::instance->GetSceneID(GameScene::CASETA) : 4;
+  int shed =
+      GameManager::instance ? GameManager::instance->GetSceneID(GameScene::CASETA) : BuildIndexOf(GameScene::CASETA);
   ChangeScene(shed, kCaptureFadeTime);
 }
 
@@ -389,7 +389,7 @@ void GamePlayController::OnBackToMenuFromPause() {
   GameplayEndByPlayer();
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnLeaveGame();
   if (TransitionManager::instance)
-    TransitionManager::instance->FadeOut(kMenuBuildIndex, kBackToMenuFadeTime);
+    TransitionManager::instance->FadeOut(kMenuScene, kBackToMenuFadeTime);
   else
     LogWarning("No hay TransitionManager para volver al menú");
 }
@@ -397,14 +397,13 @@ void GamePlayController::OnBackToMenuFromPause() {
 // --- Other operations -----------------------------------------------------------
 
 void GamePlayController::OnNewLocationSelected(GameScene destination) {
-  int buildIndex =
-      GameManager::instance ? GameManager::instance->GetSceneID(destination) : static_cast<int>(destination) + 2;
+  int buildIndex = GameManager::instance ? GameManager::instance->GetSceneID(destination) : BuildIndexOf(destination);
   if (buildIndex < 0) return;
   StartCoroutine("LeaveScenarioCutScene", LeaveScenarioCutScene(buildIndex));
 }
 
 void GamePlayController::OnGameOver() {
-  ChangeScene(kGameOverBuildIndex, kCaptureFadeTime);
+  ChangeScene(kGameOverScene, kCaptureFadeTime);
 }
 
 void GamePlayController::UpdateFog(bool forCutScene, float start, float end) {
@@ -554,7 +553,7 @@ void GamePlayController::OnApplicationPause(bool paused) {
   if (!paused) return;
   TransitionManager* transitions = TransitionManager::instance;
   if (!transitions || transitions->loading) return;
-  if (transitions->currentLoadedScene.buildIndex <= kMenuBuildIndex) return;
+  if (transitions->currentLoadedScene.buildIndex <= kMenuScene) return;
   OnPauseGameplay();
 }
 
