@@ -74,7 +74,7 @@ class YardBuilder {
                   float yaw = 0) {
     return Shape(PrimitiveType::Box, pos, scale, m, parent, {0, yaw, 0});
   }
-  float Rand(float a, float b) { return e_.random().Range(a, b); }
+  float Rand(float a, float b) { return e_.random(engine::RandomStream::Visual).Range(a, b); }
   int count() const { return count_; }
   engine::Engine& engine() { return e_; }
 

@@ -46,7 +46,7 @@ struct Location {
     Wall({0, 2, -half}, {2 * half, 4, 0.3f});
     Wall({half, 2, 0}, {0.3f, 4, 2 * half});
     Wall({-half, 2, 0}, {0.3f, 4, 2 * half});
-    Random& r = engine->random();
+    Random& r = engine->random(RandomStream::Gameplay);
     for (int i = 0; i < 200; ++i) {
       const Vec3 size(r.Range(0.3f, 4.0f), r.Range(0.3f, 3.0f), r.Range(0.3f, 4.0f));
       Wall({r.Range(-half + 2, half - 2), size.y / 2, r.Range(-half + 2, half - 2)}, size);
@@ -64,7 +64,7 @@ struct Location {
 
 void BM_Raycasts1000(benchmark::State& state) {
   Location loc;
-  Random& r = loc.engine->random();
+  Random& r = loc.engine->random(RandomStream::Gameplay);
   std::vector<std::pair<Vec3, Vec3>> rays;
   for (int i = 0; i < 1000; ++i) {
     const float yaw = r.Range(0.0f, 360.0f) * kDeg2Rad;
@@ -85,7 +85,7 @@ BENCHMARK(BM_Raycasts1000)->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterMoves100(benchmark::State& state) {
   Location loc;
-  Random& r = loc.engine->random();
+  Random& r = loc.engine->random(RandomStream::Gameplay);
   std::vector<CharacterController*> walkers;
   std::vector<float> heading, turn;
   while (walkers.size() < 100) {
@@ -117,7 +117,7 @@ BENCHMARK(BM_CharacterMoves100)->Unit(benchmark::kMicrosecond);
 
 void BM_FallingBodies200(benchmark::State& state) {
   Location loc;
-  Random& r = loc.engine->random();
+  Random& r = loc.engine->random(RandomStream::Gameplay);
   std::vector<Rigidbody*> bodies;
   for (int i = 0; i < 200; ++i) {
     GameObject* o = loc.engine->CreateObject("piece");

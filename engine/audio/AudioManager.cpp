@@ -117,7 +117,7 @@ SoundHandle AudioManager::Play(const std::string& name, SoundPlacement placement
     return finish({});
   }
   const auto& clips = group->ClipsFor(language_);
-  const int pick = clips.size() > 1 ? engine_.random().Range(0, int(clips.size())) : 0;
+  const int pick = clips.size() > 1 ? engine_.random(RandomStream::Audio).Range(0, int(clips.size())) : 0;
   const Clip* clip = GetClip(clips[std::size_t(pick)], group->spatial);
   if (!clip) return finish({});
 
@@ -137,7 +137,9 @@ SoundHandle AudioManager::Play(const std::string& name, SoundPlacement placement
   v.volume = group->volume * std::max(0.0f, volumeFactor);
 
   const float pitch =
-      group->pitchVariation > 0 ? 1.0f + engine_.random().Range(-group->pitchVariation, group->pitchVariation) : 1.0f;
+      group->pitchVariation > 0
+          ? 1.0f + engine_.random(RandomStream::Audio).Range(-group->pitchVariation, group->pitchVariation)
+          : 1.0f;
   alSourcei(source, AL_BUFFER, ALint(clip->buffer));
   alSourcei(source, AL_LOOPING, group->loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_PITCH, pitch);

@@ -66,7 +66,7 @@ bool PlaylistController::StartPlaylist(const std::string& name, bool fromFirstSo
     auto first = std::find(order_.begin(), order_.end(), 0);
     std::iter_swap(order_.begin(), first);
   } else if (!p->shuffle) {
-    orderPos_ = owner_.engine_.random().Range(0, int(order_.size()));
+    orderPos_ = owner_.engine_.random(RandomStream::Audio).Range(0, int(order_.size()));
   }
   if (!OpenSong(order_[std::size_t(orderPos_)])) {
     // Try the rest in order; a playlist of only broken songs stops.
@@ -153,7 +153,7 @@ void PlaylistController::DrawOrder() {
   order_.resize(playlist_->songs.size());
   std::iota(order_.begin(), order_.end(), 0);
   if (!playlist_->shuffle) return;
-  Random& random = owner_.engine_.random();
+  Random& random = owner_.engine_.random(RandomStream::Audio);
   for (int i = int(order_.size()) - 1; i > 0; --i)
     std::swap(order_[std::size_t(i)], order_[std::size_t(random.Range(0, i + 1))]);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns every game object, the clock, the scenes, routines,
-// delayed calls, the random source, the settings store and the systems, and
+// delayed calls, the random streams, the settings store and the systems, and
 // steps them in this order each frame:
 //
 //   1. clock advances (frame time clamped to maximumDeltaTime, then scaled),
@@ -54,7 +54,8 @@ class Engine {
   const EngineOptions& options() const { return options_; }
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
-  Random& random() { return random_; }
+  // Each consumer draws from its own stream (see RandomStream).
+  Random& random(RandomStream stream) { return random_[stream]; }
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
@@ -78,7 +79,8 @@ class Engine {
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -86,7 +88,8 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
   }
@@ -129,7 +132,7 @@ class Engine {
 
   EngineOptions options_;
   Clock clock_;
-  Random random_;
+  RandomStreams random_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;
   SceneManager scenes_;

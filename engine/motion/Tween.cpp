@@ -172,7 +172,7 @@ Tween RotateEulerImpl(Transform* target, const Vec3& eulerTo, float duration, Ro
 // The points a shake passes through, each an offset from the start; the
 // last is zero so the shake ends where it began.
 std::vector<Vec3> ShakePoints(float duration, const Vec3& strength, int vibrato, float randomness, bool fadeOut) {
-  Random& rnd = Engine::instance->random();
+  Random& rnd = Engine::instance->random(RandomStream::Visual);
   const int count = std::max(2, int(std::lround(float(std::max(vibrato, 1)) * duration)));
   randomness = math::Clamp(randomness, 0.0f, 180.0f);
   std::vector<Vec3> points;

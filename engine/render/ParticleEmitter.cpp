@@ -23,7 +23,7 @@ void ParticleEmitter::Stop(bool clear) {
 
 void ParticleEmitter::Spawn() {
   if (int(particles_.size()) >= maxParticles) return;
-  Random& rng = engine().random();
+  Random& rng = engine().random(RandomStream::Visual);
   const Transform* t = transform();
   // A direction in the cone: a random angle off the forward, a random turn around it.
   float off = rng.Range(0.0f, math::Clamp(coneAngle, 0.0f, 180.0f)) * kDeg2Rad;

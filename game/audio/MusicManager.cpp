@@ -144,7 +144,7 @@ void MusicManager::OnStopChaseMusic() {
 
 engine::Routine MusicManager::GameplayMusicBehaviour() {
   while (true) {
-    engine::Random& random = engine().random();
+    engine::Random& random = engine().random(engine::RandomStream::Audio);
     waitTimeForPlayMusic = float(random.Range(kSilenceMin, kSilenceMax));
     musicDuration = float(random.Range(kPhraseMin, kPhraseMax));
     startedPlayingTime = float(engine::Time::time());

@@ -89,7 +89,7 @@ PuzleItemBehaviour* InteractableItemsManager::InstantiateItem(PuzleItemData& d) 
 void InteractableItemsManager::Initialize(GameScene sc, const std::vector<ItemHolderBehaviour*>& holders,
                                           bool firstTime) {
   InstantiateAllItems();
-  engine::Random& random = engine().random();
+  engine::Random& random = engine().random(engine::RandomStream::Gameplay);
   if (firstTime) {
     for (auto& handle : puzleItemInstances) {
       PuzleItemData* d = handle ? GetPuzleItemData(handle->itemName) : nullptr;
