@@ -141,9 +141,16 @@ engine::Vec2 PlayerController::MovementInput() const {
   return {0, 0};
 }
 
+// The body moves on the fixed step, as physics does, so a path does not
+// depend on the frame rate; the camera catches up with the eyes per frame.
+void PlayerController::FixedUpdate() {
+  if (inert_) return;
+  Move(engine::Time::fixedDeltaTime());
+}
+
 void PlayerController::LateUpdate() {
   if (inert_) return;
-  Move(engine::Time::deltaTime());
+  if (canMove) FollowEyes();
   CheckEnemieChasing();
 }
 
@@ -168,12 +175,15 @@ void PlayerController::Move(float dt) {
     float vertical = jumping ? move.y * movementSpeed_ : -gravity_factor_;
     capsule->Move(engine::Vec3(move.x * movementSpeed_, vertical, move.z * movementSpeed_) * dt);
   }
+}
 
+void PlayerController::FollowEyes() {
   if (!isHidden && !onCar && mainCam && eyes) {
     engine::Vec3 from = mainCam->position();
     mainCam->SetPosition(from + (eyes->position() - from) * kCameraFollow);
   }
-  if (CameraMoveAnimation::instance) CameraMoveAnimation::instance->SetSpeedForAnimator(accel);
+  if (CameraMoveAnimation::instance)
+    CameraMoveAnimation::instance->SetSpeedForAnimator(velocityByJoystickVertical.Evaluate(MovementInput().y));
 }
 
 void PlayerController::SetCapsuleEnabled(bool enabled) {

@@ -1,9 +1,9 @@
 #pragma once
 // The first-person body of the player: a capsule moved by the character
-// controller. Every frame it turns the movement input (the on-screen
+// controller. Every fixed step it turns the movement input (the on-screen
 // joystick, or the keyboard axes on the desktop path) into motion through
-// two speed curves, falls at a constant speed, brings the camera towards
-// the eyes and drives the head bob, whose step events make footsteps and
+// two speed curves and falls at a constant speed; every frame it brings the
+// camera towards the eyes and drives the head bob, whose step events make footsteps and
 // noise for Rod. It owns the standing/crouching posture, hiding, the ladder,
 // jump and kart flags, the item in the hand (take, drop with a throw, use,
 // carry to the next scene), pushing loose bodies, the waypoint zone the
@@ -141,6 +141,7 @@ class PlayerController : public engine::Component {
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
 
   void Awake() override;
+  void FixedUpdate() override;
   void LateUpdate() override;
   void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -150,6 +151,7 @@ class PlayerController : public engine::Component {
  private:
   engine::Vec2 MovementInput() const;
   void Move(float dt);
+  void FollowEyes();
   void SetCapsuleEnabled(bool enabled);
   void HoldInHand(PuzleItemBehaviour* item);
   void ReleaseFromHand(PuzleItemBehaviour* item);

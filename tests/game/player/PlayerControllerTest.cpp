@@ -129,6 +129,50 @@ TEST_F(PlayerFixture, CrouchingShrinksTheCapsuleLowersEyesAndFeetAndSlowsTheWalk
   }
 }
 
+TEST_F(PlayerFixture, TheSameInputWalksTheSamePathAtThirtySixtyAndAHundredAndFortyFourFramesASecond) {
+  // The body's place after every tenth fixed step of a walk that slides along a wall.
+  auto walk = [this](float fps) {
+    MakeEngine();
+    Floor("HardSurface");
+    Box("Wall", {0.8f, 1, 3}, {0.4f, 2, 6});
+    PlayerController* player = SpawnPlayer();
+    std::vector<engine::Vec3> path;
+    if (!player) return path;
+    player->SetScriptedInput({0.7f, 1});
+    const float fixedStep = engine->clock().fixedDeltaTime;
+    const double start = engine->clock().fixedTime;
+    int recorded = 0;
+    while (recorded < 15) {
+      engine->Step(1.0f / fps);
+      int steps = int(std::lround((engine->clock().fixedTime - start) / fixedStep));
+      // A frame may hold two fixed steps; only the place after a tenth one is comparable.
+      if (steps >= (recorded + 1) * 10 && steps % 10 == 0) {
+        path.push_back(player->transform()->position());
+        ++recorded;
+      } else if (steps > (recorded + 1) * 10) {
+        path.push_back(engine::Vec3(NAN));  // skipped: marks the sample as not taken
+        ++recorded;
+      }
+    }
+    return path;
+  };
+  const std::vector<engine::Vec3> reference = walk(60);
+  ASSERT_EQ(reference.size(), 15u);
+  EXPECT_GT(glm::length(reference.back() - reference.front()), 3.0f) << "the body walked";
+  for (float fps : {30.0f, 144.0f}) {
+    SCOPED_TRACE(engine::Str(fps, " frames a second"));
+    const std::vector<engine::Vec3> path = walk(fps);
+    ASSERT_EQ(path.size(), reference.size());
+    int compared = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      if (std::isnan(path[i].x) || std::isnan(reference[i].x)) continue;
+      EXPECT_NEAR(glm::length(path[i] - reference[i]), 0.0f, 1e-4f) << "after " << (i + 1) * 10 << " fixed steps";
+      ++compared;
+    }
+    EXPECT_GE(compared, 5);
+  }
+}
+
 TEST_F(PlayerFixture, OnTheDesktopTheKeyboardAxesWalkTheBody) {
   auto* input = engine->AddSystem(std::make_unique<engine::Input>(*engine));
   Floor("HardSurface");

@@ -59,6 +59,11 @@ class PlayerFixture : public ::testing::Test {
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view cat, std::string_view msg) {
       if (level >= engine::LogLevel::Warning) warnings.push_back(std::string(cat) + ": " + std::string(msg));
     });
+    MakeEngine();
+  }
+  // A fresh engine with the game's systems (also for a test that compares runs).
+  void MakeEngine() {
+    engine.reset();
     engine::EngineOptions options;
     options.headless = true;
     engine = std::make_unique<engine::Engine>(options);
