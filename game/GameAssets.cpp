@@ -17,6 +17,7 @@
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
+#include "game/core/PuzleNames.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
@@ -30,7 +31,6 @@
 #include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemData.h"
 #include "game/world/InteractableItemsManager.h"
-#include "game/world/PuzleNames.h"
 #include "game/world/UseAnimationAction.h"
 
 namespace velorin {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/events/GameEvents.h"
 
 namespace velorin {
 
@@ -57,13 +58,23 @@ class RodBehaviour : public engine::Component {
   virtual void OnEnterHiddingPlace() {}
   virtual void OnPlayerChangedZone(WayPointsZoneBehaviour* /*zone*/) {}
 
-  void Awake() override { instance = this; }
+  void Awake() override {
+    instance = this;
+    // Only the current Rod hears: a second one waits until it is the instance.
+    events_.Connect(GameEvents::Of(engine()).noiseMade, [this](const NoiseEvent& n) {
+      if (instance == this) AddNoise(n.position, n.distance, n.tag);
+    });
+  }
   void OnDestroy() override {
+    events_.DisconnectAll();
     if (instance == this) instance = nullptr;
   }
   ~RodBehaviour() override {
     if (instance == this) instance = nullptr;
   }
+
+ private:
+  EventConnections events_;
 };
 
 }  // namespace velorin

@@ -41,9 +41,18 @@ void MusicManager::Awake() {
   instance = this;
   engine().DontDestroyOnLoad(gameObject());
   musicIsPlaying = false;
+  GameEvents& events = GameEvents::Of(engine());
+  events_.Connect(events.sceneArrived, [this](GameScene scene) {
+    if (scene == GameScene::MENU)
+      OnMenuSceneLoaded();
+    else if (!(GameManager::instance && GameManager::instance->gameCompleted))
+      OnGamePlaySceneLoaded();
+  });
+  events_.Connect(events.sceneLeft, [this](GameScene) { OnGamePlaySceneClosed(); });
 }
 
 void MusicManager::OnDestroy() {
+  events_.DisconnectAll();
   if (instance == this) instance = nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/events/GameEvents.h"
 
 namespace engine {
 class PlaylistController;
@@ -62,6 +63,7 @@ class MusicManager : public engine::Component {
   ~MusicManager() override;
 
  private:
+  EventConnections events_;
   engine::Routine GameplayMusicBehaviour();
   // The first playlist controller, or nullptr (logged) without an audio manager.
   engine::PlaylistController* Playlists() const;

@@ -9,7 +9,9 @@
 #include "engine/text/Localization.h"
 #include "game/GameScenes.h"
 #include "game/audio/MusicManager.h"
+#include "game/core/CaptureRules.h"
 #include "game/core/TransitionManager.h"
+#include "game/events/GameEvents.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
@@ -309,12 +311,12 @@ void GameManager::OnMenuSceneLoaded() {
     if (InteractableItemsManager::instance) InteractableItemsManager::instance->ResetData();
     if (SimpleSmoothMouseLook::instance) SimpleSmoothMouseLook::instance->gameObject()->SetActive(false);
   }
-  if (MusicManager::instance) MusicManager::instance->OnMenuSceneLoaded();
+  GameEvents::Of(engine()).sceneArrived.Invoke(GameScene::MENU);
 }
 
 void GameManager::OnGameplaySceneFinished() {
   if (GamePlayController::instance) GamePlayController::instance->OnCloseGameplayScene();
-  if (MusicManager::instance) MusicManager::instance->OnGamePlaySceneClosed();
+  GameEvents::Of(engine()).sceneLeft.Invoke(CurrentScene());
 }
 
 void GameManager::OnGameplaySceneLoaded() {
@@ -324,7 +326,7 @@ void GameManager::OnGameplaySceneLoaded() {
     LogWarning("la escena cargada no tiene GamePlayController");
   if (tutorialEnabled && !gameCompleted && !playerCatched) OnStartTutorial();
   playerCatched = false;
-  if (!gameCompleted && MusicManager::instance) MusicManager::instance->OnGamePlaySceneLoaded();
+  GameEvents::Of(engine()).sceneArrived.Invoke(CurrentScene());
 }
 
 void GameManager::OnEndMusicMenu() {
@@ -347,9 +349,12 @@ void GameManager::OnFinishSceneTutorial() {
 
 void GameManager::OnPlayerCatched() {
   playerCatched = true;
-  if (CurrentScene() == GameScene::BARRIO) return;  // the neighbourhood costs no life
-  ++usedLifesAmount;
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnDayOver();
+  CaptureCount count;
+  count.scene = CurrentScene();
+  count.lifeUsed = CaptureCostsALife(count.scene);
+  if (count.lifeUsed) ++usedLifesAmount;
+  count.livesLeft = totalLifeAmount - usedLifesAmount;
+  GameEvents::Of(engine()).captureCounted.Invoke(count);
 }
 
 void GameManager::OnGameOver() {

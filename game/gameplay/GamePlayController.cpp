@@ -10,8 +10,10 @@
 #include "game/GameScenes.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/audio/MusicManager.h"
+#include "game/core/CaptureRules.h"
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
+#include "game/events/GameEvents.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
@@ -27,6 +29,7 @@
 #include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/ItemHolderBehaviour.h"
+#include "game/world/PuzleItemBehaviour.h"
 #include "game/world/UseAnimationAction.h"
 
 namespace velorin {
@@ -278,8 +281,10 @@ void GamePlayController::OnEndAnimationAction(UseAnimationAction* /*action*/) {}
 
 void GamePlayController::OnTakePuzleItem(PuzleItemBehaviour* /*item*/) {}
 
-void GamePlayController::OnDropPuzleItem(PuzleItemBehaviour* /*item*/) {
-  if (Hud()) Hud()->OnDropItem();
+void GamePlayController::OnDropPuzleItem(PuzleItemBehaviour* item) {
+  ItemEvent dropped;
+  if (item) dropped = {item->itemName, item->gameObject()};
+  GameEvents::Of(engine()).itemDropped.Invoke(dropped);
 }
 
 void GamePlayController::OnCloseGameplayScene() {
@@ -291,11 +296,11 @@ void GamePlayController::OnCloseGameplayScene() {
 }
 
 void GamePlayController::OnPlayerHide() {
-  if (Hud()) Hud()->UpdateHideUI();
+  GameEvents::Of(engine()).playerHidden.Invoke();
 }
 
 void GamePlayController::OnPlayerUnHide() {
-  if (Hud()) Hud()->UpdateHideUI();
+  GameEvents::Of(engine()).playerOut.Invoke();
 }
 
 void GamePlayController::OnStartGetAttacked() {
@@ -305,8 +310,7 @@ void GamePlayController::OnStartGetAttacked() {
   }
   if (CameraMoveAnimation::instance) CameraMoveAnimation::instance->SetAnimationState(false);
   if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound2D("player_scream");
-  if (Hud()) Hud()->HideGameUI();
-  ForceHideMessage();
+  GameEvents::Of(engine()).captureBegun.Invoke();
 }
 
 void GamePlayController::OnGetCatched() {
@@ -316,7 +320,7 @@ void GamePlayController::OnGetCatched() {
     return;
   }
   gm->OnPlayerCatched();
-  if (gm->totalLifeAmount - gm->usedLifesAmount < 0) {
+  if (LivesRunOut(gm->totalLifeAmount, gm->usedLifesAmount)) {
     gm->OnGameOver();
     SetGameplayState(GameplayState::GameOver);
     OnGameOver();
@@ -434,7 +438,7 @@ void GamePlayController::OnStartGame() {
   SetLookRigActive(true);
   InitializeLook();
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnStartGame();
-  if (GameManager::instance) GameManager::instance->totalLifeAmount = SelectedMode() == GameMode::EXTREME ? 1 : 3;
+  if (GameManager::instance) GameManager::instance->totalLifeAmount = LivesForMode(SelectedMode());
 }
 
 void GamePlayController::ScanDelayed() {

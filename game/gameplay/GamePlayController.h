@@ -21,7 +21,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationClip.h"
 #include "game/core/GameTypes.h"
-#include "game/world/PuzleNames.h"
+#include "game/core/PuzleNames.h"
 
 namespace engine {
 class TimelinePlayer;

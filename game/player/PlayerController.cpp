@@ -15,6 +15,7 @@
 #include "game/antagonist/WayPointsZoneBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
+#include "game/events/GameEvents.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/PlayerSceneController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
@@ -242,7 +243,7 @@ void PlayerController::PlayStepSoundBySurface(float speed) {
   if (!standup) speed *= 0.5f;
   engine::Vec3 at = feetPosition ? feetPosition->position() : transform()->position();
   if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound3DAtPoint(group, at, speed);
-  if (RodBehaviour::instance) RodBehaviour::instance->AddNoise(at, speed, lastSurfaceTag);
+  GameEvents::Of(engine()).noiseMade.Invoke({at, speed, lastSurfaceTag});
 }
 
 // --- Contacts and zones --------------------------------------------------------------------
@@ -330,7 +331,7 @@ void PlayerController::OnItemArriveToHand() {
   t->SetParent(carryingItemPosition.get(), false);
   t->SetLocalPosition(item->carryingPositionOffset);
   t->SetLocalEulerAngles(item->carryingRotationOffset);
-  if (GameUIManager::instance) GameUIManager::instance->OnTakeItem();
+  GameEvents::Of(engine()).itemTaken.Invoke({item->itemName, item->gameObject()});
 }
 
 void PlayerController::DropItem() {
@@ -351,8 +352,10 @@ void PlayerController::DropItem() {
     direction = engine::math::Normalized(aimed - itemPosition);
     magnitude = forceByDistance.Evaluate(engine::math::Distance(aimed, itemPosition));
   }
-  if (auto* body = item->GetComponent<engine::Rigidbody>())
+  if (auto* body = item->GetComponent<engine::Rigidbody>()) {
     body->AddForce(direction * magnitude * item->forceMultiplier, engine::ForceMode::Impulse);
+    GameEvents::Of(engine()).itemThrown.Invoke({item->itemName, item->gameObject()});
+  }
 
   item->OnDropItem();
   if (GamePlayController::instance) GamePlayController::instance->OnDropPuzleItem(item);
@@ -367,13 +370,14 @@ void PlayerController::OnUseCurrentItem() {
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->OnUseItem(item);
   item->OnUse();
   PuzleItemData* d = item->data();
-  if (d && d->disableOnUse) {
+  const bool consumed = d && d->disableOnUse;
+  if (consumed) {
     ReleaseFromHand(item);
     carryingItem = false;
     currentItem = nullptr;
     StopCoroutine(kItemToHandRoutine);
-    if (GameUIManager::instance) GameUIManager::instance->OnDisableItemAfterUse();
   }
+  GameEvents::Of(engine()).itemUsed.Invoke({item->itemName, item->gameObject(), consumed});
 }
 
 void PlayerController::SetPuzleItemNameInHand(PuzleItemName name) {

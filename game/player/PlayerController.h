@@ -21,7 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationCurve.h"
-#include "game/world/PuzleNames.h"
+#include "game/core/PuzleNames.h"
 
 namespace engine {
 class CharacterController;

@@ -19,12 +19,18 @@ void AnalyticsManager::Awake() {
   }
   instance = this;
   engine().DontDestroyOnLoad(gameObject());
+  GameEvents& events = GameEvents::Of(engine());
+  events_.Connect(events.captureCounted, [this](const CaptureCount& c) {
+    if (c.lifeUsed) OnDayOver();
+  });
+  events_.Connect(events.puzzleSolved, [this](PuzleName puzle) { OnSolveGamePuzzle(std::string(ToString(puzle))); });
   // Without a data folder (tests) the events are kept in memory only.
   const std::string& dataDir = engine().options().dataDir;
   service_ = std::make_unique<engine::AnalyticsService>(dataDir.empty() ? std::string() : dataDir + "/" + kFileName);
 }
 
 void AnalyticsManager::OnDestroy() {
+  events_.DisconnectAll();
   if (instance == this) instance = nullptr;
 }
 

@@ -14,7 +14,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
-#include "game/world/PuzleNames.h"
+#include "game/core/PuzleNames.h"
+#include "game/events/GameEvents.h"
 
 namespace velorin {
 
@@ -68,6 +69,7 @@ class AnalyticsManager : public engine::Component {
   void RaiseWithMode(const std::string& name, engine::AnalyticsService::Params params = {});
 
   std::unique_ptr<engine::AnalyticsService> service_;
+  EventConnections events_;
 };
 
 void RegisterAnalyticsTypes(engine::TypeRegistry& types);

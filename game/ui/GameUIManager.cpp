@@ -84,12 +84,26 @@ void GameUIManager::Awake() {
   } else {
     instance = this;
     engine::GameObject::DontDestroyOnLoad(transform()->root()->gameObject());
+    ListenToGameEvents();
   }
   if (joystick) defaultJoystickSize = engine::ui::RectTransform::Of(joystick.get())->sizeDelta;
 }
 
 void GameUIManager::OnDestroy() {
+  events_.DisconnectAll();
   if (instance == this) instance = nullptr;
+}
+
+void GameUIManager::ListenToGameEvents() {
+  GameEvents& events = GameEvents::Of(engine());
+  events_.Connect(events.itemTaken, [this](const ItemEvent&) { OnTakeItem(); });
+  events_.Connect(events.itemDropped, [this](const ItemEvent&) { OnDropItem(); });
+  events_.Connect(events.itemUsed, [this](const ItemEvent& e) {
+    if (e.consumed) OnDisableItemAfterUse();
+  });
+  events_.Connect(events.playerHidden, [this] { UpdateHideUI(); });
+  events_.Connect(events.playerOut, [this] { UpdateHideUI(); });
+  events_.Connect(events.captureBegun, [this] { HideGameUI(); });
 }
 
 GameUIManager::~GameUIManager() {

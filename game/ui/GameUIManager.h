@@ -21,6 +21,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
+#include "game/events/GameEvents.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -139,12 +140,14 @@ class GameUIManager : public engine::Component {
   ~GameUIManager() override;
 
  private:
+  void ListenToGameEvents();
   engine::Routine LoadingRoutine();
   void SetShown(const engine::Handle<engine::GameObject>& element, bool shown);
   void SetButtonSprite(const engine::Handle<engine::GameObject>& button, const std::string& path);
   void ShowCarriedItem(bool shown);
 
   bool inert_ = false;  // a second HUD: it changes nothing
+  EventConnections events_;
 };
 
 // Registers the HUD and the on-screen messages with the registry.

@@ -49,6 +49,8 @@ void MessagesManager::Reflect(engine::TypeBuilder<MessagesManager>& t) {
 
 void MessagesManager::Awake() {
   instance = this;
+  // A capture hides whatever message is showing.
+  events_.Connect(GameEvents::Of(engine()).captureBegun, [this] { ForceHideMessage(); });
   if (!msgContent) {
     LogWarning("MessagesManager sin panel de mensajes (msgContent)");
     return;
@@ -59,6 +61,7 @@ void MessagesManager::Awake() {
 }
 
 void MessagesManager::OnDestroy() {
+  events_.DisconnectAll();
   if (instance == this) instance = nullptr;
 }
 

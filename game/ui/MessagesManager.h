@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/events/GameEvents.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -55,6 +56,7 @@ class MessagesManager : public engine::Component {
   ~MessagesManager() override;
 
  private:
+  EventConnections events_;
   void ShowText(const std::string& text);
   engine::Routine WaitAndShow(std::string txt, float duration, float delay);
   engine::Routine WaitAndShowWithReplace(std::string txt, std::string replace, float duration, float delay);

@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "game/antagonist/RodBehaviour.h"
 #include "game/core/GameManager.h"
+#include "game/events/GameEvents.h"
 #include "game/player/PlayerController.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/ItemHolderBehaviour.h"
@@ -144,7 +144,7 @@ void PuzleItemBehaviour::OnCollisionEnter(const engine::Collision& collision) {
   if (volume <= 0) return;
   if (!collisionSound.empty() && engine::AudioManager::instance)
     engine::AudioManager::instance->PlaySound3DAtPoint(collisionSound, transform()->position(), volume);
-  if (RodBehaviour::instance) RodBehaviour::instance->AddNoise(transform()->position(), noiseDistance, tag);
+  GameEvents::Of(engine()).noiseMade.Invoke({transform()->position(), noiseDistance, tag});
 }
 
 void PuzleItemBehaviour::Reflect(engine::TypeBuilder<PuzleItemBehaviour>& t) {

@@ -9,9 +9,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/core/PuzleNames.h"
 #include "game/world/InteractableItem.h"
 #include "game/world/PuzleItemData.h"
-#include "game/world/PuzleNames.h"
 
 namespace velorin {
 

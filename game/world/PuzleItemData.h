@@ -13,7 +13,7 @@
 #include "engine/core/TermKey.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
-#include "game/world/PuzleNames.h"
+#include "game/core/PuzleNames.h"
 
 namespace velorin {
 

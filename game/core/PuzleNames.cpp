@@ -1,4 +1,4 @@
-#include "game/world/PuzleNames.h"
+#include "game/core/PuzleNames.h"
 
 #include <array>
 #include <utility>
