@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/events/GameEvents.h"
+#include "game/gameplay/AnimationActionPlayer.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
@@ -86,13 +87,6 @@ void ChangeScene(int buildIndex, float fadeTime) {
 
 }  // namespace
 
-void AnimationActionData::Reflect(engine::TypeBuilder<AnimationActionData>& t) {
-  t.Field("parent", &AnimationActionData::parent)
-      .Field("startPoint", &AnimationActionData::startPoint)
-      .Field("endPoint", &AnimationActionData::endPoint)
-      .Field("actionAnimation", &AnimationActionData::actionAnimation);
-}
-
 void GamePlayController::Reflect(engine::TypeBuilder<GamePlayController>& t) {
   t.Field("scene", &GamePlayController::scene)
       .Field("playlistName", &GamePlayController::playlistName, std::string("Game"))
@@ -146,10 +140,7 @@ void GamePlayController::OnInitializeGameplay() {
     if (items) items->Initialize(scene, itemHolders, false);
     if (GameManager::instance && GameManager::instance->gameover) {
       // Only the game-over scene is loaded with the game already lost.
-      if (auto* gameOver = dynamic_cast<GameplayControllerGameOver1*>(this))
-        gameOver->InitializeGameOver();
-      else
-        LogWarning("La partida ha terminado pero esta escena no es la de fin de partida");
+      InitializeGameOver();
       return;
     }
     if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
@@ -161,6 +152,10 @@ void GamePlayController::OnInitializeGameplay() {
     OnStartGame();
   }
   Trace("OnInitializeGameplay");
+}
+
+void GamePlayController::InitializeGameOver() {
+  LogWarning("La partida ha terminado pero esta escena no es la de fin de partida");
 }
 
 void GamePlayController::OnStartTutorial() {}
@@ -272,7 +267,11 @@ void GamePlayController::OnMakePuzleAction(PuzleName puzle, bool completeOnIniti
 
 void GamePlayController::OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) {
   Trace("OnDoAnimationAction");
-  StartCoroutine("DoAnimationAction", DoAnimationAction(action, data));
+  auto* player = GetComponent<AnimationActionPlayer>();
+  if (!player) player = gameObject()->AddComponent<AnimationActionPlayer>();
+  player->logEnabled = logEnabled;
+  // Started here, under the hook's name, so the passage stops with the scene's controller.
+  StartCoroutine("DoAnimationAction", player->Play(action, data, {controller, gameCamera, playerCamera}));
 }
 
 void GamePlayController::OnStartAnimationAction(UseAnimationAction* /*action*/) {}
@@ -447,23 +446,6 @@ void GamePlayController::ScanDelayed() {
 
 // --- Routines -------------------------------------------------------------------
 
-engine::Routine GamePlayController::TweenToTransform(engine::Handle<engine::Transform> tweenTransform,
-                                                     engine::Handle<engine::Transform> target, float duration) {
-  if (!target) co_return;
-  engine::Vec3 pos = target->position();
-  engine::Vec3 euler = target->eulerAngles();
-  co_await TweenToTransform(tweenTransform, pos, euler, duration);
-}
-
-engine::Routine GamePlayController::TweenToTransform(engine::Handle<engine::Transform> tweenTransform, engine::Vec3 pos,
-                                                     engine::Vec3 euler, float duration) {
-  if (tweenTransform) {
-    engine::tween::Move(tweenTransform.get(), pos, duration);
-    engine::tween::Rotate(tweenTransform.get(), euler, duration);
-  }
-  co_await engine::WaitSeconds{duration};
-}
-
 engine::Routine GamePlayController::EnterScenarioCutScene() {
   BeforeEnterCutScene();
   engine::Handle<engine::TimelinePlayer> timeline = enterAnimation;
@@ -506,49 +488,6 @@ engine::Routine GamePlayController::LeaveScenarioCutScene(int nextGameScene) {
   co_await engine::WaitSeconds{leaveSceneFadeTime};
   if (timeline) timeline->gameObject()->SetActive(false);
   AfterLeaveCutScene();
-}
-
-engine::Routine GamePlayController::DoAnimationAction(engine::Handle<UseAnimationAction> action,
-                                                      AnimationActionData data) {
-  if (action) action->OnStartAnimation();
-  SetPlayerFree(false);
-  if (controller && controller->controller) controller->controller->SetEnabled(false);
-  if (Hud()) Hud()->OnStartInGameCutScene(false);
-  Trace("Tween player camara to start point = " + (data.startPoint ? data.startPoint->gameObject()->name() : ""));
-  co_await TweenToTransform(playerCamera, data.startPoint, 0.25f);
-  co_await MakeAnimationTransition(data);
-  if (controller && data.endPoint)
-    controller->transform()->SetPosition(data.endPoint->position() -
-                                         engine::math::Up() * controller->distanceBetweenEyesAndFeet);
-  co_await engine::NextFrame{};
-  if (gameCamera && data.endPoint) gameCamera->OnEndAnimationAction(data.endPoint.get());
-  SetPlayerFree(true);
-  if (controller && controller->controller) controller->controller->SetEnabled(true);
-  if (Hud()) Hud()->OnExitCinematic(true);
-  if (action) action->OnEndAnimation();
-}
-
-engine::Routine GamePlayController::MakeAnimationTransition(AnimationActionData data) {
-  const std::string& clipName = data.actionAnimation.name;
-  Trace("Play animation transition of camera :" + clipName);
-  engine::Handle<engine::Transform> camera = playerCamera;
-  engine::Handle<engine::Transform> parent = data.parent ? data.parent : data.startPoint;
-  float length = data.actionAnimation.Length();
-  if (camera) {
-    if (parent) camera->SetParent(parent.get());
-    if (auto* animation = camera->GetComponent<engine::LegacyAnimation>()) {
-      if (!animation->GetClip(clipName)) animation->AddClip(data.actionAnimation);
-      animation->Play(clipName);
-      length = animation->ClipLength(clipName);
-    } else {
-      LogWarning("La cámara del jugador no tiene animación para " + clipName);
-    }
-  }
-  co_await engine::WaitSeconds{length};
-  if (camera) {
-    if (auto* animation = camera->GetComponent<engine::LegacyAnimation>()) animation->Stop();
-    camera->SetParent(nullptr);
-  }
 }
 
 // --- Engine callbacks -------------------------------------------------------------

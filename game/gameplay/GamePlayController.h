@@ -19,9 +19,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/motion/AnimationClip.h"
 #include "game/core/GameTypes.h"
 #include "game/core/PuzleNames.h"
+#include "game/gameplay/AnimationActionPlayer.h"
 
 namespace engine {
 class TimelinePlayer;
@@ -33,17 +33,6 @@ class UseAnimationAction;
 class PuzleItemBehaviour;
 class PlayerController;
 class SimpleSmoothMouseLook;
-
-// One authored passage of an animation action: where the camera goes first,
-// what it hangs from while its clip plays, and where the passage ends.
-struct AnimationActionData {
-  engine::Handle<engine::Transform> parent;  // empty: startPoint
-  engine::Handle<engine::Transform> startPoint;
-  engine::Handle<engine::Transform> endPoint;
-  engine::AnimationClip actionAnimation;  // played by name on the player camera
-
-  static void Reflect(engine::TypeBuilder<AnimationActionData>& t);
-};
 
 // The fog and view distance a gameplay scene asks of the renderer. The
 // controller fills it per game mode; the renderer applies it.
@@ -141,16 +130,13 @@ class GamePlayController : public engine::Component {
   void OnStartGame();
   // Re-scans the navigation graph of the scene.
   void ScanDelayed();
+  // The scene was loaded with the game already lost; only the game-over
+  // scene's controller knows what to do, the others log it.
+  virtual void InitializeGameOver();
 
   // Resumable routines.
-  engine::Routine TweenToTransform(engine::Handle<engine::Transform> tweenTransform,
-                                   engine::Handle<engine::Transform> target, float duration);
-  engine::Routine TweenToTransform(engine::Handle<engine::Transform> tweenTransform, engine::Vec3 pos,
-                                   engine::Vec3 euler, float duration);
   engine::Routine LeaveScenarioCutScene(int nextGameScene);
   engine::Routine EnterScenarioCutScene();
-  engine::Routine DoAnimationAction(engine::Handle<UseAnimationAction> action, AnimationActionData data);
-  engine::Routine MakeAnimationTransition(AnimationActionData data);
 
   static void Reflect(engine::TypeBuilder<GamePlayController>& t);
 

@@ -17,7 +17,7 @@ class GameplayControllerGameOver1 : public GamePlayController {
 
   // Called by the scene initialisation when the game is lost; starts the
   // routine "GameOverCutScene".
-  void InitializeGameOver();
+  void InitializeGameOver() override;
   // Shows the game-over window.
   void OnEndCutScene();
 
