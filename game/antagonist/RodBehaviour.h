@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/events/GameEvents.h"
+#include "game/core/GameEvents.h"
 
 namespace velorin {
 

@@ -6,7 +6,6 @@
 #include "game/audio/CustomAmbientAudio.h"
 #include "game/audio/CustomAmbientAudioZone.h"
 #include "game/core/GameManager.h"
-#include "game/gameplay/GamePlayController.h"
 
 namespace velorin {
 namespace {
@@ -89,14 +88,6 @@ void MusicManager::StartMenuMusic() {
 
 void MusicManager::OnSceneMenuClosed() {
   if (engine::PlaylistController* p = Playlists()) p->Stop();
-}
-
-void MusicManager::OnStartGameplayMusic() {
-  if (!GamePlayController::instance) {
-    LogWarning("no hay GamePlayController; no se sabe qué música poner");
-    return;
-  }
-  OnStartGameplayMusic(GamePlayController::instance->playlistName);
 }
 
 void MusicManager::OnStartGameplayMusic(const std::string& scenePlaylist) {

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/events/GameEvents.h"
+#include "game/core/GameEvents.h"
 
 namespace engine {
 class PlaylistController;
@@ -43,10 +43,8 @@ class MusicManager : public engine::Component {
   void StartMenuMusic();
   void OnSceneMenuClosed();
   void OnGamePlaySceneLoaded() {}
-  // Starts the scene's playlist (the gameplay controller's playlistName)
-  // and the phrase routine.
-  void OnStartGameplayMusic();
-  // The same with the playlist named here.
+  // Starts the scene's playlist (the gameplay controller passes its
+  // playlistName) and the phrase routine.
   void OnStartGameplayMusic(const std::string& scenePlaylist);
   void OnGamePlaySceneClosed();
   void OnFadeInGameplayMusic();

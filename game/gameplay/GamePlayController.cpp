@@ -11,9 +11,9 @@
 #include "game/antagonist/RodBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/CaptureRules.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
-#include "game/events/GameEvents.h"
 #include "game/gameplay/AnimationActionPlayer.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
@@ -143,7 +143,7 @@ void GamePlayController::OnInitializeGameplay() {
       InitializeGameOver();
       return;
     }
-    if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
+    if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic(playlistName);
     OnArrivingToNewLocation();
     OnCompletePuzlesOnStart();
   } else {
@@ -430,7 +430,7 @@ void GamePlayController::UpdateFog(bool forCutScene, float start, float end) {
 
 void GamePlayController::OnStartGame() {
   Trace("On Start Game");
-  if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic();
+  if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic(playlistName);
   if (controller) controller->InitializeOnStartGame();
   if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
   // The menu switched the view off when the last game ended; a new game needs it back.

@@ -13,9 +13,9 @@
 #include "engine/core/AnalyticsService.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/core/PuzleNames.h"
-#include "game/events/GameEvents.h"
 
 namespace velorin {
 

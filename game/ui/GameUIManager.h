@@ -21,7 +21,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
-#include "game/events/GameEvents.h"
+#include "game/core/GameEvents.h"
 
 namespace engine::ui {
 class CanvasGroup;

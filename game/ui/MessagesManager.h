@@ -12,7 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/events/GameEvents.h"
+#include "game/core/GameEvents.h"
 
 namespace engine::ui {
 class CanvasGroup;

@@ -1,4 +1,4 @@
-#include "game/events/GameEvents.h"
+#include "game/core/GameEvents.h"
 
 #include <memory>
 

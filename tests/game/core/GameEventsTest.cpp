@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/antagonist/RodBehaviour.h"
-#include "game/events/GameEvents.h"
+#include "game/core/GameEvents.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace velorin {
