@@ -10,7 +10,7 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
   // From 8-bit channels, as colour pickers give them.
   static constexpr Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};

@@ -70,7 +70,7 @@ void EraseOne(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-WorldImpl::WorldImpl(PhysicsWorld& owner_, Engine& engine_) : owner(owner_), engine(engine_) {
+WorldImpl::WorldImpl(PhysicsWorld& physics, Engine& e) : owner(physics), engine(e) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();

@@ -35,10 +35,10 @@ using Frustum = std::array<Vec4, 6>;
 Frustum FrustumOf(const Mat4& m) {
   Frustum f;
   for (int i = 0; i < 3; ++i) {
-    Vec4 row_i(m[0][i], m[1][i], m[2][i], m[3][i]);
-    Vec4 row_w(m[0][3], m[1][3], m[2][3], m[3][3]);
-    f[std::size_t(i * 2)] = row_w + row_i;
-    f[std::size_t(i * 2 + 1)] = row_w - row_i;
+    Vec4 rowI(m[0][i], m[1][i], m[2][i], m[3][i]);
+    Vec4 rowW(m[0][3], m[1][3], m[2][3], m[3][3]);
+    f[std::size_t(i * 2)] = rowW + rowI;
+    f[std::size_t(i * 2 + 1)] = rowW - rowI;
   }
   return f;
 }
