@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/core/GameEvents.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
@@ -34,10 +35,8 @@ enum class RodState : int {
   HIT = 13,
 };
 
-class RodBehaviour : public engine::Component {
+class RodBehaviour : public engine::Component, public ManagerInstance<RodBehaviour> {
  public:
-  static inline RodBehaviour* instance = nullptr;
-
   const char* typeName() const override { return "RodBehaviour"; }
 
   RodState state = RodState::NONE;
@@ -59,19 +58,17 @@ class RodBehaviour : public engine::Component {
   virtual void OnPlayerChangedZone(WayPointsZoneBehaviour* /*zone*/) {}
 
   void Awake() override {
-    instance = this;
+    ClaimInstance();
     // Only the current Rod hears: a second one waits until it is the instance.
     events_.Connect(GameEvents::Of(engine()).noiseMade, [this](const NoiseEvent& n) {
-      if (instance == this) AddNoise(n.position, n.distance, n.tag);
+      if (IsInstance()) AddNoise(n.position, n.distance, n.tag);
     });
   }
   void OnDestroy() override {
     events_.DisconnectAll();
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
   }
-  ~RodBehaviour() override {
-    if (instance == this) instance = nullptr;
-  }
+  ~RodBehaviour() override { ReleaseInstance(); }
 
  private:
   EventConnections events_;

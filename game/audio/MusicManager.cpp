@@ -32,12 +32,11 @@ void RegisterAudioTypes(engine::TypeRegistry& types) {
 }
 
 void MusicManager::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     // A second copy (its scene opened again) stays inert: the first keeps the run.
     LogWarning("ya existe un MusicManager; este queda inactivo");
     return;
   }
-  instance = this;
   engine().DontDestroyOnLoad(gameObject());
   musicIsPlaying = false;
   GameEvents& events = GameEvents::Of(engine());
@@ -52,11 +51,11 @@ void MusicManager::Awake() {
 
 void MusicManager::OnDestroy() {
   events_.DisconnectAll();
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 MusicManager::~MusicManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 engine::PlaylistController* MusicManager::Playlists() const {

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameEvents.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine {
 class PlaylistController;
@@ -19,9 +20,8 @@ class PlaylistController;
 
 namespace velorin {
 
-class MusicManager : public engine::Component {
+class MusicManager : public engine::Component, public ManagerInstance<MusicManager, InstancePolicy::FirstWins> {
  public:
-  static inline MusicManager* instance = nullptr;
   static constexpr const char* kMenuPlaylist = "Menu";
   static constexpr const char* kChasePlaylist = "Chase";
 

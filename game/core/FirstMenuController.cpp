@@ -5,15 +5,15 @@
 namespace velorin {
 
 void FirstMenuController::Awake() {
-  instance = this;
+  ClaimInstance();
 }
 
 void FirstMenuController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 FirstMenuController::~FirstMenuController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void FirstMenuController::OnLoadGame() {

@@ -4,13 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
-class FirstMenuController : public engine::Component {
+class FirstMenuController : public engine::Component, public ManagerInstance<FirstMenuController> {
  public:
-  static inline FirstMenuController* instance = nullptr;
-
   const char* typeName() const override { return "FirstMenuController"; }
 
   // "playsettings_clickplay".

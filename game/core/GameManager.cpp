@@ -56,12 +56,11 @@ void RegisterGameManagerTypes(engine::TypeRegistry& types) {
 }
 
 void GameManager::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     // A second copy (its scene opened again) stays inert: the first keeps the run.
     LogWarning("ya existe un GameManager; este queda inactivo");
     return;
   }
-  instance = this;
   engine().DontDestroyOnLoad(gameObject());
   if (logEnabled) LogInfo("Game Manager inicializado!");
   Initialize();
@@ -70,11 +69,11 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 GameManager::~GameManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void GameManager::Initialize() {

@@ -16,13 +16,12 @@
 #include "game/core/GameModeData.h"
 #include "game/core/GameTypes.h"
 #include "game/services/ExternalLinks.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public ManagerInstance<GameManager, InstancePolicy::FirstWins> {
  public:
-  static inline GameManager* instance = nullptr;
-
   // Keys of the settings store.
   static constexpr const char* selectedGameModeKey = "selected_gamemode";
   static constexpr const char* selectedHintTypeKey = "selected_hinttype";

@@ -76,13 +76,12 @@ void TransitionManager::Reflect(engine::TypeBuilder<TransitionManager>& t) {
 void TransitionManager::Awake() {
   mCanvas = GetComponent<engine::ui::Canvas>();
   if (mCanvas) mCanvas->SetEnabled(false);
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     // A second copy (the start-up scene opened again) stays inert and leaves
     // with its scene: the first keeps the run.
     LogWarning("ya existe un TransitionManager; este queda inactivo");
     return;
   }
-  instance = this;
   if (!gameObject()->transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   previousScene = 0;
   currentLoadedScene = engine().scenes().GetActiveScene();
@@ -103,11 +102,11 @@ void TransitionManager::OnDisable() {
 }
 
 void TransitionManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 TransitionManager::~TransitionManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void TransitionManager::FadeOut(int sceneIndex, float duration) {

@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
 class Canvas;
@@ -26,10 +27,9 @@ class Text;
 
 namespace velorin {
 
-class TransitionManager : public engine::Component {
+class TransitionManager : public engine::Component,
+                          public ManagerInstance<TransitionManager, InstancePolicy::FirstWins> {
  public:
-  static inline TransitionManager* instance = nullptr;
-
   const char* typeName() const override { return "TransitionManager"; }
 
   // Authored.

@@ -11,15 +11,15 @@ void GameOverWindowController::Reflect(engine::TypeBuilder<GameOverWindowControl
 }
 
 void GameOverWindowController::Awake() {
-  instance = this;
+  ClaimInstance();
 }
 
 void GameOverWindowController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 GameOverWindowController::~GameOverWindowController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void GameOverWindowController::ShowWindow() {

@@ -6,12 +6,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
-class GameOverWindowController : public engine::Component {
+class GameOverWindowController : public engine::Component, public ManagerInstance<GameOverWindowController> {
  public:
-  static inline GameOverWindowController* instance = nullptr;
   static constexpr float kBackToMenuFade = 2.0f;
 
   const char* typeName() const override { return "GameOverWindowController"; }

@@ -98,15 +98,15 @@ void GamePlayController::Reflect(engine::TypeBuilder<GamePlayController>& t) {
 }
 
 void GamePlayController::Awake() {
-  instance = this;
+  ClaimInstance();
 }
 
 void GamePlayController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 GamePlayController::~GamePlayController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void GamePlayController::Trace(const std::string& line) const {

@@ -22,6 +22,7 @@
 #include "game/core/GameTypes.h"
 #include "game/core/PuzleNames.h"
 #include "game/gameplay/AnimationActionPlayer.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine {
 class TimelinePlayer;
@@ -49,10 +50,8 @@ struct GameplayRenderSettings {
   float farClipPlane = 300;
 };
 
-class GamePlayController : public engine::Component {
+class GamePlayController : public engine::Component, public ManagerInstance<GamePlayController> {
  public:
-  static inline GamePlayController* instance = nullptr;
-
   const char* typeName() const override { return "GamePlayController"; }
 
   // Authored.

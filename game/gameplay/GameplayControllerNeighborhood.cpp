@@ -15,7 +15,7 @@ void GameplayControllerNeighborhood::Reflect(engine::TypeBuilder<GameplayControl
 }
 
 void GameplayControllerNeighborhood::OnInitializeGameplay() {
-  instance = this;
+  ClaimInstance();
   GamePlayController::OnInitializeGameplay();
   if (van_gameplay) van_gameplay->SetActive(true);
 }

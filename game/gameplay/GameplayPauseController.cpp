@@ -14,15 +14,15 @@ void GameplayPauseController::Reflect(engine::TypeBuilder<GameplayPauseControlle
 }
 
 void GameplayPauseController::Awake() {
-  instance = this;
+  ClaimInstance();
 }
 
 void GameplayPauseController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 GameplayPauseController::~GameplayPauseController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void GameplayPauseController::OnPaused() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
 class Text;
@@ -14,10 +15,8 @@ class Text;
 
 namespace velorin {
 
-class GameplayPauseController : public engine::Component {
+class GameplayPauseController : public engine::Component, public ManagerInstance<GameplayPauseController> {
  public:
-  static inline GameplayPauseController* instance = nullptr;
-
   const char* typeName() const override { return "GameplayPauseController"; }
 
   // The window is open; the advert handling keeps time frozen after an advert while it is.

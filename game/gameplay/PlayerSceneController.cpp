@@ -10,18 +10,18 @@
 namespace velorin {
 
 void PlayerSceneController::Awake() {
-  instance = this;
+  ClaimInstance();
   // The player lives for the whole run; the first gameplay scene makes him.
   if (!PlayerController::instance && !engine::Instantiate(kPlayerTemplate))
     LogError(std::string(kPlayerTemplate) + ": the player could not be made");
 }
 
 void PlayerSceneController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 PlayerSceneController::~PlayerSceneController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void PlayerSceneController::StartPlayerInNewScene() {

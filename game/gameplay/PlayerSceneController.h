@@ -6,15 +6,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
 class PlayerController;
 class WayPointsZoneBehaviour;
 
-class PlayerSceneController : public engine::Component {
+class PlayerSceneController : public engine::Component, public ManagerInstance<PlayerSceneController> {
  public:
-  static inline PlayerSceneController* instance = nullptr;
   static constexpr float kActivationDelay = 0.1f;
 
   const char* typeName() const override { return "PlayerSceneController"; }

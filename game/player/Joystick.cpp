@@ -20,7 +20,7 @@ void Joystick::Reflect(engine::TypeBuilder<Joystick>& t) {
 }
 
 void Joystick::Awake() {
-  instance = this;
+  ClaimInstance();
 }
 
 void Joystick::Start() {
@@ -28,11 +28,11 @@ void Joystick::Start() {
 }
 
 void Joystick::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 Joystick::~Joystick() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 engine::Vec2 Joystick::ClampToSquare(engine::Vec2 offset, int range) {

@@ -11,17 +11,17 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
 class Joystick : public engine::Component,
                  public engine::ui::IPointerDownHandler,
                  public engine::ui::IPointerUpHandler,
-                 public engine::ui::IDragHandler {
+                 public engine::ui::IDragHandler,
+                 public ManagerInstance<Joystick> {
  public:
   enum class AxisOption { Both = 0, OnlyHorizontal = 1, OnlyVertical = 2 };
-
-  static inline Joystick* instance = nullptr;
 
   const char* typeName() const override { return "Joystick"; }
 

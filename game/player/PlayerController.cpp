@@ -63,14 +63,13 @@ void SetKinematic(PuzleItemBehaviour* item, bool kinematic) {
 // --- Creation -------------------------------------------------------------------
 
 void PlayerController::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     // The run's player already exists: this copy goes, children unwoken.
     inert_ = true;
     gameObject()->SetActive(false);
     engine::GameObject::Destroy(gameObject());
     return;
   }
-  instance = this;
   if (!transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   controller = GetComponent<engine::CharacterController>();
   if (!controller) LogWarning("El jugador no tiene CharacterController");
@@ -78,11 +77,11 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 PlayerController::~PlayerController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 // --- Scene start and end ------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationCurve.h"
 #include "game/core/PuzleNames.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine {
 class CharacterController;
@@ -34,10 +35,8 @@ class HiddingPlaceBehaviour;
 class PuzleItemBehaviour;
 class WayPointsZoneBehaviour;
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public ManagerInstance<PlayerController, InstancePolicy::FirstWins> {
  public:
-  static inline PlayerController* instance = nullptr;
-
   static constexpr float kStandingSpeed = 4.0f;
   static constexpr float kCrouchingSpeed = 1.5f;
   static constexpr float kLadderSpeed = 2.0f;

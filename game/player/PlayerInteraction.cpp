@@ -51,7 +51,7 @@ void PlayerInteraction::Reflect(engine::TypeBuilder<PlayerInteraction>& t) {
 }
 
 void PlayerInteraction::Awake() {
-  if (!instance) instance = this;
+  ClaimInstance();
 }
 
 void PlayerInteraction::Start() {
@@ -66,11 +66,11 @@ void PlayerInteraction::OnDisable() {
 }
 
 void PlayerInteraction::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 PlayerInteraction::~PlayerInteraction() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void PlayerInteraction::SetInteractionOrigin(engine::Transform* origin) {

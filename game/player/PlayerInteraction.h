@@ -17,15 +17,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
 class InteractableItem;
 
-class PlayerInteraction : public engine::Component {
+class PlayerInteraction : public engine::Component,
+                          public ManagerInstance<PlayerInteraction, InstancePolicy::FirstWins> {
  public:
   // Registered by the player controller at each scene start.
-  static inline PlayerInteraction* instance = nullptr;
 
   const char* typeName() const override { return "PlayerInteraction"; }
 

@@ -43,12 +43,11 @@ void SimpleSmoothMouseLook::Reflect(engine::TypeBuilder<SimpleSmoothMouseLook>& 
 }
 
 void SimpleSmoothMouseLook::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     LogWarning("Ya existe un SimpleSmoothMouseLook; este se queda inactivo");
     SetEnabled(false);
     return;
   }
-  instance = this;
   // The rig is authored under the player; it lives on its own root so the
   // body's turn does not turn it twice, and so scripted moves can carry it.
   if (transform()->parent()) transform()->SetParent(nullptr, true);
@@ -64,11 +63,11 @@ void SimpleSmoothMouseLook::Start() {
 }
 
 void SimpleSmoothMouseLook::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 SimpleSmoothMouseLook::~SimpleSmoothMouseLook() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void SimpleSmoothMouseLook::UpdateSensibility() {

@@ -15,14 +15,15 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
 class HiddingPlaceBehaviour;
 
-class SimpleSmoothMouseLook : public engine::Component {
+class SimpleSmoothMouseLook : public engine::Component,
+                              public ManagerInstance<SimpleSmoothMouseLook, InstancePolicy::FirstWins> {
  public:
-  static inline SimpleSmoothMouseLook* instance = nullptr;
   // The pitch never leaves -88..88 degrees.
   static constexpr float kPitchLimit = 88.0f;
   // Mouse axes are scaled by this before the sensitivity.

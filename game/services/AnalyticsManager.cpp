@@ -12,12 +12,11 @@ void RegisterAnalyticsTypes(engine::TypeRegistry& types) {
 }
 
 void AnalyticsManager::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     // A second copy (its scene opened again) stays inert: the first keeps the run.
     LogWarning("ya existe un AnalyticsManager; este queda inactivo");
     return;
   }
-  instance = this;
   engine().DontDestroyOnLoad(gameObject());
   GameEvents& events = GameEvents::Of(engine());
   events_.Connect(events.captureCounted, [this](const CaptureCount& c) {
@@ -31,11 +30,11 @@ void AnalyticsManager::Awake() {
 
 void AnalyticsManager::OnDestroy() {
   events_.DisconnectAll();
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 AnalyticsManager::~AnalyticsManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 std::string AnalyticsManager::PlacementSuffix(PlacementName placement) {

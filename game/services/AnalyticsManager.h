@@ -16,12 +16,12 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/core/PuzleNames.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
-class AnalyticsManager : public engine::Component {
+class AnalyticsManager : public engine::Component, public ManagerInstance<AnalyticsManager, InstancePolicy::FirstWins> {
  public:
-  static inline AnalyticsManager* instance = nullptr;
   static constexpr const char* kFileName = "analytics.jsonl";
 
   const char* typeName() const override { return "AnalyticsManager"; }

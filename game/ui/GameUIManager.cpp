@@ -78,11 +78,10 @@ void GameUIManager::Reflect(engine::TypeBuilder<GameUIManager>& t) {
 }
 
 void GameUIManager::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     inert_ = true;
     LogWarning("Ya existe un GameUIManager; este se queda inactivo");
   } else {
-    instance = this;
     engine::GameObject::DontDestroyOnLoad(transform()->root()->gameObject());
     ListenToGameEvents();
   }
@@ -91,7 +90,7 @@ void GameUIManager::Awake() {
 
 void GameUIManager::OnDestroy() {
   events_.DisconnectAll();
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void GameUIManager::ListenToGameEvents() {
@@ -107,7 +106,7 @@ void GameUIManager::ListenToGameEvents() {
 }
 
 GameUIManager::~GameUIManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void GameUIManager::SetShown(const engine::Handle<engine::GameObject>& element, bool shown) {

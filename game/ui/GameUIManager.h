@@ -22,6 +22,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/GameEvents.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -31,9 +32,8 @@ class Text;
 
 namespace velorin {
 
-class GameUIManager : public engine::Component {
+class GameUIManager : public engine::Component, public ManagerInstance<GameUIManager, InstancePolicy::FirstWins> {
  public:
-  static inline GameUIManager* instance = nullptr;
   static constexpr float kLoaderDuration = 6.0f;
 
   const char* typeName() const override { return "GameUIManager"; }

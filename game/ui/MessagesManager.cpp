@@ -48,7 +48,7 @@ void MessagesManager::Reflect(engine::TypeBuilder<MessagesManager>& t) {
 }
 
 void MessagesManager::Awake() {
-  instance = this;
+  ClaimInstance();
   // A capture hides whatever message is showing.
   events_.Connect(GameEvents::Of(engine()).captureBegun, [this] { ForceHideMessage(); });
   if (!msgContent) {
@@ -62,11 +62,11 @@ void MessagesManager::Awake() {
 
 void MessagesManager::OnDestroy() {
   events_.DisconnectAll();
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 MessagesManager::~MessagesManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void MessagesManager::ShowText(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameEvents.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -21,9 +22,8 @@ class Text;
 
 namespace velorin {
 
-class MessagesManager : public engine::Component {
+class MessagesManager : public engine::Component, public ManagerInstance<MessagesManager> {
  public:
-  static inline MessagesManager* instance = nullptr;
   static constexpr float kFadeInTime = 0.35f;
   static constexpr float kFadeOutTime = 0.25f;
 

@@ -40,15 +40,15 @@ void PlayWindowController::Reflect(engine::TypeBuilder<PlayWindowController>& t)
 }
 
 void PlayWindowController::Awake() {
-  instance = this;
+  ClaimInstance();
 }
 
 void PlayWindowController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 PlayWindowController::~PlayWindowController() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void PlayWindowController::ShowWindow() {

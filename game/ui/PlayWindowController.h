@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
 class Text;
@@ -35,9 +36,8 @@ struct GameModeRuleUI {
   static void Reflect(engine::TypeBuilder<GameModeRuleUI>& t);
 };
 
-class PlayWindowController : public engine::Component {
+class PlayWindowController : public engine::Component, public ManagerInstance<PlayWindowController> {
  public:
-  static inline PlayWindowController* instance = nullptr;
   // GHOST shows this term on its second rule line instead of its own.
   static constexpr const char* kGhostNoAdsRule = "ghost_rule3_noads";
 

@@ -123,21 +123,20 @@ void UIEventsManager::Reflect(engine::TypeBuilder<UIEventsManager>& t) {
 }
 
 void UIEventsManager::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     // A second copy (its scene opened again) stays inert: the first keeps the run.
     LogWarning("ya existe un UIEventsManager; este queda inactivo");
     return;
   }
-  instance = this;
   if (!gameObject()->transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void UIEventsManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 UIEventsManager::~UIEventsManager() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void UIEventsManager::OnClickedUI(const std::string& key, engine::GameObject* item, const std::string& soundName) {

@@ -11,12 +11,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/util/ManagerInstance.h"
 
 namespace velorin {
 
-class UIEventsManager : public engine::Component {
+class UIEventsManager : public engine::Component, public ManagerInstance<UIEventsManager, InstancePolicy::FirstWins> {
  public:
-  static inline UIEventsManager* instance = nullptr;
   static constexpr const char* kDefaultClickSound = "click_button";
 
   const char* typeName() const override { return "UIEventsManager"; }

@@ -12,16 +12,16 @@ CameraMoveAnimation::CameraMoveAnimation() {
 }
 
 void CameraMoveAnimation::Awake() {
-  instance = this;
+  ClaimInstance();
   if (!anim()) LogWarning("La animación de la cámara no tiene Animator");
 }
 
 void CameraMoveAnimation::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 CameraMoveAnimation::~CameraMoveAnimation() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 engine::Animator* CameraMoveAnimation::anim() const {

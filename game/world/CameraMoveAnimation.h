@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationEventReceiver.h"
+#include "game/util/ManagerInstance.h"
 
 namespace engine {
 class Animator;
@@ -15,10 +16,10 @@ class Animator;
 
 namespace velorin {
 
-class CameraMoveAnimation : public engine::Component, public engine::AnimationEventReceiver {
+class CameraMoveAnimation : public engine::Component,
+                            public engine::AnimationEventReceiver,
+                            public ManagerInstance<CameraMoveAnimation> {
  public:
-  static inline CameraMoveAnimation* instance = nullptr;
-
   const char* typeName() const override { return "CameraMoveAnimation"; }
 
   // |last speed handed in|: the loudness of the next footstep.

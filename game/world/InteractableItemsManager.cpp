@@ -29,12 +29,11 @@ bool IsHeldByPlayer(const PuzleItemBehaviour* item) {
 }  // namespace
 
 void InteractableItemsManager::Awake() {
-  if (instance && instance != this) {
+  if (!ClaimInstance()) {
     LogWarning("ya existe un InteractableItemsManager; este queda inactivo");
     inert_ = true;
     return;
   }
-  instance = this;
   if (!transform()->parent()) engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -43,7 +42,7 @@ void InteractableItemsManager::Start() {
 }
 
 void InteractableItemsManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void InteractableItemsManager::InstantiateAllItems() {

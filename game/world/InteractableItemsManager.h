@@ -13,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/util/ManagerInstance.h"
 #include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemData.h"
 #include "game/world/PuzleItemData.h"
@@ -22,10 +23,9 @@ namespace velorin {
 class ItemHolderBehaviour;
 class PuzleItemBehaviour;
 
-class InteractableItemsManager : public engine::Component {
+class InteractableItemsManager : public engine::Component,
+                                 public ManagerInstance<InteractableItemsManager, InstancePolicy::FirstWins> {
  public:
-  static inline InteractableItemsManager* instance = nullptr;
-
   const char* typeName() const override { return "InteractableItemsManager"; }
 
   // Authored.
