@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTestFixture.h"
+
 #include <filesystem>
 
 #include "engine/audio/AudioManager.h"
@@ -20,37 +22,28 @@ namespace {
 
 using engine::GameObject;
 
-class ShippedAssets : public ::testing::Test {
+class ShippedAssets : public test::GameTestFixture {
  protected:
+  void OnLogLine(const test::LogLine& line) override {
+    if (line.level >= engine::LogLevel::Warning) problems.push_back(line.category + ": " + line.message);
+  }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view cat, std::string_view msg) {
-      if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
-    });
+    GameTestFixture::SetUp();
     engine = std::make_unique<engine::Engine>();
     // As the game starts (physics for the colliders, the interface for sprites
     // and videos), with a silent audio manager for the configuration scene.
-    engine::AudioOptions audio;
-    audio.silent = true;
-    audio.sampleRate = 8000;
-    GameSystems systems = InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audio);
+    GameSystems systems = InstallGameSystems(*engine, VELORIN_TEST_ASSETS, test::SilentAudio());
     ASSERT_TRUE(systems.ui);
     assets = systems.assets;
   }
   void TearDown() override {
-    engine.reset();
+    GameTestFixture::TearDown();
     engine::Layers::Reset();
     engine::Tags::Reset();
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetConsole(true);
   }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::SceneAssets* assets = nullptr;
   std::vector<std::string> problems;
-
- private:
-  int sink_ = 0;
 };
 
 // Names, tags, layers, flags and poses of a hierarchy, one line per object.

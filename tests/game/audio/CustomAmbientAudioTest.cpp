@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "game/audio/CustomAmbientAudio.h"
@@ -17,26 +18,16 @@ constexpr const char* kGroup = "ambient_street";
 using State = CustomAmbientAudio::AmbientSoundState;
 
 // An area with its own volume and one child zone, on the game's sound bank.
-class CustomAmbientAudioTest : public ::testing::Test {
+class CustomAmbientAudioTest : public test::GameTestFixture {
  protected:
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
-    engine::AudioOptions audioOptions;
-    audioOptions.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
-    audioOptions.silent = true;
-    audioOptions.sampleRate = 8000;
-    audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audioOptions));
+    GameTestFixture::SetUp();
+    MakeEngine();
+    audio = AddSilentAudio();
     audio->playRequested.AddListener([this](const engine::SoundRequest& r) { played.push_back(r.group); });
     area = MakeArea("Street");
     zone = engine->CreateObject("Porch", area->transform())->AddComponent<CustomAmbientAudioZone>();
     engine->Step(kFrame);
-  }
-  void TearDown() override {
-    engine.reset();
-    engine::Log::SetConsole(true);
   }
   CustomAmbientAudio* MakeArea(const std::string& name) {
     auto* a = engine->CreateObject(name)->AddComponent<CustomAmbientAudio>();
@@ -47,7 +38,6 @@ class CustomAmbientAudioTest : public ::testing::Test {
   }
   float Volume(const CustomAmbientAudio& a) const { return audio->SoundVolume(a.currentSound); }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::AudioManager* audio = nullptr;
   CustomAmbientAudio* area = nullptr;
   CustomAmbientAudioZone* zone = nullptr;

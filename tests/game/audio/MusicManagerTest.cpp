@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SettingsStore.h"
@@ -32,27 +33,17 @@ struct PlaylistRecorder {
   }
 };
 
-class MusicManagerTest : public ::testing::Test {
+class MusicManagerTest : public test::GameTestFixture {
  protected:
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
+    GameTestFixture::SetUp();
+    MakeEngine();
     for (int i = 0; i <= 8; ++i)
       engine->scenes().Register(i, "Scene" + std::to_string(i), [](engine::Scene&) { return true; });
-    engine::AudioOptions audioOptions;
-    audioOptions.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
-    audioOptions.silent = true;
-    audioOptions.sampleRate = 8000;
-    audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audioOptions));
+    audio = AddSilentAudio();
     engine->settings().SetFloat(GameManager::musicVolumeKey, kMusicVolume);
     music = Make<MusicManager>();
     Make<GameManager>();
-  }
-  void TearDown() override {
-    engine.reset();
-    engine::Log::SetConsole(true);
   }
   template <typename T>
   T* Make() {
@@ -70,7 +61,6 @@ class MusicManagerTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::AudioManager* audio = nullptr;
   MusicManager* music = nullptr;
   PlaylistRecorder recorder;

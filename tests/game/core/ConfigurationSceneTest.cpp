@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../GameTestFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,35 +22,24 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The shipped configuration scene, loaded the way the start-up scene loads it.
-class ConfigurationSceneTest : public ::testing::Test {
+class ConfigurationSceneTest : public test::GameTestFixture {
  protected:
+  void OnLogLine(const test::LogLine& l) override {
+    // The configuration scene's own faults and its managers' warnings (the menu after it has its own tests).
+    const std::string& category = l.category;
+    const std::string line = category + ": " + l.message;
+    const bool ours = line.find("Configuration.json") != std::string::npos || category == "GameManager" ||
+                      category == "MusicManager" || category == "AnalyticsManager" || category == "UIEventsManager";
+    if (l.level >= engine::LogLevel::Warning && ours) problems.push_back(line);
+  }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view category, std::string_view m) {
-      // The configuration scene's own faults and its managers' warnings (the menu after it has its own tests).
-      const std::string line = std::string(category) + ": " + std::string(m);
-      const bool ours = line.find("Configuration.json") != std::string::npos || category == "GameManager" ||
-                        category == "MusicManager" || category == "AnalyticsManager" || category == "UIEventsManager";
-      if (level >= engine::LogLevel::Warning && ours) problems.push_back(line);
-    });
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
+    GameTestFixture::SetUp();
+    MakeEngine();
     InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
     RegisterGameScenes(*engine);
     engine->CreateObject("Transitions")->AddComponent<TransitionManager>();
   }
-  void TearDown() override {
-    engine.reset();
-    engine::Log::RemoveSink(logSink_);
-    engine::Log::SetConsole(true);
-  }
-
-  std::unique_ptr<engine::Engine> engine;
   std::vector<std::string> problems;
-
- private:
-  int logSink_ = 0;
 };
 
 TEST_F(ConfigurationSceneTest, MakesThePersistentManagersAndGoesOnToTheMenu) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
@@ -34,22 +35,12 @@ namespace velorin::test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct LogLine {
-  engine::LogLevel level;
-  std::string category;
-  std::string message;
-};
-
-class FlowFixture : public ::testing::Test {
+class FlowFixture : public GameTestFixture {
  protected:
+  void OnLogLine(const LogLine& line) override { lines.push_back(line); }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view category, std::string_view m) {
-      lines.push_back({level, std::string(category), std::string(m)});
-    });
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
+    GameTestFixture::SetUp();
+    MakeEngine();
     engine->screen().width = 1280;
     engine->screen().height = 720;
     engine::InstallMotion(*engine);
@@ -57,11 +48,7 @@ class FlowFixture : public ::testing::Test {
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
     ASSERT_TRUE(engine::ui::UISystem::Install(*engine, VELORIN_TEST_ASSETS));
     engine::Localization::Get(*engine).SetCurrentLanguage("English");
-    engine::AudioOptions audioOptions;
-    audioOptions.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
-    audioOptions.silent = true;
-    audioOptions.sampleRate = 8000;
-    audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audioOptions));
+    audio = AddSilentAudio();
     audio->playRequested.AddListener([this](const engine::SoundRequest& r) { sounds.push_back(r.group); });
     engine->scenes().sceneLoaded.AddListener(
         [this](engine::Scene s, engine::LoadSceneMode) { loadedScenes.push_back(s.buildIndex); });
@@ -77,12 +64,6 @@ class FlowFixture : public ::testing::Test {
         if (populate[i]) populate[i]();
         return true;
       });
-  }
-
-  void TearDown() override {
-    engine.reset();
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetConsole(true);
   }
 
   // A persistent object with the component, awoken after `prepare` has set its fields.
@@ -172,15 +153,11 @@ class FlowFixture : public ::testing::Test {
 
   static std::string Tr(const std::string& key) { return engine::Localization::current()->Translate(key); }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::AudioManager* audio = nullptr;
   std::function<void()> populate[kGameOverScene + 1];
   std::vector<LogLine> lines;
   std::vector<int> loadedScenes;
   std::vector<std::string> sounds;
-
- private:
-  int sink_ = 0;
 };
 
 }  // namespace velorin::test

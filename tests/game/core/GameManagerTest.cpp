@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -23,29 +24,21 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // An engine with the nine build indices as empty scenes, a silent audio
 // manager with the game's sound bank, and a log recorder.
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public test::GameTestFixture {
  protected:
+  void OnLogLine(const test::LogLine& line) override {
+    if (line.level >= engine::LogLevel::Warning) warnings.push_back(line.message);
+  }
   void SetUp() override {
     warnings.clear();
-    engine::Log::SetConsole(false);
-    logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view, std::string_view message) {
-      if (level >= engine::LogLevel::Warning) warnings.emplace_back(message);
-    });
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
+    GameTestFixture::SetUp();
+    MakeEngine();
     for (int i = 0; i <= 8; ++i)
       engine->scenes().Register(i, "Scene" + std::to_string(i), [](engine::Scene&) { return true; });
-    engine::AudioOptions audio;
-    audio.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
-    audio.silent = true;
-    audio.sampleRate = 8000;
-    this->audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audio));
+    audio = AddSilentAudio();
   }
   void TearDown() override {
-    engine.reset();
-    engine::Log::RemoveSink(logSink_);
-    engine::Log::SetConsole(true);
+    GameTestFixture::TearDown();
     engine::Application::SetUrlOpener(nullptr);
   }
 
@@ -71,12 +64,8 @@ class GameManagerTest : public ::testing::Test {
     engine->Step(kFrame);
   }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::AudioManager* audio = nullptr;
   std::vector<std::string> warnings;
-
- private:
-  int logSink_ = 0;
 };
 
 TEST_F(GameManagerTest, AFirstRunReadsEveryDefaultAndStoresNothing) {

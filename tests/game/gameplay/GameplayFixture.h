@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
@@ -57,35 +58,24 @@ class RecordingController : public GamePlayController {
   }
 };
 
-class GameplayFixture : public ::testing::Test {
+class GameplayFixture : public GameTestFixture {
  protected:
+  void OnLogLine(const LogLine& line) override {
+    if (line.level >= engine::LogLevel::Warning) warnings.push_back(line.message);
+  }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view, std::string_view message) {
-      if (level >= engine::LogLevel::Warning) warnings.emplace_back(message);
-    });
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
+    GameTestFixture::SetUp();
+    MakeEngine();
     engine::InstallMotion(*engine);
     for (int i = 0; i <= 8; ++i)
       engine->scenes().Register(i, "Scene" + std::to_string(i), [this, i](engine::Scene&) {
         if (populate[i]) populate[i]();
         return true;
       });
-    engine::AudioOptions audio;
-    audio.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
-    audio.silent = true;
-    audio.sampleRate = 8000;
-    this->audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, audio));
+    audio = AddSilentAudio();
     transitions = &Persistent<TransitionManager>();
     game = &Persistent<GameManager>();
     analytics = &Persistent<AnalyticsManager>();
-  }
-  void TearDown() override {
-    engine.reset();
-    engine::Log::RemoveSink(logSink_);
-    engine::Log::SetConsole(true);
   }
 
   template <typename T>
@@ -146,7 +136,6 @@ class GameplayFixture : public ::testing::Test {
     return engine->clock().time - start;
   }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::AudioManager* audio = nullptr;
   TransitionManager* transitions = nullptr;
   GameManager* game = nullptr;
@@ -156,9 +145,6 @@ class GameplayFixture : public ::testing::Test {
   std::vector<std::string> warnings;
   std::vector<std::string> calls;  // what recording controllers were told
   std::function<void()> populate[9];
-
- private:
-  int logSink_ = 0;
 };
 
 }  // namespace velorin::test

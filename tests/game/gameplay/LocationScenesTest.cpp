@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../GameTestFixture.h"
+
 #include "engine/core/Layers.h"
 #include "engine/core/Marker.h"
 #include "engine/core/Tags.h"
@@ -20,13 +22,13 @@
 namespace velorin {
 namespace {
 
-class LocationScenes : public ::testing::Test {
+class LocationScenes : public test::GameTestFixture {
  protected:
+  void OnLogLine(const test::LogLine& line) override {
+    if (line.level >= engine::LogLevel::Warning) problems.push_back(line.category + ": " + line.message);
+  }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view cat, std::string_view msg) {
-      if (level >= engine::LogLevel::Warning) problems.push_back(std::string(cat) + ": " + std::string(msg));
-    });
+    GameTestFixture::SetUp();
     engine = std::make_unique<engine::Engine>();
     // The game always runs with physics: the scenes hold colliders.
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
@@ -35,11 +37,9 @@ class LocationScenes : public ::testing::Test {
     RegisterGameScenes(*engine);
   }
   void TearDown() override {
-    engine.reset();
+    GameTestFixture::TearDown();
     engine::Layers::Reset();
     engine::Tags::Reset();
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetConsole(true);
   }
 
   void Load(int buildIndex) {
@@ -53,11 +53,7 @@ class LocationScenes : public ::testing::Test {
     return nullptr;
   }
 
-  std::unique_ptr<engine::Engine> engine;
   std::vector<std::string> problems;
-
- private:
-  int sink_ = 0;
 };
 
 TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWalkableFloor) {

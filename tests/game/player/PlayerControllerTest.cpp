@@ -132,7 +132,7 @@ TEST_F(PlayerFixture, CrouchingShrinksTheCapsuleLowersEyesAndFeetAndSlowsTheWalk
 TEST_F(PlayerFixture, TheSameInputWalksTheSamePathAtThirtySixtyAndAHundredAndFortyFourFramesASecond) {
   // The body's place after every tenth fixed step of a walk that slides along a wall.
   auto walk = [this](float fps) {
-    MakeEngine();
+    MakeGameEngine();
     Floor("HardSurface");
     Box("Wall", {0.8f, 1, 3}, {0.4f, 2, 6});
     PlayerController* player = SpawnPlayer();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -52,33 +53,25 @@ class RodDouble : public RodBehaviour {
   }
 };
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public GameTestFixture {
  protected:
+  void OnLogLine(const LogLine& line) override {
+    if (line.level >= engine::LogLevel::Warning) warnings.push_back(line.category + ": " + line.message);
+  }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view cat, std::string_view msg) {
-      if (level >= engine::LogLevel::Warning) warnings.push_back(std::string(cat) + ": " + std::string(msg));
-    });
-    MakeEngine();
+    GameTestFixture::SetUp();
+    MakeGameEngine();
   }
   // A fresh engine with the game's systems (also for a test that compares runs).
-  void MakeEngine() {
-    engine.reset();
-    engine::EngineOptions options;
-    options.headless = true;
-    engine = std::make_unique<engine::Engine>(options);
-    engine::AudioOptions audioOptions;
-    audioOptions.silent = true;
-    audioOptions.sampleRate = 8000;
-    audio = InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audioOptions).audio;
+  void MakeGameEngine() {
+    MakeEngine();
+    audio = InstallGameSystems(*engine, VELORIN_TEST_ASSETS, SilentAudio()).audio;
     audio->playRequested.AddListener([this](const engine::SoundRequest& r) { sounds.push_back(r); });
   }
   void TearDown() override {
-    engine.reset();
+    GameTestFixture::TearDown();
     engine::Layers::Reset();
     engine::Tags::Reset();
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetConsole(true);
   }
 
   // A static box; its tag is its surface.
@@ -128,13 +121,9 @@ class PlayerFixture : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<engine::Engine> engine;
   engine::AudioManager* audio = nullptr;
   std::vector<engine::SoundRequest> sounds;
   std::vector<std::string> warnings;
-
- private:
-  int sink_ = 0;
 };
 
 }  // namespace velorin::test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTestFixture.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -29,30 +30,24 @@ namespace velorin::test {
 
 inline constexpr float kFrameTime = 1.0f / 60.0f;
 
-class HudFixture : public ::testing::Test {
+class HudFixture : public GameTestFixture {
  protected:
+  void OnLogLine(const LogLine& line) override {
+    if (line.level >= engine::LogLevel::Warning) warnings.push_back(line.category + ": " + line.message);
+  }
   void SetUp() override {
-    engine::Log::SetConsole(false);
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view cat, std::string_view msg) {
-      if (level >= engine::LogLevel::Warning) warnings.push_back(std::string(cat) + ": " + std::string(msg));
-    });
+    GameTestFixture::SetUp();
     engine::EngineOptions options;
-    options.headless = true;
     options.dataDir = dataDir;
-    engine = std::make_unique<engine::Engine>(options);
+    MakeEngine(options);
     engine->screen().width = 1920;
     engine->screen().height = 1080;
-    engine::AudioOptions audio;
-    audio.silent = true;
-    audio.sampleRate = 8000;
-    InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audio);
+    InstallGameSystems(*engine, VELORIN_TEST_ASSETS, SilentAudio());
   }
   void TearDown() override {
-    engine.reset();
+    GameTestFixture::TearDown();
     engine::Layers::Reset();
     engine::Tags::Reset();
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetConsole(true);
   }
 
   GameUIManager* SpawnHud() {
@@ -125,12 +120,8 @@ class HudFixture : public ::testing::Test {
   void Run(double seconds) { engine->RunFor(seconds, kFrameTime); }
 
   std::string dataDir;  // set before SetUp for a run that writes files
-  std::unique_ptr<engine::Engine> engine;
   GameUIManager* hud = nullptr;
   std::vector<std::string> warnings;
-
- private:
-  int sink_ = 0;
 };
 
 }  // namespace velorin::test

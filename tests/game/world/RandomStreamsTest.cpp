@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../GameTestFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,11 +62,7 @@ RunOutcome Play(RunSetup setup) {
   render->SetQualityLevel(setup.quality);
   engine::AudioManager* audio = nullptr;
   if (setup.sound) {
-    engine::AudioOptions a;
-    a.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
-    a.silent = true;
-    a.sampleRate = 8000;
-    audio = e.AddSystem(std::make_unique<engine::AudioManager>(e, a));
+    audio = e.AddSystem(std::make_unique<engine::AudioManager>(e, test::SilentAudio()));
   }
   auto* sparks = e.CreateObject("Sparks")->AddComponent<engine::ParticleEmitter>();
   sparks->rate = 200;
