@@ -144,13 +144,17 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return d;
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
+void SettingsStore::Put(const std::string& key, Value value) {
   if (!Fits(key, value)) return;
   if (auto it = values_.find(key); it != values_.end()) bytes_ -= SettingsEntryBytes(key, it->second);
-  values_[key] = value;
   bytes_ += SettingsEntryBytes(key, value);
+  values_[key] = std::move(value);
   typeWarned_.erase(key);
   Changed(key);
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) {
+  Put(key, value);
 }
 
 void SettingsStore::SetFloat(const std::string& key, float value) {
@@ -159,21 +163,11 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
                                 (HasKey(key) ? "its value" : "its default"));
     return;
   }
-  if (!Fits(key, value)) return;
-  if (auto it = values_.find(key); it != values_.end()) bytes_ -= SettingsEntryBytes(key, it->second);
-  values_[key] = value;
-  bytes_ += SettingsEntryBytes(key, value);
-  typeWarned_.erase(key);
-  Changed(key);
+  Put(key, value);
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  if (!Fits(key, value)) return;
-  if (auto it = values_.find(key); it != values_.end()) bytes_ -= SettingsEntryBytes(key, it->second);
-  values_[key] = value;
-  bytes_ += SettingsEntryBytes(key, value);
-  typeWarned_.erase(key);
-  Changed(key);
+  Put(key, value);
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {

@@ -80,6 +80,7 @@ class SettingsStore {
   void Load();
   void MoveDamagedAside(const std::string& why);
   void Changed(const std::string& key);
+  void Put(const std::string& key, Value value);
   bool Fits(const std::string& key, const Value& value) const;
   void HandOver();
   void Report(bool ok, const std::string& error, double realTime);
