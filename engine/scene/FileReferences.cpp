@@ -35,10 +35,12 @@ void ObjectFields(const json& object, const std::string& parentPath, int index, 
                   const std::function<void(const std::string& objectPath, const std::string& field,
                                            const std::string& value)>& found) {
   if (!object.is_object()) return;
-  const std::string name = object.contains("name") && object["name"].is_string() && !object["name"].empty()
-                               ? object["name"].get<std::string>()
-                               : "[" + std::to_string(index) + "]";
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  std::string name;
+  if (object.contains("name") && object["name"].is_string()) name = object["name"].get<std::string>();
+  if (name.empty()) name.append("[").append(std::to_string(index)).append("]");
+  std::string path = parentPath;
+  if (!path.empty()) path += '/';
+  path += name;
   if (object.contains("components") && object["components"].is_array()) {
     for (auto& c : object["components"]) {
       if (!c.is_object() || !c.contains("fields")) continue;
