@@ -57,6 +57,7 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<const CaptureCount&> captureCounted;
   engine::Signal<GameScene> sceneArrived;  // the menu or a gameplay scene finished loading
   engine::Signal<GameScene> sceneLeft;     // a gameplay scene is being closed
+  engine::Signal<> returnedToMenu;         // the menu is back after a game, before sceneArrived
 };
 
 // The connections of one listener, undone together when it goes.

@@ -16,7 +16,6 @@
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/GameUIManager.h"
-#include "game/world/InteractableItemsManager.h"
 
 namespace velorin {
 namespace {
@@ -306,9 +305,8 @@ void GameManager::OnChangeGameplayScene(int gameplayScene, float fadeOutTime) {
 
 void GameManager::OnMenuSceneLoaded() {
   if (TransitionManager::instance && TransitionManager::instance->previousScene > kMenuScene) {
-    // Back from a game: every item untouched again, and no first-person view over the menu.
-    if (InteractableItemsManager::instance) InteractableItemsManager::instance->ResetData();
-    if (SimpleSmoothMouseLook::instance) SimpleSmoothMouseLook::instance->gameObject()->SetActive(false);
+    // Back from a game: the items and the view hear it and reset.
+    GameEvents::Of(engine()).returnedToMenu.Invoke();
   }
   GameEvents::Of(engine()).sceneArrived.Invoke(GameScene::MENU);
 }

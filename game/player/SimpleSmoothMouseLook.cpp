@@ -53,6 +53,8 @@ void SimpleSmoothMouseLook::Awake() {
   if (transform()->parent()) transform()->SetParent(nullptr, true);
   engine::GameObject::DontDestroyOnLoad(gameObject());
   if (!camTransform) camTransform = transform();
+  // No first-person view over the menu once a game has ended.
+  events_.Connect(GameEvents::Of(engine()).returnedToMenu, [this] { gameObject()->SetActive(false); });
 }
 
 void SimpleSmoothMouseLook::Start() {
@@ -63,6 +65,7 @@ void SimpleSmoothMouseLook::Start() {
 }
 
 void SimpleSmoothMouseLook::OnDestroy() {
+  events_.DisconnectAll();
   ReleaseInstance();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/core/GameEvents.h"
 #include "game/util/ManagerInstance.h"
 
 namespace velorin {
@@ -80,6 +81,7 @@ class SimpleSmoothMouseLook : public engine::Component,
   ~SimpleSmoothMouseLook() override;
 
  private:
+  EventConnections events_;
   // The player's eye point, or the rig's own position without a player.
   engine::Vec3 EyePoint() const;
   engine::Vec3 EyeForward() const;

@@ -35,6 +35,8 @@ void InteractableItemsManager::Awake() {
     return;
   }
   if (!transform()->parent()) engine().DontDestroyOnLoad(gameObject());
+  // Back in the menu after a game, every item is untouched again.
+  events_.Connect(GameEvents::Of(engine()).returnedToMenu, [this] { ResetData(); });
 }
 
 void InteractableItemsManager::Start() {
@@ -42,6 +44,7 @@ void InteractableItemsManager::Start() {
 }
 
 void InteractableItemsManager::OnDestroy() {
+  events_.DisconnectAll();
   ReleaseInstance();
 }
 

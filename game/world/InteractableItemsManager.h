@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/util/ManagerInstance.h"
 #include "game/world/InteractableItem.h"
@@ -66,6 +67,7 @@ class InteractableItemsManager : public engine::Component,
   static void Reflect(engine::TypeBuilder<InteractableItemsManager>& t);
 
  private:
+  EventConnections events_;
   bool inert_ = false;  // a second copy: the first keeps the run
   bool instantiated_ = false;
 };
