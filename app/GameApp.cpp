@@ -142,6 +142,7 @@ int RunGame(const Options& options) {
         now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(frameEnd);
   }
+  engine.NotifyApplicationQuit();
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
                                            engine.clock().time, " s of game time"));
   if (options.fpsReport)

@@ -102,6 +102,7 @@ void RegisterRecords(TypeRegistry& types) {
   });
   types.RegisterRecord<ColorBlock>("ColorBlock", [](TypeBuilder<ColorBlock>& t) {
     t.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
         .Field("pressedColor", &ColorBlock::pressedColor)
         .Field("disabledColor", &ColorBlock::disabledColor)
         .Field("colorMultiplier", &ColorBlock::colorMultiplier, 1.0f);
