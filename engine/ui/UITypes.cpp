@@ -181,7 +181,7 @@ void RegisterGraphics(TypeRegistry& types) {
   });
   types.RegisterComponent<RawImage>("RawImage", [](TypeBuilder<RawImage>& t) {
     GraphicFields(t);
-    t.Field("uvRect", &RawImage::uvRect);
+    t.Field("uvRect", &RawImage::uvRect).Field("preserveAspect", &RawImage::preserveAspect, false);
   });
   types.RegisterComponent<Text>("Text", [](TypeBuilder<Text>& t) {
     GraphicFields(t);
