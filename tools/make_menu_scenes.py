@@ -298,7 +298,7 @@ def play_window(ids):
 # Settings: (setting, term, minimum, maximum).
 SLIDERS = [("MUSIC", "settings_music", 0, 1), ("SOUND", "settings_sound", 0, 1),
            ("SENSIBILITY", "settings_sensitivity", 5, 40), ("INTERFACE", "settings_transparency", 0, 0.8),
-           ("JOYSTICK", "settings_joystick", 0.5, 1.5)]
+           ("JOYSTICK", "settings_joystick", 0.6, 1.5)]
 TOGGLES = [("TUTORIAL", "settings_tutorial"), ("BLOOD", "settings_blood"), ("LIGHT_EFFECTS", "settings_lighteffects")]
 QUALITIES = ["settings_quality_low", "settings_quality_medium", "settings_quality_high"]
 # The studio's pages: (event, term or None, caption when there is no term, width).
