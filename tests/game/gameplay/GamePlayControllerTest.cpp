@@ -48,7 +48,9 @@ TEST_F(GamePlayControllerTest, FogAndViewDistanceFollowTheGameMode) {
     EXPECT_EQ(r.fog, c.fog);
     // What the renderer is given (the pictures are checked in ModeRenderSettingsTest).
     EXPECT_EQ(render->settings.fog, c.fog);
-    if (c.fog) EXPECT_EQ(render->settings.fogEndDistance, c.fogEnd);
+    if (c.fog) {
+      EXPECT_EQ(render->settings.fogEndDistance, c.fogEnd);
+    }
     EXPECT_EQ(r.farClipPlane, c.farClip);
     if (c.fog) {
       EXPECT_EQ(r.fogStartDistance, c.fogStart);
