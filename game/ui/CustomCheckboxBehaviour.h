@@ -42,9 +42,13 @@ class CustomCheckboxBehaviour : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<CustomCheckboxBehaviour>& t);
 
-  void Start() override { Initialize(); }
+  // The first time it appears (its window opening), so the frame that shows
+  // the window already shows the stored value.
   void OnEnable() override {
-    if (initialized_) Refresh();
+    if (initialized_)
+      Refresh();
+    else
+      Initialize();
   }
 
  private:

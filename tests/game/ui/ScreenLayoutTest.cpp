@@ -89,7 +89,7 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsAtEachSizeInEachLanguage) {
   // Every control that can be on screen at once during play (the recharge
   // button takes the shoot button's place; the skip button shows alone).
   const std::vector<engine::Handle<engine::GameObject>> playControls = {
-      hud->joystick,   hud->interactButton, hud->crawlButton, hud->dropButton, hud->hideButton,
+      hud->joystick,    hud->interactButton, hud->crawlButton, hud->dropButton, hud->hideButton,
       hud->shootButton, hud->leaveCarButton, hud->pauseButton, hud->hintsButton};
 
   for (const Size& size : kSizes) {

@@ -8,11 +8,11 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Application.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "engine/input/Input.h"
 #include "game/ui/CreditsWindowController.h"
 #include "game/ui/CustomCheckboxBehaviour.h"
 #include "game/ui/CustomSlider.h"
@@ -63,12 +63,18 @@ TEST_F(SettingsWindowsTest, EachControlShowsTheStoredValueWhenItAppears) {
   store().SetInt("blood_enabled", 0);
   store().SetInt("lighteffects_enabled", 1);
   Open();
-  const std::pair<const char*, float> sliders[] = {{"MusicSlider", 0.2f},       {"SoundSlider", 0.9f},
-                                                   {"SensibilitySlider", 30},   {"InterfaceSlider", 0.4f},
+  const std::pair<const char*, float> sliders[] = {{"MusicSlider", 0.2f},
+                                                   {"SoundSlider", 0.9f},
+                                                   {"SensibilitySlider", 30},
+                                                   {"InterfaceSlider", 0.4f},
                                                    {"JoystickSlider", 1.2f}};
   for (auto [name, value] : sliders) EXPECT_FLOAT_EQ(Slider(name).value(), value) << name;
-  for (auto [name, ticked] : {std::pair{"Quality0", false}, {"Quality1", true}, {"Quality2", false},
-                              {"TutorialCheck", true}, {"BloodCheck", false}, {"LighteffectsCheck", true}}) {
+  for (auto [name, ticked] : {std::pair{"Quality0", false},
+                              {"Quality1", true},
+                              {"Quality2", false},
+                              {"TutorialCheck", true},
+                              {"BloodCheck", false},
+                              {"LighteffectsCheck", true}}) {
     EXPECT_EQ(Ticked(name), ticked) << name;
     EXPECT_EQ(TickShown(name), ticked) << name;
   }
@@ -146,9 +152,10 @@ TEST_F(SettingsWindowsTest, KeysOpenAndCloseEachWindowAndEscapeClosesTheTopOne) 
     const char* close;
     MenuWindow* window;
   };
-  const Case cases[] = {{"menusettings_clickopen", "menusettings_clickclose", MenuSettingsWindowController::instance},
-                        {"languagesettings_clickopen", "languagesettings_clickclose", LanguageWindowController::instance},
-                        {"credits_clickopen", "credits_clickclose", CreditsWindowController::instance}};
+  const Case cases[] = {
+      {"menusettings_clickopen", "menusettings_clickclose", MenuSettingsWindowController::instance},
+      {"languagesettings_clickopen", "languagesettings_clickclose", LanguageWindowController::instance},
+      {"credits_clickopen", "credits_clickclose", CreditsWindowController::instance}};
   for (const Case& c : cases) {
     ASSERT_NE(c.window, nullptr) << c.open;
     Press(c.open);
@@ -174,8 +181,14 @@ TEST_F(SettingsWindowsTest, TheLinksOpenOnlyWebAddresses) {
     opened.push_back(url);
     return true;
   });
-  const char* keys[] = {"menusettings_clickprivacy", "click_twitter", "click_facebook", "click_instagram",
-                        "click_youtube",             "click_discord", "click_tarnwick", "click_merch"};
+  const char* keys[] = {"menusettings_clickprivacy",
+                        "click_twitter",
+                        "click_facebook",
+                        "click_instagram",
+                        "click_youtube",
+                        "click_discord",
+                        "click_tarnwick",
+                        "click_merch"};
   for (const char* key : keys) Press(key);
   ASSERT_EQ(opened.size(), std::size(keys)) << "every link reached the browser";
   for (const std::string& url : opened) EXPECT_TRUE(engine::Application::IsSafeUrl(url)) << url;
