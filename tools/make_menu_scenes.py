@@ -182,7 +182,8 @@ def startup_scene():
             lives_panel,
         ]),
     ])
-    write("Startup", [obj("Startup", stretch(), [], [logo]), transitions])
+    # The logo canvas is a root of its own: under a plain rect it would not scale with the screen.
+    write("Startup", [logo, transitions])
 
 
 # ---------------------------------------------------------------------------
