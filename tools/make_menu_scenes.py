@@ -148,7 +148,8 @@ def startup_scene():
     ids = Ids()
     video = ids()
     picture = ids()
-    logo = obj("Logo", stretch(), [canvas(0), comp("LogoBehaviour", {"vp": video})], [
+    # The scene's root is the logo's canvas: a canvas under a plain rect would not scale with the screen.
+    logo = obj("Startup", stretch(), [canvas(0), comp("LogoBehaviour", {"vp": video})], [
         obj("Black", stretch(), [image("#000000")]),
         obj("Video", stretch(), [
             comp("RawImage", {"color": "#ffffff", "raycastTarget": False, "preserveAspect": True}, picture),
@@ -182,7 +183,6 @@ def startup_scene():
             lives_panel,
         ]),
     ])
-    # The logo canvas is a root of its own: under a plain rect it would not scale with the screen.
     write("Startup", [logo, transitions])
 
 
