@@ -1,4 +1,5 @@
-// Every screen of the shipped interface (the menu, its windows, the HUD) at
+// Every screen of the shipped interface (the menu, its windows, the HUD, the
+// pause and game-over windows of the locations) at
 // the window and phone sizes we ship for, in each of the seven languages:
 // no control reaches outside the screen or under another one, each is large
 // enough for a finger (120 units, 48 dp on a 1080-pixel phone), and every
@@ -113,6 +114,25 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsAtEachSizeInEachLanguage) {
       hud->skipIntroButton->SetActive(true);
       CheckScreen(where + " skip", hud->skipIntroButton.get(), {});
       hud->skipIntroButton->SetActive(false);
+    }
+  }
+}
+
+TEST_F(ScreenLayoutTest, ThePauseAndGameOverWindowsFitAtEachSizeInEachLanguage) {
+  const std::pair<int, const char*> windows[] = {{3, "PauseWindow"}, {8, "GameOverWindow"}};
+  for (auto [buildIndex, name] : windows) {
+    engine->scenes().LoadScene(buildIndex);
+    engine->Step(kFrame);
+    engine::GameObject* window = Named(name);
+    ASSERT_NE(window, nullptr) << name;
+    window->SetActive(true);
+    for (const Size& size : kSizes) {
+      engine->screen().width = size.width;
+      engine->screen().height = size.height;
+      for (const char* language : kLanguages) {
+        engine::Localization::current()->SetCurrentLanguage(language);
+        CheckScreen(engine::Str(size.width, "x", size.height, " ", language, " ", name), window, {});
+      }
     }
   }
 }
