@@ -116,6 +116,12 @@ class Engine {
   bool applicationPaused() const { return paused_; }
   Signal<bool> applicationPause;
 
+  // The application is quitting: every live component hears OnApplicationQuit,
+  // then applicationQuit fires, once, before any object is destroyed. The
+  // engine's destructor calls it when nobody did before.
+  void NotifyApplicationQuit();
+  Signal<> applicationQuit;
+
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -147,6 +153,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
+  bool quitNotified_ = false;
   bool shuttingDown_ = false;
 };
 

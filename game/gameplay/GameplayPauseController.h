@@ -17,6 +17,8 @@ namespace velorin {
 
 class GameplayPauseController : public engine::Component, public ManagerInstance<GameplayPauseController> {
  public:
+  static constexpr const char* kPauseKey = "escape";
+
   const char* typeName() const override { return "GameplayPauseController"; }
 
   // The window is open; the advert handling keeps time frozen after an advert while it is.
@@ -36,6 +38,7 @@ class GameplayPauseController : public engine::Component, public ManagerInstance
   static void Reflect(engine::TypeBuilder<GameplayPauseController>& t);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   ~GameplayPauseController() override;
 };

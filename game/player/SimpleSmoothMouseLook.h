@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/core/GameEvents.h"
+#include "game/core/SettingsConnection.h"
 #include "game/util/ManagerInstance.h"
 
 namespace velorin {
@@ -88,6 +89,7 @@ class SimpleSmoothMouseLook : public engine::Component,
 
   bool draging_ = false;
   bool lookTutorialDone_ = false;
+  SettingsConnection settings_;
 };
 
 }  // namespace velorin

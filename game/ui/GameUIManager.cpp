@@ -86,10 +86,28 @@ void GameUIManager::Awake() {
     ListenToGameEvents();
   }
   if (joystick) defaultJoystickSize = engine::ui::RectTransform::Of(joystick.get())->sizeDelta;
+  ConnectSettings();
+}
+
+void GameUIManager::Start() {
+  // The configuration scene makes the HUD before the game manager: it connects
+  // here, a frame later, and hears the stored values then.
+  ConnectSettings();
+}
+
+void GameUIManager::ConnectSettings() {
+  if (inert_) return;
+  engine::Handle<GameUIManager> self(this);
+  settings_.Connect([self](const SettingChange& c) {
+    if (!self) return;
+    if (c.Is(SliderType::INTERFACE)) self->OnUpdateInterface();
+    if (c.Is(SliderType::JOYSTICK)) self->UpdateJoystickSize();
+  });
 }
 
 void GameUIManager::OnDestroy() {
   events_.DisconnectAll();
+  settings_.Disconnect();
   ReleaseInstance();
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/GameEvents.h"
+#include "game/core/SettingsConnection.h"
 #include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
@@ -136,6 +137,7 @@ class GameUIManager : public engine::Component, public ManagerInstance<GameUIMan
   static void Reflect(engine::TypeBuilder<GameUIManager>& t);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   ~GameUIManager() override;
 
@@ -145,9 +147,12 @@ class GameUIManager : public engine::Component, public ManagerInstance<GameUIMan
   void SetShown(const engine::Handle<engine::GameObject>& element, bool shown);
   void SetButtonSprite(const engine::Handle<engine::GameObject>& button, const std::string& path);
   void ShowCarriedItem(bool shown);
+  // Transparency and joystick size follow their settings, the stored ones first.
+  void ConnectSettings();
 
   bool inert_ = false;  // a second HUD: it changes nothing
   EventConnections events_;
+  SettingsConnection settings_;
 };
 
 // Registers the HUD and the on-screen messages with the registry.

@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/ui/MenuWindow.h"
 #include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
@@ -36,14 +37,13 @@ struct GameModeRuleUI {
   static void Reflect(engine::TypeBuilder<GameModeRuleUI>& t);
 };
 
-class PlayWindowController : public engine::Component, public ManagerInstance<PlayWindowController> {
+class PlayWindowController : public MenuWindow, public ManagerInstance<PlayWindowController> {
  public:
   // GHOST shows this term on its second rule line instead of its own.
   static constexpr const char* kGhostNoAdsRule = "ghost_rule3_noads";
 
   const char* typeName() const override { return "PlayWindowController"; }
 
-  engine::Handle<engine::GameObject> window;
   std::vector<GameModeButton> gameModeButtons;
   engine::Handle<engine::Transform> backgroundContent;  // parent of the unselected tabs
   engine::Handle<engine::Transform> foregroundContent;  // parent of the selected tab, drawn in front
@@ -52,9 +52,8 @@ class PlayWindowController : public engine::Component, public ManagerInstance<Pl
   engine::Color notSelectedGameModeColor = engine::Color::FromBytes(72, 64, 104);
 
   // "playsettings_clickopen": shows the window with the stored mode, rebuilt.
-  void ShowWindow();
-  // "playsettings_clickclose", and after "playsettings_clickplay".
-  void CloseWindow();
+  void ShowWindow() override;
+  // "playsettings_clickclose", and after "playsettings_clickplay": MenuWindow's.
   // The mode tabs (not forced); ShowWindow forces, so the tabs and rules are
   // rebuilt even when the mode is already selected.
   void OnSelectGameMode(GameMode mode, bool forceSelect);

@@ -45,6 +45,17 @@ TEST_F(SchedulingHelpers, SingletonIsCreatedOnceAndAgainAfterDestruction) {
   EXPECT_EQ(engine.objects().size(), 1u);
 }
 
+TEST_F(SchedulingHelpers, SingletonLetsGoWhenTheApplicationQuits) {
+  Jukebox* a = Jukebox::instance();
+  int quits = 0;
+  engine.applicationQuit.AddListener([&] { ++quits; });
+  engine.NotifyApplicationQuit();
+  engine.NotifyApplicationQuit();
+  EXPECT_FALSE(Jukebox::HasInstance()) << "the slot is empty while the object still stands";
+  EXPECT_FALSE(a->gameObject()->destroying());
+  EXPECT_EQ(quits, 1) << "told once";
+}
+
 TEST_F(SchedulingHelpers, SingletonTakesAnExistingComponent) {
   auto* existing = engine.CreateObject("Placed")->AddComponent<Jukebox>();
   EXPECT_EQ(Jukebox::instance(), existing);
