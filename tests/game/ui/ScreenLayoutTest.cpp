@@ -28,9 +28,9 @@ constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1600, 720},
 const char* const kLanguages[] = {"English", "Spanish", "Russian", "Portuguese", "German", "Chinese", "French"};
 
 bool Overlap(const engine::Rect2D& a, const engine::Rect2D& b) {
-  constexpr float slack = 0.5f;
-  return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
-         b.y + slack < a.y + a.height;
+  constexpr float kSlack = 0.5f;
+  return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
+         b.y + kSlack < a.y + a.height;
 }
 
 bool Inside(const engine::Rect2D& r, int w, int h) {
