@@ -2,11 +2,8 @@
 
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
-#include "engine/motion/LegacyAnimation.h"
 #include "engine/motion/TimelinePlayer.h"
-#include "engine/motion/Tween.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "game/GameScenes.h"
 #include "game/antagonist/RodBehaviour.h"
