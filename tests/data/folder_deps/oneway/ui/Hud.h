@@ -1,0 +1,3 @@
+#pragma once
+#include "game/player/Body.h"
+#include "game/core/Types.h"
