@@ -4,6 +4,8 @@
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/model/ModelAssetCheck.h"
+#include "engine/model/ModelTypes.h"
 #include "engine/motion/MotionTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -41,6 +43,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterNavigationTypes(types);
   engine::RegisterRenderTypes(types);
   engine::RegisterPhysicsTypes(types);
+  engine::RegisterModelTypes(types);
   engine::RegisterTextTypes(types);
   engine::ui::RegisterUITypes(types);
   // Each engine module and each game folder adds its registration here.
@@ -101,6 +104,8 @@ void AddGameAssetChecks(engine::AssetChecker& checker) {
     engine::SoundLibrary::Load(engine::JoinAssetPath(assetsDir, kSoundBankFile), errors);
     for (const std::string& e : errors) faults.push_back(FaultFromLine(e));
   });
+  checker.AddCheck("models", [](const std::string& assetsDir, const engine::AssetCheckReport&,
+                                std::vector<engine::Fault>& faults) { engine::CheckModelAssets(assetsDir, faults); });
 }
 
 }  // namespace velorin

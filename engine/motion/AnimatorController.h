@@ -44,6 +44,9 @@ struct AnimatorState {
   std::string name;
   AnimationClip clip;
   float speed = 1;
+  // A float parameter the speed is multiplied by (empty: none), so a walk
+  // cycle made for one pace keeps its feet on the ground at every pace.
+  std::string speedParameter;
 };
 
 struct AnimatorController {
