@@ -30,8 +30,8 @@ namespace {
 constexpr int kMaxTextureSide = 2048;
 
 // The file is right-handed; our world is left-handed with +X to the right.
-// Mirroring X keeps +Y up and +Z forward, and turns the file's
-// counter-clockwise front faces into our clockwise ones.
+// Mirroring X keeps +Y up and +Z forward; each triangle's winding is then
+// reversed, so front faces stay front faces.
 Vec3 MirrorPoint(double x, double y, double z) {
   return {float(-x), float(y), float(z)};
 }
@@ -452,6 +452,8 @@ class Importer {
     }
     if (mesh->indices.size() % 3 != 0)
       return Fail(error, Str(what, ": ", mesh->indices.size(), " indices are not whole triangles"));
+    // Mirrored, the file's front faces would wind the other way round.
+    for (std::size_t k = 0; k + 2 < mesh->indices.size(); k += 3) std::swap(mesh->indices[k + 1], mesh->indices[k + 2]);
     if (!hasNormals) mesh->MakeFlat();
     mesh->RecalculateBounds();
     out.mesh = std::move(mesh);
