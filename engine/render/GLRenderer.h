@@ -59,6 +59,7 @@ class GLRenderer {
   // The display's picture as it is now (row 0 at the top).
   bool ReadPixels(Display& display, Image& out);
   GpuResources& resources() { return *resources_; }
+  const GpuResources& resources() const { return *resources_; }
 
  private:
   // Six planes (a, b, c, d), inside where dot(abc, p) + d >= 0.
