@@ -634,7 +634,7 @@ ModelPtr ReadModelFile(const std::string& path, std::string& error) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
-    error = std::filesystem::exists(path, ec) ? "cannot be read" : "no such file";
+    error = std::filesystem::exists(path, ec) ? "cannot be read" : "does not exist";
     return nullptr;
   }
   if (size > kMaxModelFileBytes) {
