@@ -27,7 +27,7 @@ import rod_clips  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(REPO, "assets", "models", "rod.glb")
-TARGET_TRIANGLES = 5200
+TARGET_TRIANGLES = 6800
 FPS = 30
 
 
@@ -65,7 +65,7 @@ def add_part(bm, kind, params):
 
 def build_body():
     """Fuses the primitives into one closed surface, cuts it down to a low
-    triangle count (keeping the face denser) and paints each face."""
+    triangle count and paints each face."""
     bm = bmesh.new()
     labelled = []  # (label, BVH of that primitive)
     for kind, label, params in rod_body.PARTS:
@@ -92,21 +92,19 @@ def build_body():
     sm.iterations = 2
     bpy.ops.object.modifier_apply(modifier=sm.name)
 
-    # The face keeps more triangles: it is what the player sees up close.
-    keep = obj.vertex_groups.new(name="keep")
-    face_verts = [v.index for v in obj.data.vertices if v.co.z > 1.66]
-    keep.add(face_verts, 1.0, "REPLACE")
-    body_verts = [v.index for v in obj.data.vertices if v.co.z <= 1.66]
-    keep.add(body_verts, 0.25, "REPLACE")
+    # Deep-set eyes under the heavy brow.
+    for v in obj.data.vertices:
+        for e in rod_body.EYE_CENTRES:
+            d = (v.co - Vector(e)).length
+            if d < 0.03:
+                v.co.y += 0.012 * (1 - d / 0.03) ** 2
+    # Quadric collapse keeps the brow, nose and knuckles where the curvature is.
     dec = obj.modifiers.new("lowpoly", "DECIMATE")
     dec.decimate_type = "COLLAPSE"
     tris_now = sum(len(p.vertices) - 2 for p in obj.data.polygons)
     dec.ratio = TARGET_TRIANGLES / tris_now
     dec.use_collapse_triangulate = True
-    dec.vertex_group = "keep"
-    dec.vertex_group_factor = 4.0
     bpy.ops.object.modifier_apply(modifier=dec.name)
-    obj.vertex_groups.remove(obj.vertex_groups["keep"])
 
     paint(obj, labelled)
     for p in obj.data.polygons:

@@ -44,7 +44,9 @@ for _suffix, _s in (("L", 1.0), ("R", -1.0)):
         ("Toe." + _suffix, _mirror(BALL, _s), _mirror(TOE_END, _s), "Foot." + _suffix, True),
     ]
 
-EYE_POINT = (0.0, -0.115, 1.815)
+EYE_POINT = (0.0, -0.125, 1.822)
+# Where the eye sockets are pressed into the fused head.
+EYE_CENTRES = [(0.04, -0.108, 1.822), (-0.04, -0.108, 1.822)]
 
 # Primitives: (kind, label, params). Kinds: "ell" ellipsoid (centre, radii,
 # optional rotation about X in degrees), "cap" tapered capsule (a, b, ra, rb),
@@ -124,23 +126,28 @@ for s in (1.0, -1.0):
     box("sole", (an[0] - 0.078, -0.25, 0.0), (an[0] + 0.078, 0.095, 0.042))
 
 # Palette (linear-light values are derived by the caller).
+def _hex(h):
+    return tuple(int(h[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+
+
+# sRGB; skin and trousers from the game's palette, the rest kept in its
+# muted warm range (nothing pure black or white).
 PALETTE = {
-    "skin": (0.72, 0.50, 0.40),
-    "skin_shadow": (0.55, 0.36, 0.29),
-    "stubble": (0.56, 0.43, 0.37),
-    "eye": (0.08, 0.05, 0.04),
-    "lip": (0.50, 0.28, 0.25),
-    "vest": (0.78, 0.74, 0.62),
-    "stain": (0.66, 0.60, 0.46),
-    "grease": (0.36, 0.32, 0.26),
-    "braces": (0.33, 0.18, 0.12),
-    "belt": (0.20, 0.14, 0.10),
-    "buckle": (0.62, 0.52, 0.30),
-    "trousers": (0.30, 0.31, 0.24),
-    "trousers_worn": (0.36, 0.36, 0.28),
-    "boot": (0.17, 0.12, 0.09),
-    "sole": (0.07, 0.06, 0.055),
-    "dirt": (0.45, 0.36, 0.28),
+    "skin": _hex("#C4957A"),
+    "skin_shadow": _hex("#9A6E58"),
+    "stubble": _hex("#A8806A"),
+    "eye": _hex("#3A2820"),
+    "lip": _hex("#8A5448"),
+    "vest": _hex("#B4AA90"),
+    "stain": _hex("#9A8A66"),
+    "grease": _hex("#6A5E4A"),
+    "belt": _hex("#3E2E22"),
+    "buckle": _hex("#A08850"),
+    "trousers": _hex("#3E4C5E"),
+    "trousers_worn": _hex("#4A5868"),
+    "boot": _hex("#4A3628"),
+    "sole": _hex("#2A2420"),
+    "dirt": _hex("#8A6A54"),
 }
 
 
@@ -171,7 +178,7 @@ def colour_for(label, p, n):
             return "trousers_worn"
         return "trousers"
     if label == "head":
-        if n[1] < -0.4 and y < -0.06 and 1.803 < z < 1.822 and 0.022 < ax < 0.05:
+        if min((x - e[0]) ** 2 + (y - e[1]) ** 2 + (z - e[2]) ** 2 for e in EYE_CENTRES) < 0.014 ** 2:
             return "eye"
         if n[1] < -0.3 and y < -0.07 and 1.822 <= z < 1.834 and ax < 0.07:
             return "skin_shadow"

@@ -90,6 +90,7 @@ class Rig:
         self.tail = {n: Vector(self.bones[n].tail_local) for n in self.names}
         self.length = {n: (self.tail[n] - self.head[n]).length for n in self.names}
         self.warnings = 0
+        self.short = set()
 
     def rest_foot(self, side):
         return self.head["Foot." + side].copy()
@@ -167,6 +168,7 @@ class Rig:
         if d > reach:
             if d > reach + 0.01:
                 self.warnings += 1
+                self.short.add(upper)
             d = reach
         d = max(d, abs(a - b) + 1e-3)
         u = d_vec.normalized()
@@ -379,7 +381,7 @@ def clip_specs(rig, fps):
     specs["walk_fast"] = (True, poses, dict(speed=1.5, contacts=(0.0, T / 2)))
 
     sprint = stand(rig, drop=0.11)
-    sprint.turn("Hips", R(x=12)).turn("Spine", R(x=4)).turn("Chest", R(x=4)).turn("Neck", R(x=-4)).turn("Head", R(x=-14))
+    sprint.turn("Hips", R(x=16)).turn("Spine", R(x=4)).turn("Chest", R(x=4)).turn("Neck", R(x=-4)).turn("Head", R(x=-14))
     for s in SIDES:
         sprint.rot["UpperArm." + s] = R(x=-8, y=26 * SIGN[s], z=-4 * SIGN[s])
         sprint.rot["Hand." + s] = R(x=-30, y=8 * SIGN[s])
@@ -549,7 +551,7 @@ def action_clips(rig, fps, idle, low):
     rear = idle.copy()
     rear.loc += Vector((0, 0.08, 0.02))
     rear.turn("Hips", R(x=-6)).turn("Chest", R(x=-16)).turn("Neck", R(x=14)).turn("Head", R(x=-2))
-    with_hands(rear, hand((0.62, -0.25, 1.78), (1, 0.4, -1)), hand((-0.62, -0.25, 1.78), (-1, 0.4, -1)))
+    with_hands(rear, hand((0.80, -0.15, 1.50), (1, 0.3, -1)), hand((-0.80, -0.15, 1.50), (-1, 0.3, -1)))
     for s in SIDES:
         k = SIGN[s]
         rear.rot["Shoulder." + s] = R(y=-16 * k)
@@ -557,12 +559,13 @@ def action_clips(rig, fps, idle, low):
     roar = rear.copy()
     roar.turn("Chest", R(x=18)).turn("Neck", R(x=12)).turn("Head", R(x=-6))
     roar.loc += Vector((0, -0.14, -0.06))
+    with_hands(roar, hand((0.58, -0.78, 1.42), (1, 0.4, -1)), hand((-0.58, -0.78, 1.42), (-1, 0.4, -1)))
     roar.feet["L"] = foot(rig, "L", rig.rest_foot("L") + Vector((0.03, -0.3, 0)))
     hunch = idle.copy()
     hunch.loc += Vector((0, -0.1, -0.08))
     hunch.turn("Chest", R(x=10)).turn("Head", R(x=-10))
     hunch.feet["L"] = roar.feet["L"]
-    with_hands(hunch, hand((0.45, -0.45, 1.05), (1, 0.5, -0.5)), hand((-0.45, -0.45, 1.05), (-1, 0.5, -0.5)))
+    with_hands(hunch, hand((0.52, -0.5, 1.1), (1, 0.5, -0.7)), hand((-0.52, -0.5, 1.1), (-1, 0.5, -0.7)))
     keys = [(0, idle), (0.25, rear), (0.55, roar), (1.3, roar), (2.0, hunch)]
     specs["scare"] = (False, keyed(keys, frames(2.0), fps, shake(2.5, 0.55, 1.35, 11)), {})
 
@@ -598,16 +601,14 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         sit.feet[s] = at(s, 0.06 * k, -0.55, 0.0, yaw=14 * k, pole=(0.4 * k, -0.4, 1))
     with_hands(sit, hand((0.30, 0.42, 0.06), (1, 1, 0.2)), hand((-0.30, 0.42, 0.06), (-1, 1, 0.2)))
     lie = idle.copy()
-    lie.loc = Vector((0, 0.14, -0.86))
-    lie.rot["Hips"] = R(x=-86)
-    lie.rot["Spine"] = R(x=2)
-    lie.rot["Chest"] = R(x=0)
-    lie.rot["Neck"] = R(x=18)
-    lie.rot["Head"] = R(x=4, z=28)
-    for s in SIDES:
-        k = SIGN[s]
-        lie.feet[s] = at(s, 0.10 * k, -0.72, -0.02, pitch=-70, yaw=30 * k, pole=(0.5 * k, 0, 1))
-    lie.feet["R"] = at("R", -0.12, -0.50, -0.02, pitch=-40, yaw=-20, pole=(-0.6, 0, 1))
+    lie.loc = Vector((0, 0.14, -0.835))
+    lie.rot["Hips"] = R(x=-88)
+    lie.rot["Spine"] = R(x=0)
+    lie.rot["Chest"] = R(x=-2)
+    lie.rot["Neck"] = R(x=-4)
+    lie.rot["Head"] = R(x=-2, z=30)
+    lie.feet["L"] = foot(rig, "L", (0.27, -0.70, 0.09), -75, yaw=0, roll=35, pole=(0.3, 0, 1))
+    lie.feet["R"] = foot(rig, "R", (-0.26, -0.60, 0.09), -70, yaw=0, roll=40, pole=(-0.5, 0, 1))
     with_hands(lie, hand((0.12, 0.28, 0.42), (1, 0.2, -0.6)), hand((-0.10, 0.36, 0.44), (-1, 0.2, -0.6)))
     for s in SIDES:
         lie.rot["Hand." + s] = R(x=-40)
@@ -752,10 +753,11 @@ def make_all(arm, fps, only=None):
         if only and name not in only:
             continue
         rig.warnings = 0
+        rig.short = set()
         act = write_action(rig, name, poses, fps)
         frames = len(poses) - 1
         made[name] = dict(action=act, loop=loop, frames=frames, length=frames / fps, **info)
         if rig.warnings:
-            print("rod: %s: %d frames where a limb could not reach" % (name, rig.warnings))
+            print("rod: %s: %d frames where a limb could not reach (%s)" % (name, rig.warnings, ", ".join(sorted(rig.short))))
     arm.animation_data.action = None
     return made

@@ -96,6 +96,8 @@ SHOTS = {
     "attack": [("attack", f, "side") for f in (0, 11, 21, 27, 45)] + [("attack", 30, "front"), ("attack_crouch", 27, "side"), ("attack_crouch", 45, "threequarter")],
     "sleep": [("start_sleep", f, "side") for f in (27, 48, 70)] + [("sleep", 0, "threequarter"), ("end_sleep", 27, "side"), ("end_sleep", 51, "side"), ("end_sleep", 72, "side"), ("end_sleep", 90, "side")],
     "misc": [("start_hit", 27, "threequarter"), ("hit", 30, "front"), ("end_hit", 20, "side"), ("idle_look", 30, "front"), ("scare", 25, "threequarter"), ("open_single_door", 28, "side"), ("open_doubledoor", 30, "side"), ("idle_crouch", 0, "threequarter")],
+    "close": [(None, 0, "front", (0, 0, 1.8), 1.3, 1.82), (None, 0, "threequarter", (0, 0, 1.8), 1.3, 1.82),
+              ("sleep", 0, "side", (0, 0.1, 0.3), 3.0, 1.0), ("sleep", 60, "threequarter", (0, 0.1, 0.3), 3.0, 1.6)],
     "stairs": [("stairs_up", f, "side") for f in (0, 6, 12, 18)] + [("stairs_down", f, "side") for f in (0, 6, 12, 18)],
 }
 
@@ -108,7 +110,8 @@ def render_all(arm, body, clips, out_dir, sheets=None):
         if sheets and sheet not in sheets:
             continue
         paths = []
-        for i, (clip, frame, view) in enumerate(shots):
+        for i, shot in enumerate(shots):
+            clip, frame, view = shot[:3]
             if clip is not None and clip not in clips:
                 continue
             arm.animation_data.action = clips[clip]["action"] if clip else None
@@ -116,7 +119,7 @@ def render_all(arm, body, clips, out_dir, sheets=None):
                 for pb in arm.pose.bones:
                     pb.matrix_basis.identity()
             scene.frame_set(frame)
-            aim(cam, view)
+            aim(cam, view, *shot[3:])
             p = os.path.join(out_dir, "_%s_%02d.png" % (sheet, i))
             render_to(p)
             paths.append(p)
