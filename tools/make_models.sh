@@ -26,10 +26,17 @@ else
     scripts=$(ls tools/models/make_*.py)
 fi
 
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 for script in $scripts; do
     echo "== $script"
-    blender -b --factory-startup --python-exit-code 1 --python "$script" 2>&1 \
-        | grep -v -e '^$' -e 'Draco mesh compression' -e '| INFO:' || true
+    status=0
+    blender -b --factory-startup --python-exit-code 1 --python "$script" >"$log" 2>&1 || status=$?
+    grep -v -e '^$' -e 'Draco mesh compression' -e '| INFO:' "$log" || true
+    if [ "$status" -ne 0 ]; then
+        echo "$script failed ($status)" >&2
+        exit 1
+    fi
 done
 
 python3 tools/models/check_glb.py assets/models

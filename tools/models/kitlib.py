@@ -305,10 +305,15 @@ class Part:
     def box(self, size, at, mat, bevel=0.0, rot=(0, 0, 0), uv="box", uvscale=1.0, segments=1):
         t = bmesh.new()
         bmesh.ops.create_cube(t, size=1.0)
-        bmesh.ops.scale(t, vec=Vector(size), verts=t.verts)
+        # boxes that touch or overlap would share faces and flicker; grow
+        # each by a different fraction of a millimetre
+        self.count = getattr(self, "count", 0) + 1
+        eps = 0.0005 * (self.count % 4)
+        bmesh.ops.scale(t, vec=Vector(size) + Vector((eps, eps, eps)), verts=t.verts)
         if bevel > 0:
-            bmesh.ops.bevel(t, geom=list(t.edges) + list(t.verts), offset=min(bevel, min(size) * 0.45),
-                            segments=segments, affect="EDGES", profile=0.5)
+            bmesh.ops.bevel(t, geom=list(t.edges), offset=min(bevel, min(size) * 0.45),
+                            segments=segments, affect="EDGES", profile=0.5, clamp_overlap=True)
+            bmesh.ops.recalc_face_normals(t, faces=t.faces)
         bmesh.ops.transform(t, matrix=_matrix(at, rot), verts=t.verts)
         return self._take(t, mat, uv, uvscale, smooth=segments > 1)
 
@@ -423,7 +428,6 @@ class Part:
     def finish(self, parent=None):
         me = bpy.data.meshes.new(self.name)
         bmesh.ops.translate(self.bm, vec=-self.pivot, verts=self.bm.verts)
-        bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=1e-5)
         self.bm.to_mesh(me)
         self.bm.free()
         for m in self.mats:
