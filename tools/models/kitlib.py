@@ -407,6 +407,38 @@ class Part:
         bmesh.ops.transform(t, matrix=_matrix(at, rot), verts=t.verts)
         return self._take(t, mat, uv, uvscale)
 
+    def lathe(self, profile, mat, seg=16, at=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), smooth=True,
+              close_top=False, close_bottom=False):
+        """Revolves a profile of (radius, z) points about local Z; u runs
+        round, v along the profile."""
+        t = bmesh.new()
+        uvl = t.loops.layers.uv.verify()
+        rings = []
+        for r, z in profile:
+            rings.append([t.verts.new((r * math.cos(2 * math.pi * i / seg), r * math.sin(2 * math.pi * i / seg), z))
+                          for i in range(seg)])
+        n = len(profile)
+        for j in range(n - 1):
+            for i in range(seg):
+                a, b = rings[j], rings[j + 1]
+                f = t.faces.new((a[i], a[(i + 1) % seg], b[(i + 1) % seg], b[i]))
+                for lp, uv in zip(f.loops, ((i / seg, j / (n - 1)), ((i + 1) / seg, j / (n - 1)),
+                                            ((i + 1) / seg, (j + 1) / (n - 1)), (i / seg, (j + 1) / (n - 1)))):
+                    lp[uvl].uv = uv
+        if close_bottom and profile[0][0] > 0:
+            t.faces.new(list(reversed(rings[0])))
+        if close_top and profile[-1][0] > 0:
+            t.faces.new(rings[-1])
+        bmesh.ops.remove_doubles(t, verts=t.verts, dist=1e-6)
+        bmesh.ops.recalc_face_normals(t, faces=t.faces)
+        bmesh.ops.transform(t, matrix=_matrix(at, rot, scale), verts=t.verts)
+        return self._take(t, mat, "keep", smooth=smooth)
+
+    def torus(self, R, r, at, mat, seg=16, minor=6, rot=(0, 0, 0)):
+        pts = [(R * math.cos(2 * math.pi * i / seg), R * math.sin(2 * math.pi * i / seg), 0) for i in range(seg)]
+        m = _matrix(at, rot)
+        return self.sweep([tuple(m @ Vector(p)) for p in pts], r, mat, seg=minor, closed=True)
+
     def mesh(self, verts, faces, mat, uvs=None, smooth=False):
         """Free-form faces; uvs maps a face index to one (u, v) per corner."""
         t = bmesh.new()

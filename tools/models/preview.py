@@ -96,7 +96,7 @@ def render_one(sc, cam, path, out, back):
     cam.data.clip_start = radius * 0.05
     cam.data.clip_end = radius * 20
     # a floor in cold blue-grey so contact and scale read
-    bpy.ops.mesh.primitive_plane_add(size=radius * 20, location=(centre.x, centre.y, lo.z))
+    bpy.ops.mesh.primitive_plane_add(size=radius * 20, location=(centre.x, centre.y, lo.z - radius * 0.01))
     floor = bpy.context.active_object
     fm = bpy.data.materials.new("floor")
     fm.use_nodes = True
