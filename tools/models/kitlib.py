@@ -195,11 +195,11 @@ def fill_rect(img, x0, y0, x1, y1, color):
 
 def make_image(name, rgb):
     """Blender image from an RGB array whose first row is the top."""
-    h, w, _ = rgb.shape
+    h, w, ch = rgb.shape
     assert w <= 256 and h <= 256, name
-    img = bpy.data.images.new(name, w, h, alpha=False)
+    img = bpy.data.images.new(name, w, h, alpha=ch == 4)
     rgba = np.ones((h, w, 4), dtype=np.float32)
-    rgba[..., :3] = rgb[::-1]
+    rgba[..., :ch] = rgb[::-1]
     img.pixels.foreach_set(rgba.ravel())
     img.pack()
     return img
@@ -211,7 +211,7 @@ _materials = {}
 
 
 def material(name, color="#FFFFFF", rough=0.8, metal=0.0, tex=None, emit=None,
-             alpha=None, double_sided=False):
+             alpha=None, double_sided=False, cutout=False):
     """A Principled material the glTF exporter maps 1:1. tex is an RGB array
     (already tinted) or None; alpha < 1 gives BLEND."""
     if name in _materials and _materials[name].name in bpy.data.materials:
@@ -226,6 +226,11 @@ def material(name, color="#FFFFFF", rough=0.8, metal=0.0, tex=None, emit=None,
         node.image = make_image(name, tex)
         node.interpolation = "Linear"
         nt.links.new(node.outputs["Color"], bsdf.inputs["Base Color"])
+        if cutout:
+            # alpha from the texture, cut at 0.5: glTF MASK
+            nt.links.new(node.outputs["Alpha"], bsdf.inputs["Alpha"])
+            m.blend_method = "CLIP"
+            m.alpha_threshold = 0.5
     else:
         bsdf.inputs["Base Color"].default_value = (*srgb_to_linear(hex_rgb(color)), 1.0)
     bsdf.inputs["Roughness"].default_value = rough
