@@ -1,0 +1,128 @@
+"""Preview sheets of Rod: the rest pose from three sides and chosen clip
+frames, rendered in background mode and stitched into one PNG per sheet."""
+
+import math
+import os
+
+import bpy
+import numpy as np
+from mathutils import Vector
+
+W, H = 300, 420
+
+VIEWS = {
+    "front": (0.0, -1.0),
+    "side": (1.0, 0.0),
+    "threequarter": (0.75, -0.75),
+    "back": (0.0, 1.0),
+}
+
+
+def setup(body):
+    scene = bpy.context.scene
+    scene.render.engine = "CYCLES"
+    scene.cycles.device = "CPU"
+    scene.cycles.samples = 24
+    scene.cycles.use_denoising = False
+    scene.render.resolution_x = W
+    scene.render.resolution_y = H
+    scene.render.film_transparent = False
+    world = bpy.data.worlds.new("w")
+    world.use_nodes = True
+    world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.32, 0.36, 0.45, 1)
+    world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.6
+    scene.world = world
+    sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
+    sun.data.energy = 3.5
+    sun.data.color = (1.0, 0.85, 0.7)
+    sun.rotation_euler = (math.radians(55), 0, math.radians(-35))
+    scene.collection.objects.link(sun)
+    floor_mesh = bpy.data.meshes.new("floor")
+    floor_mesh.from_pydata([(-3, -3, 0), (3, -3, 0), (3, 3, 0), (-3, 3, 0)], [], [(0, 1, 2, 3)])
+    floor = bpy.data.objects.new("floor", floor_mesh)
+    mat = bpy.data.materials.new("floor")
+    mat.use_nodes = True
+    mat.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value = (0.25, 0.24, 0.22, 1)
+    floor_mesh.materials.append(mat)
+    scene.collection.objects.link(floor)
+    cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
+    cam.data.lens = 50
+    scene.collection.objects.link(cam)
+    scene.camera = cam
+    return cam
+
+
+def aim(cam, view, target=(0, 0, 0.95), dist=4.3, height=1.1):
+    dx, dy = VIEWS[view]
+    n = math.hypot(dx, dy)
+    cam.location = Vector((dx / n * dist + target[0], dy / n * dist + target[1], height))
+    d = Vector(target) - cam.location
+    cam.rotation_euler = d.to_track_quat("-Z", "Y").to_euler()
+
+
+def render_to(path):
+    bpy.context.scene.render.filepath = path
+    bpy.ops.render.render(write_still=True)
+
+
+def stitch(paths, cols, out):
+    imgs = []
+    for p in paths:
+        img = bpy.data.images.load(p)
+        a = np.array(img.pixels[:], dtype=np.float32).reshape(img.size[1], img.size[0], 4)
+        imgs.append(a)
+        bpy.data.images.remove(img)
+    rows = (len(imgs) + cols - 1) // cols
+    h, w = imgs[0].shape[:2]
+    sheet = np.zeros((rows * h, cols * w, 4), dtype=np.float32)
+    sheet[..., 3] = 1
+    for i, a in enumerate(imgs):
+        r, c = divmod(i, cols)
+        # Blender's pixel rows run bottom to top.
+        sheet[(rows - 1 - r) * h:(rows - r) * h, c * w:(c + 1) * w] = a
+    img = bpy.data.images.new("sheet", cols * w, rows * h)
+    img.pixels = sheet.ravel()
+    img.filepath_raw = out
+    img.file_format = "PNG"
+    img.save()
+    for p in paths:
+        os.remove(p)
+
+
+SHOTS = {
+    "rest": [(None, 0, v) for v in ("front", "side", "threequarter", "back")],
+    "walk": [("walk_slow", f, "side") for f in (0, 10, 20, 30)] + [("walk_fast", f, "threequarter") for f in (0, 6, 13, 19)],
+    "run": [("run", f, "side") for f in (0, 5, 10, 16)] + [("walk_crouch", f, "side") for f in (0, 10, 20, 29)],
+    "attack": [("attack", f, "side") for f in (0, 11, 21, 27, 45)] + [("attack", 30, "front"), ("attack_crouch", 27, "side"), ("attack_crouch", 45, "threequarter")],
+    "sleep": [("start_sleep", f, "side") for f in (27, 48, 70)] + [("sleep", 0, "threequarter"), ("end_sleep", 27, "side"), ("end_sleep", 51, "side"), ("end_sleep", 72, "side"), ("end_sleep", 90, "side")],
+    "misc": [("start_hit", 27, "threequarter"), ("hit", 30, "front"), ("end_hit", 20, "side"), ("idle_look", 30, "front"), ("scare", 25, "threequarter"), ("open_single_door", 28, "side"), ("open_doubledoor", 30, "side"), ("idle_crouch", 0, "threequarter")],
+    "close": [(None, 0, "front", (0, 0, 1.8), 1.3, 1.82), (None, 0, "threequarter", (0, 0, 1.8), 1.3, 1.82),
+              ("sleep", 0, "side", (0, 0.1, 0.3), 3.0, 1.0), ("sleep", 60, "threequarter", (0, 0.1, 0.3), 3.0, 1.6)],
+    "stairs": [("stairs_up", f, "side") for f in (0, 6, 12, 18)] + [("stairs_down", f, "side") for f in (0, 6, 12, 18)],
+}
+
+
+def render_all(arm, body, clips, out_dir, sheets=None):
+    os.makedirs(out_dir, exist_ok=True)
+    cam = setup(body)
+    scene = bpy.context.scene
+    for sheet, shots in SHOTS.items():
+        if sheets and sheet not in sheets:
+            continue
+        paths = []
+        for i, shot in enumerate(shots):
+            clip, frame, view = shot[:3]
+            if clip is not None and clip not in clips:
+                continue
+            arm.animation_data.action = clips[clip]["action"] if clip else None
+            if clip is None:
+                for pb in arm.pose.bones:
+                    pb.matrix_basis.identity()
+            scene.frame_set(frame)
+            aim(cam, view, *shot[3:])
+            p = os.path.join(out_dir, "_%s_%02d.png" % (sheet, i))
+            render_to(p)
+            paths.append(p)
+        if paths:
+            stitch(paths, 4, os.path.join(out_dir, "rod_%s.png" % sheet))
+    arm.animation_data.action = None
