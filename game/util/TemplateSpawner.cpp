@@ -1,11 +1,12 @@
 #include "game/util/TemplateSpawner.h"
 
+#include "engine/core/Transform.h"
 #include "engine/scene/SceneAssets.h"
 
 namespace velorin {
 
 void TemplateSpawner::Reflect(engine::TypeBuilder<TemplateSpawner>& t) {
-  t.Field("prefab", &TemplateSpawner::prefab);
+  t.Field("prefab", &TemplateSpawner::prefab).Field("atSpawner", &TemplateSpawner::atSpawner);
 }
 
 void TemplateSpawner::Awake() {
@@ -13,7 +14,8 @@ void TemplateSpawner::Awake() {
     LogWarning("TemplateSpawner sin plantilla");
     return;
   }
-  spawned_ = engine::Instantiate(prefab);
+  spawned_ = atSpawner ? engine::Instantiate(prefab, nullptr, transform()->position(), transform()->rotation())
+                       : engine::Instantiate(prefab);
   if (!spawned_) LogError(prefab.path + ": the template could not be made");
 }
 

@@ -14,6 +14,8 @@ class TemplateSpawner : public engine::Component {
   const char* typeName() const override { return "TemplateSpawner"; }
 
   engine::TemplateRef prefab;
+  // The copy stands where the spawner stands, instead of at the template's own pose.
+  bool atSpawner = false;
 
   // The copy, once made.
   engine::GameObject* spawned() const { return spawned_.get(); }
