@@ -13,6 +13,7 @@
 #include "app/AssetCheck.h"
 #include "app/DebugLineFeed.h"
 #include "app/GreyboxYard.h"
+#include "app/ModelGallery.h"
 #include "app/ListenerFollowsCamera.h"
 #include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
@@ -89,6 +90,7 @@ int RunGame(const Options& options) {
   render->textures().assetsDir = assetsDir;
   RegisterGameScenes(engine);
   RegisterGreyboxYard(engine);
+  RegisterModelGallery(engine);
   const int first = FirstScene(engine, options.scene);
   if (first < 0) {
     std::fprintf(stderr, "velorin: --scene %s: no scene of that name, nor a file %s/%s\n", options.scene.c_str(),

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <limits>
+
 namespace engine {
 
 Mat4 ModelNode::LocalMatrix() const {
@@ -49,6 +51,21 @@ bool ModelData::CollectTriangles(int node, bool inNodeSpace, std::vector<Vec3>& 
     return false;
   }
   return true;
+}
+
+Bounds ModelData::RestBounds() const {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].mesh < 0) continue;
+    // A skinned mesh is bound where it stands: its node's own pose does not move it.
+    const Mat4 m = nodes[i].skin >= 0 ? Mat4(1.0f) : NodeToRoot(int(i));
+    for (const ModelPrimitive& p : meshes[std::size_t(nodes[i].mesh)].primitives) {
+      const Bounds b = p.mesh->bounds().Transformed(m);
+      lo = glm::min(lo, b.min());
+      hi = glm::max(hi, b.max());
+    }
+  }
+  return lo.x > hi.x ? Bounds{} : Bounds::FromMinMax(lo, hi);
 }
 
 std::size_t ModelData::triangleCount() const {

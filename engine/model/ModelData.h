@@ -69,6 +69,8 @@ struct ModelData {
   bool CollectTriangles(int node, bool inNodeSpace, std::vector<Vec3>& vertices, std::vector<std::uint32_t>& triangles,
                         std::string& error) const;
   std::size_t triangleCount() const;
+  // The box around every mesh in its rest pose, in the space of the model's root.
+  Bounds RestBounds() const;
 };
 
 using ModelPtr = std::shared_ptr<const ModelData>;

@@ -57,6 +57,20 @@ TEST_F(ModelRender, AMeshOfTwoMaterialsDrawsBoth) {
   EXPECT_EQ(Brightness(At(img, PixelOf(*camera, {1.6f, 1, 0}))), 0) << "nothing beside the square";
 }
 
+TEST_F(ModelRender, VertexColoursTintTheMaterial) {
+  GlbBuilder b = TwoMaterialSquare();
+  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 1, 1, 1};
+  // Green in linear light, as 16-bit values the way Blender writes them.
+  b.doc["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] =
+      b.Shorts({0, 65535, 0, 65535, 0, 65535, 0, 65535, 0, 65535, 0, 65535, 0, 65535, 0, 65535}, "VEC4");
+  b.doc["accessors"].back()["normalized"] = true;
+  b.Write(dir / "models/tinted.glb");
+  Show("models/tinted.glb", Vec3(0));
+  const Rgb green = At(Frame(), PixelOf(*camera, {-0.5f, 1, 0}));
+  EXPECT_GT(green.g, 40) << green;
+  EXPECT_LT(green.r, green.g / 4) << green;
+}
+
 TEST_F(ModelRender, ASkinnedMeshFollowsItsBonesOnTheGpu) {
   GameObject* column = Show("models/column.glb", Vec3(0));
   const Vec2 top = PixelOf(*camera, {0, 1.8f, 0});
