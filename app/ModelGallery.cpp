@@ -25,8 +25,8 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr int kColumns = 4, kRows = 3;
-constexpr float kCell = 2.6f;      // metres between turntables
-constexpr float kFitSize = 1.8f;   // every model is scaled to this, whatever its size
+constexpr float kCell = 2.6f;     // metres between turntables
+constexpr float kFitSize = 1.8f;  // every model is scaled to this, whatever its size
 constexpr const char* kRod = "models/rod.glb";
 
 std::vector<std::string> ModelFiles(const std::string& assetsDir) {
@@ -156,8 +156,8 @@ bool BuildModelGallery(engine::Engine& engine) {
   engine::ui::RectTransform::Of(rodLabel->gameObject())->Place({0, 0}, {0, 0}, {24, 20}, {400, 32});
   rodLabel->alignment = engine::ui::TextAnchor::UpperLeft;
   director->rodLabel = engine::Handle<engine::ui::Text>(rodLabel);
-  engine::Log::Info("Gallery", engine::Str("model gallery: ", files.size(), " models and Rod with ",
-                                           anim->clips.size(), " clips, ", director->pageCount(), " pages"));
+  engine::Log::Info("Gallery", engine::Str("model gallery: ", files.size(), " models and Rod with ", anim->clips.size(),
+                                           " clips, ", director->pageCount(), " pages"));
   return true;
 }
 

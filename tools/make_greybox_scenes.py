@@ -305,7 +305,7 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
     ] + ([player_start_marker(player_start, player_start[1])] if player_start else []) + [
         obj("RodStart", rod_start, rotation=(0, rod_yaw, 0) if rod_yaw else None, components=[
             {"type": "Marker", "fields": {"label": "where Rod starts"}}] + ([
-            {"type": "TemplateSpawner", "fields": {"prefab": "templates/Rod.json", "atSpawner": True}}]
+            {"type": "TemplateSpawner", "fields": {"prefab": "templates/Rod.json", "asChild": True}}]
             if spawn_rod else [])),
         van(s, van_pos, van_yaw, van_id),
         arrival,

@@ -2,12 +2,13 @@
 // engine already uses and decodes no pictures itself: images go through our
 // own loader on stb_image (compiled in the UI module), and it may not read
 // other files at all, so a model can never pull in data from outside itself.
+#include <fstream>  // its writer needs it even without file access
+
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NO_FS
-#include <fstream>  // its writer needs it even without file access
 #include <tiny_gltf.h>
 
 #include "engine/model/GltfImport.h"
@@ -221,8 +222,8 @@ class Importer {
         node.position = Vec3(m[3]);
         node.scale = Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
         if (node.scale.x > 0 && node.scale.y > 0 && node.scale.z > 0)
-          node.rotation = glm::quat_cast(glm::mat3(Vec3(m[0]) / node.scale.x, Vec3(m[1]) / node.scale.y,
-                                                   Vec3(m[2]) / node.scale.z));
+          node.rotation = glm::quat_cast(
+              glm::mat3(Vec3(m[0]) / node.scale.x, Vec3(m[1]) / node.scale.y, Vec3(m[2]) / node.scale.z));
       } else {
         if (src.translation.size() == 3)
           node.position = MirrorPoint(src.translation[0], src.translation[1], src.translation[2]);
@@ -294,8 +295,9 @@ class Importer {
         bool listed = false;
         for (const std::string& f : sink.failures) listed = listed || f.rfind(Str("image ", i, " "), 0) == 0;
         if (!listed)
-          out_.problems.push_back(Str("image ", i, " ('", src.name, "'): ",
-                                      src.uri.empty() ? "has no picture data" : "refers to an outside file '" + src.uri + "'"));
+          out_.problems.push_back(
+              Str("image ", i, " ('", src.name,
+                  "'): ", src.uri.empty() ? "has no picture data" : "refers to an outside file '" + src.uri + "'"));
         continue;
       }
       auto img = std::make_shared<Image>(src.width, src.height);
@@ -312,13 +314,15 @@ class Importer {
       Material m;
       m.name = src.name;
       const auto& f = src.pbrMetallicRoughness.baseColorFactor;
-      if (f.size() == 4) m.color = Color(Display(f[0]), Display(f[1]), Display(f[2]), float(std::clamp(f[3], 0.0, 1.0)));
+      if (f.size() == 4)
+        m.color = Color(Display(f[0]), Display(f[1]), Display(f[2]), float(std::clamp(f[3], 0.0, 1.0)));
       double strength = 1.0;
       if (auto it = src.extensions.find("KHR_materials_emissive_strength");
           it != src.extensions.end() && it->second.Has("emissiveStrength"))
         strength = it->second.Get("emissiveStrength").GetNumberAsDouble();
       const auto& e = src.emissiveFactor;
-      if (e.size() == 3) m.emission = Color(Display(e[0] * strength), Display(e[1] * strength), Display(e[2] * strength), 1);
+      if (e.size() == 3)
+        m.emission = Color(Display(e[0] * strength), Display(e[1] * strength), Display(e[2] * strength), 1);
       m.unlit = src.extensions.count("KHR_materials_unlit") > 0;
       m.doubleSided = src.doubleSided;
       if (src.alphaMode == "BLEND") {
@@ -383,7 +387,8 @@ class Importer {
     mesh->name = out_.source + ":" + what;
     const std::size_t n = pos.count;
     mesh->vertices.resize(n);
-    for (std::size_t v = 0; v < n; ++v) mesh->vertices[v].position = MirrorPoint(pos.At(v, 0), pos.At(v, 1), pos.At(v, 2));
+    for (std::size_t v = 0; v < n; ++v)
+      mesh->vertices[v].position = MirrorPoint(pos.At(v, 0), pos.At(v, 1), pos.At(v, 2));
     auto sameCount = [&](const View& view, const char* name) {
       if (view.count == n) return true;
       return Fail(error, Str(what, " ", name, ": ", view.count, " values for ", n, " vertices"));
@@ -419,7 +424,8 @@ class Importer {
     if (joints >= 0) {
       View j, w;
       if (!Read(joints, what + " JOINTS_0", {TINYGLTF_TYPE_VEC4}, {ub, us}, j, error) || !sameCount(j, "JOINTS_0") ||
-          !Read(weights, what + " WEIGHTS_0", {TINYGLTF_TYPE_VEC4}, {f, ub, us}, w, error) || !sameCount(w, "WEIGHTS_0"))
+          !Read(weights, what + " WEIGHTS_0", {TINYGLTF_TYPE_VEC4}, {f, ub, us}, w, error) ||
+          !sameCount(w, "WEIGHTS_0"))
         return false;
       mesh->boneIndices.resize(n);
       mesh->boneWeights.resize(n);
@@ -481,7 +487,8 @@ class Importer {
                   {TINYGLTF_COMPONENT_TYPE_FLOAT}, m, error))
           return false;
         if (m.count != skin.joints.size())
-          return Fail(error, Str("skin '", skin.name, "': ", m.count, " inverse binds for ", skin.joints.size(), " bones"));
+          return Fail(error,
+                      Str("skin '", skin.name, "': ", m.count, " inverse binds for ", skin.joints.size(), " bones"));
         for (std::size_t b = 0; b < m.count; ++b) {
           Mat4 ibm;
           for (int c = 0; c < 4; ++c)
@@ -501,12 +508,14 @@ class Importer {
     std::vector<std::pair<Vec3, Vec3>> boxes;
     for (std::size_t s = 0; s < out_.skins.size(); ++s) {
       ModelSkin& skin = out_.skins[s];
-      boxes.assign(skin.joints.size(), {Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())});
+      boxes.assign(skin.joints.size(),
+                   {Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())});
       for (const ModelNode& node : out_.nodes) {
         if (node.skin != int(s) || node.mesh < 0) continue;
         for (const ModelPrimitive& p : out_.meshes[std::size_t(node.mesh)].primitives) {
           const Mesh& m = *p.mesh;
-          if (!m.skinned()) return Fail(error, Str("node '", node.path, "' has a skin but its mesh has no bone weights"));
+          if (!m.skinned())
+            return Fail(error, Str("node '", node.path, "' has a skin but its mesh has no bone weights"));
           for (std::size_t v = 0; v < m.vertices.size(); ++v)
             for (int k = 0; k < 4; ++k) {
               if (m.boneWeights[v][k] <= 0) continue;
@@ -521,7 +530,8 @@ class Importer {
         }
       }
       for (std::size_t b = 0; b < boxes.size(); ++b)
-        if (boxes[b].first.x <= boxes[b].second.x) skin.jointBounds[b] = Bounds::FromMinMax(boxes[b].first, boxes[b].second);
+        if (boxes[b].first.x <= boxes[b].second.x)
+          skin.jointBounds[b] = Bounds::FromMinMax(boxes[b].first, boxes[b].second);
     }
     for (const ModelNode& node : out_.nodes) {
       if (node.mesh < 0 || node.skin >= 0) continue;

@@ -4,9 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/model/ModelLibrary.h"
+#include "engine/model/ModelTypes.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
+#include "engine/scene/SceneAssets.h"
 
 namespace engine {
 
@@ -24,6 +26,10 @@ void ModelRenderer::Spawn() {
   if (spawned_ || model.empty()) return;
   spawned_ = true;
   ModelLibrary* library = ModelLibrary::Of(engine());
+  // An engine that reads scene files but was not given the library gets it
+  // now, over the same assets folder.
+  if (!library)
+    if (const auto* assets = engine().GetSystem<SceneAssets>()) library = InstallModels(engine(), assets->assetsDir());
   if (!library) {
     LogError("ModelRenderer on '" + gameObject()->name() + "': no model library is installed; " + model +
              " is not shown");
@@ -41,7 +47,10 @@ void ModelRenderer::Spawn() {
 Transform* ModelRenderer::SpawnNode(int index, Transform* parent) {
   const ModelNode& node = data_->nodes[std::size_t(index)];
   Transform* t = parent->Find(node.name);
-  if (!t) t = engine().CreateObject(node.name, parent)->transform();
+  if (!t) {
+    t = engine().CreateObject(node.name, parent)->transform();
+    t->gameObject()->generated = true;
+  }
   t->gameObject()->SetLayer(gameObject()->layer());
   t->SetLocalPosition(node.position);
   t->SetLocalRotation(node.rotation);
@@ -61,17 +70,21 @@ void ModelRenderer::AddMeshes(int index, Transform* node) {
       const std::string name = Str(n.name, "#", p);
       Transform* existing = node->Find(name);
       holder = existing ? existing->gameObject() : engine().CreateObject(name, node);
+      holder->generated = holder->generated || !existing;
       holder->SetLayer(gameObject()->layer());
     }
     if (holder->GetComponent<MeshFilter>()) continue;  // authored: the scene's own mesh wins
-    holder->AddComponent<MeshFilter>()->SetMesh(prim.mesh);
+    auto* f = holder->AddComponent<MeshFilter>();
+    f->SetMesh(prim.mesh);
     auto* r = holder->AddComponent<MeshRenderer>();
+    f->generated = r->generated = true;
     if (prim.material >= 0) r->material = data_->materials[std::size_t(prim.material)];
     r->castShadows = castShadows;
     r->receiveShadows = receiveShadows;
     if (n.skin < 0 || !prim.mesh->skinned()) continue;
     const ModelSkin& skin = data_->skins[std::size_t(n.skin)];
     auto* s = holder->AddComponent<SkinnedMesh>();
+    s->generated = true;
     for (int joint : skin.joints) s->bones.push_back(nodes_[std::size_t(joint)]);
     s->inverseBindMatrices = skin.inverseBindMatrices;
     s->boneBounds = skin.jointBounds;

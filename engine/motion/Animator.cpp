@@ -33,7 +33,8 @@ void Animator::ResolveClips() {
 double Animator::StateRate(int state) const {
   const AnimatorState& s = controller.states[std::size_t(state)];
   if (s.speedParameter.empty()) return s.speed;
-  return double(s.speed) * double(GetFloat(s.speedParameter));
+  // Its size only: a head bob walking backwards still bobs forwards.
+  return double(s.speed) * std::fabs(double(GetFloat(s.speedParameter)));
 }
 
 void Animator::OnDisable() {

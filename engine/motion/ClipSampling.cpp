@@ -16,8 +16,8 @@ int ClipBinding::BoneAt(const std::string& path, const AnimationClip& clip, std:
   if (found == paths.end()) {
     Transform* t = path.empty() ? const_cast<Transform*>(root_) : root_->Find(path);
     if (!t)
-      Log::Warning(logCategory,
-                   Str("clip '", clip.name, "': no object at path '", path, "' below '", root_->gameObject()->name(), "'"));
+      Log::Warning(logCategory, Str("clip '", clip.name, "': no object at path '", path, "' below '",
+                                    root_->gameObject()->name(), "'"));
     paths.push_back(path);
     bones_.push_back(Bone{Handle<Transform>(t)});
   }

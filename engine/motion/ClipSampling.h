@@ -54,8 +54,8 @@ class ClipBinding {
   std::vector<Bone> bones_;
   int BoneAt(const std::string& path, const AnimationClip& clip, std::vector<std::string>& paths,
              const std::string& logCategory);
-  std::vector<int> curveBone_;  // per curve: index into bones_, -1 when unresolved
-  std::vector<int> trackBone_;  // the same per sampled track
+  std::vector<int> curveBone_;                            // per curve: index into bones_, -1 when unresolved
+  std::vector<int> trackBone_;                            // the same per sampled track
   std::shared_ptr<const std::vector<ClipTrack>> tracks_;  // the ones bound
   const Transform* root_ = nullptr;
 };

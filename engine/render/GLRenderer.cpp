@@ -201,8 +201,8 @@ void GLRenderer::GatherItems() {
     it.texture = m->image ? m->image : m->texture.empty() ? nullptr : textures_.Get(m->texture);
     int flags = int(m->blend) | (m->unlit ? 4 : 0) | (m->doubleSided ? 8 : 0) | (m->worldSpaceUV ? 16 : 0) |
                 (m->fogged ? 32 : 0);
-    it.key = {f->mesh().get(),    it.texture.get(),   flags,          m->textureScale.x, m->textureScale.y,
-              m->textureOffset.x, m->textureOffset.y, m->alphaCutoff, it.skin};
+    it.key = {f->mesh().get(),    it.texture.get(), flags,  m->textureScale.x, m->textureScale.y, m->textureOffset.x,
+              m->textureOffset.y, m->alphaCutoff,   it.skin};
     items_.push_back(std::move(it));
   }
 }

@@ -6,7 +6,7 @@
 namespace velorin {
 
 void TemplateSpawner::Reflect(engine::TypeBuilder<TemplateSpawner>& t) {
-  t.Field("prefab", &TemplateSpawner::prefab).Field("atSpawner", &TemplateSpawner::atSpawner);
+  t.Field("prefab", &TemplateSpawner::prefab).Field("asChild", &TemplateSpawner::asChild);
 }
 
 void TemplateSpawner::Awake() {
@@ -14,9 +14,12 @@ void TemplateSpawner::Awake() {
     LogWarning("TemplateSpawner sin plantilla");
     return;
   }
-  spawned_ = atSpawner ? engine::Instantiate(prefab, nullptr, transform()->position(), transform()->rotation())
-                       : engine::Instantiate(prefab);
-  if (!spawned_) LogError(prefab.path + ": the template could not be made");
+  spawned_ = asChild ? engine::Instantiate(prefab, transform(), transform()->position(), transform()->rotation())
+                     : engine::Instantiate(prefab);
+  if (!spawned_)
+    LogError(prefab.path + ": the template could not be made");
+  else
+    spawned_->generated = true;
 }
 
 void RegisterTemplateSpawnerTypes(engine::TypeRegistry& types) {

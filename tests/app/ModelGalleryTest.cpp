@@ -58,8 +58,9 @@ TEST(ModelGallery, ShowsEveryModelAPageAtATimeAndRodMovingThroughHisClips) {
   fs::create_directories(dir);
   auto shot = [&](double at) {
     const fs::path file = dir / ("gallery" + std::to_string(int(at * 10)) + ".png");
-    const std::string out = RunGallery("--headless --scene ModelGallery --size 640x360 --log-level info --screenshot '" +
-                                file.string() + "' --at " + std::to_string(at) + " --data-dir '" + dir.string() + "'");
+    const std::string out =
+        RunGallery("--headless --scene ModelGallery --size 640x360 --log-level info --screenshot '" + file.string() +
+                   "' --at " + std::to_string(at) + " --data-dir '" + dir.string() + "'");
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
     EXPECT_EQ(out.find("[warning]"), std::string::npos) << out;
     EXPECT_NE(out.find("model gallery: "), std::string::npos) << out;

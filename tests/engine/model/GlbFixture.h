@@ -80,7 +80,8 @@ class GlbBuilder {
   void Write(const std::filesystem::path& file) const {
     std::filesystem::create_directories(file.parent_path());
     const std::vector<std::uint8_t> bytes = Build();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
  private:
@@ -119,7 +120,7 @@ inline GlbBuilder TwoBoneColumn() {
   prim["attributes"] = {{"POSITION", pos}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}};
   prim["indices"] = indices;
   b.Mesh("Column", {prim});
-  const int ibm = b.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  //
+  const int ibm = b.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,  //
                             1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1},
                            "MAT4");
   b.Node({{"name", "Rig"}, {"children", {1, 3}}});

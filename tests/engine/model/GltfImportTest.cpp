@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GltfImportRefuses,
     ::testing::Values(
         Hostile{"IndexOutOfRange",
-                [](GlbBuilder& b) { b.doc["meshes"][0]["primitives"][0]["indices"] = b.Shorts({0, 1, 9}, "SCALAR"); },
+                [](GlbBuilder& b) {
+                  b.doc["meshes"][0]["primitives"][0]["indices"] = b.Shorts({0, 1, 9}, "SCALAR");
+                },
                 "index 9 at 2 is out of range (4 vertices)"},
         Hostile{"AccessorOutOfRange", [](GlbBuilder& b) { b.doc["meshes"][0]["primitives"][0]["indices"] = 77; },
                 "accessor"},
@@ -87,14 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"TooManyBones",
                 [](GlbBuilder& b) {
                   std::vector<int> joints;
-                  for (int i = 0; i < kMaxSkinBones + 1; ++i) joints.push_back(b.Node({{"name", "B" + std::to_string(i)}}));
+                  for (int i = 0; i < kMaxSkinBones + 1; ++i)
+                    joints.push_back(b.Node({{"name", "B" + std::to_string(i)}}));
                   b.doc["skins"][0]["joints"] = joints;
                   b.doc["skins"][0].erase("inverseBindMatrices");
                 },
                 "has 65 bones; at most 64 can be drawn"},
-        Hostile{"ANodeItsOwnAncestor", [](GlbBuilder& b) { b.doc["nodes"][2]["children"] = {1}; },
-                "has two parents"},
-        Hostile{"ChildOutOfRange", [](GlbBuilder& b) { b.doc["nodes"][0]["children"] = {1, 40}; },
+        Hostile{"ANodeItsOwnAncestor", [](GlbBuilder& b) { b.doc["nodes"][2]["children"] = {1}; }, "has two parents"},
+        Hostile{"ChildOutOfRange",
+                [](GlbBuilder& b) {
+                  b.doc["nodes"][0]["children"] = {1, 40};
+                },
                 "child 40 is out of range"},
         Hostile{"MaterialOutOfRange", [](GlbBuilder& b) { b.doc["meshes"][0]["primitives"][0]["material"] = 3; },
                 "material 3 is out of range"},
@@ -103,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](GlbBuilder& b) { b.doc["animations"][0]["channels"][0]["target"]["node"] = 12; },
                 "node 12 is out of range"},
         Hostile{"TimesOutOfOrder",
-                [](GlbBuilder& b) { b.doc["animations"][0]["samplers"][1]["input"] = b.Floats({0, 2, 1}, "SCALAR"); },
+                [](GlbBuilder& b) {
+                  b.doc["animations"][0]["samplers"][1]["input"] = b.Floats({0, 2, 1}, "SCALAR");
+                },
                 "is not in order"},
         Hostile{"Lines", [](GlbBuilder& b) { b.doc["meshes"][0]["primitives"][0]["mode"] = 1; }, "is not triangles"}),
     [](const auto& info) { return std::string(info.param.name); });

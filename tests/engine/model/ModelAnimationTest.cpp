@@ -110,7 +110,8 @@ TEST_F(ModelAnimation, AClipTheFileLacksIsReportedOnceAndPlaysNothing) {
   animator->controller.states.push_back({"dance", clip, 1.0f, ""});
   o->SetActive(true);
   RunTo(1.0);
-  EXPECT_EQ(ProblemsMentioning("Rod Animator: clip 'wave' from models/column.glb: the file has no animation 'dance'"), 1)
+  EXPECT_EQ(ProblemsMentioning("Rod Animator: clip 'wave' from models/column.glb: the file has no animation 'dance'"),
+            1)
       << (problems.empty() ? "" : problems.front());
   EXPECT_FLOAT_EQ(Bone(o, "Lower")->localPosition().x, 0.0f);
 }

@@ -52,7 +52,8 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
       m + "texture.glb: (file): image 0 ('wood'): ",
       t + "Rod: Animator.controller.states[1].clip: " + m + "column.glb has no animation 'dance'",
       t + "Rod/Hat: ModelRenderer.model: models/hat.glb does not exist",
-      t + "Rod/Stolen: ModelRenderer.model: '../outside.glb' is refused: the path may not have empty, '.' or '..' parts",
+      t + "Rod/Stolen: ModelRenderer.model: '../outside.glb' is refused: the path may not have empty, '.' or '..' "
+          "parts",
       t + "Rod/Floor: MeshCollider.node: " + m + "column.glb has no node 'Roof'",
   };
   ASSERT_EQ(lines.size(), want.size()) << ::testing::PrintToString(lines);

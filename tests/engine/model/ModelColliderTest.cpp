@@ -19,7 +19,8 @@ class ModelCollider : public NavTest {
  protected:
   void SetUp() override {
     NavTest::SetUp();
-    dir = std::filesystem::path(::testing::TempDir()) / "velorin_model_collider";
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("velorin_model_collider_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     FloorAndWall().Write(dir / "models/yard.glb");
     physics = engine->AddSystem(std::make_unique<PhysicsWorld>(*engine));
@@ -85,7 +86,8 @@ TEST_F(ModelCollider, ANodeTheModelLacksLeavesTheColliderInertWithAMessage) {
   MeshCollider* c = Collide("Roof");
   EXPECT_TRUE(c->triangles().empty());
   int n = 0;
-  for (const std::string& p : problems) n += p.find("models/yard.glb node 'Roof': the file has no node 'Roof'") != std::string::npos;
+  for (const std::string& p : problems)
+    n += p.find("models/yard.glb node 'Roof': the file has no node 'Roof'") != std::string::npos;
   EXPECT_EQ(n, 1) << (problems.empty() ? "" : problems.front());
 }
 

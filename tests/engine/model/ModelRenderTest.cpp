@@ -20,7 +20,8 @@ class ModelRender : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    dir = std::filesystem::path(::testing::TempDir()) / "velorin_model_render";
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("velorin_model_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     TwoMaterialSquare().Write(dir / "models/square.glb");
     TwoBoneColumn().Write(dir / "models/column.glb");
@@ -76,7 +77,8 @@ TEST_F(ModelRender, ASkinnedMeshFollowsItsBonesOnTheGpu) {
   const Vec2 top = PixelOf(*camera, {0, 1.8f, 0});
   EXPECT_GT(Brightness(At(Frame(), top)), 0) << "the column stands two metres tall";
   // Bending the upper bone 90 degrees lays the top half down towards -X.
-  column->GetComponent<ModelRenderer>()->Node("Upper")->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));
+  column->GetComponent<ModelRenderer>()->Node("Upper")->SetLocalRotation(
+      glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));
   Image bent = Frame();
   EXPECT_EQ(Brightness(At(bent, top)), 0) << "the top has left";
   EXPECT_GT(Brightness(At(bent, PixelOf(*camera, {-0.8f, 1.0f, 0}))), 0) << "and lies to the side";
@@ -104,7 +106,8 @@ TEST_F(ModelRender, ADamagedModelIsReportedOnceAndDrawsNothingWhileTheGameGoesOn
   Image img = Frame();
   Frame();
   int reports = 0;
-  for (const std::string& w : warnings) reports += w.find("broken.glb: is not a readable glTF binary file") != std::string::npos;
+  for (const std::string& w : warnings)
+    reports += w.find("broken.glb: is not a readable glTF binary file") != std::string::npos;
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(Brightness(At(img, kWidth / 2, kHeight / 2)), 0);
 }
