@@ -249,18 +249,19 @@ def stand(rig, drop=0.03, width=0.02):
 
 
 def crouch(rig):
-    p = stand(rig, drop=0.40, width=0.05)
-    p.loc += Vector((0, 0.08, 0))
-    p.rot["Hips"] = R(x=30)
-    p.rot["Spine"] = R(x=14)
-    p.rot["Chest"] = R(x=12)
-    p.rot["Neck"] = R(x=-10)
-    p.rot["Head"] = R(x=-38)
+    # Low enough to pass under a table: the head near 1 m, the back hunched.
+    p = stand(rig, drop=0.52, width=0.07)
+    p.loc += Vector((0, 0.12, 0))
+    p.rot["Hips"] = R(x=42)
+    p.rot["Spine"] = R(x=16)
+    p.rot["Chest"] = R(x=14)
+    p.rot["Neck"] = R(x=-16)
+    p.rot["Head"] = R(x=-44)
     for s in SIDES:
         k = SIGN[s]
         p.feet[s]["pole"] = Vector((0.45 * k, -1.0, 0.1)).normalized()
-        p.rot["UpperArm." + s] = R(x=-22, y=24 * k, z=-4 * k)
-        p.rot["Forearm." + s] = R(x=-30)
+        # Big hands hang in front of the knees, clear of the floor.
+        p.hands[s] = dict(pos=Vector((0.21 * k, -0.46, 0.27)), pole=Vector((0.8 * k, 0.6, 0.2)).normalized(), w=1.0)
     return p
 
 
@@ -268,7 +269,7 @@ def crouch(rig):
 
 def gait(rig, u, T, v, duty, lift, base, bob, run=False, climb=0.0, hs_pitch=12.0, to_pitch=30.0,
          arm_swing=18.0, elbow=18.0, elbow_swing=8.0, yaw=6.0, roll=4.0, sway=0.025, centre=0.02,
-         width=0.0):
+         width=0.0, hand_swing=0.08):
     """Pose at cycle phase u (0..1, left heel strike at 0) of a gait moving at
     v m/s over ground rising climb metres per metre."""
     p = base.copy()
@@ -310,6 +311,8 @@ def gait(rig, u, T, v, duty, lift, base, bob, run=False, climb=0.0, hs_pitch=12.
     p.turn("Head", R(z=-yaw * 0.5 * c, x=-bz * 40))
     for side in SIDES:
         k = SIGN[side]
+        if side in p.hands:
+            p.hands[side]["pos"] += Vector((0, hand_swing * c * k, 0.4 * hand_swing * abs(c)))
         sw = arm_swing * c * k
         p.turn("UpperArm." + side, R(x=sw))
         p.turn("Forearm." + side, R(x=-(elbow + elbow_swing * max(0.0, -c * k)) + 18))
@@ -348,7 +351,7 @@ def breathe(amount, period, sway=0.0):
         for s in SIDES:
             pose.turn("Shoulder." + s, R(y=amount * 0.5 * b * SIGN[s]))
         if sway:
-            pose.loc += Vector((sway * math.sin(2 * math.pi * t / (period * 2)), 0, 0))
+            pose.loc += Vector((sway * math.sin(2 * math.pi * t / period), 0, 0))
         return pose
     return f
 
@@ -551,7 +554,7 @@ def action_clips(rig, fps, idle, low):
     rear = idle.copy()
     rear.loc += Vector((0, 0.08, 0.02))
     rear.turn("Hips", R(x=-6)).turn("Chest", R(x=-16)).turn("Neck", R(x=14)).turn("Head", R(x=-2))
-    with_hands(rear, hand((0.80, -0.15, 1.50), (1, 0.3, -1)), hand((-0.80, -0.15, 1.50), (-1, 0.3, -1)))
+    with_hands(rear, hand((0.72, -0.18, 1.50), (1, 0.3, -1)), hand((-0.72, -0.18, 1.50), (-1, 0.3, -1)))
     for s in SIDES:
         k = SIGN[s]
         rear.rot["Shoulder." + s] = R(y=-16 * k)
@@ -599,7 +602,9 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     for s in SIDES:
         k = SIGN[s]
         sit.feet[s] = at(s, 0.06 * k, -0.55, 0.0, yaw=14 * k, pole=(0.4 * k, -0.4, 1))
-    with_hands(sit, hand((0.30, 0.42, 0.06), (1, 1, 0.2)), hand((-0.30, 0.42, 0.06), (-1, 1, 0.2)))
+    with_hands(sit, hand((0.30, 0.40, 0.17), (1, 1, 0.2)), hand((-0.30, 0.40, 0.17), (-1, 1, 0.2)))
+    for s in SIDES:
+        sit.rot["Hand." + s] = R(x=-60)
     lie = idle.copy()
     lie.loc = Vector((0, 0.14, -0.835))
     lie.rot["Hips"] = R(x=-88)
@@ -607,8 +612,8 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     lie.rot["Chest"] = R(x=-2)
     lie.rot["Neck"] = R(x=-4)
     lie.rot["Head"] = R(x=-2, z=30)
-    lie.feet["L"] = foot(rig, "L", (0.27, -0.70, 0.09), -75, yaw=0, roll=35, pole=(0.3, 0, 1))
-    lie.feet["R"] = foot(rig, "R", (-0.26, -0.60, 0.09), -70, yaw=0, roll=40, pole=(-0.5, 0, 1))
+    lie.feet["L"] = foot(rig, "L", (0.27, -0.70, 0.13), -75, yaw=0, roll=35, pole=(0.3, 0, 1))
+    lie.feet["R"] = foot(rig, "R", (-0.26, -0.60, 0.14), -70, yaw=0, roll=40, pole=(-0.5, 0, 1))
     with_hands(lie, hand((0.12, 0.28, 0.42), (1, 0.2, -0.6)), hand((-0.10, 0.36, 0.44), (-1, 0.2, -0.6)))
     for s in SIDES:
         lie.rot["Hand." + s] = R(x=-40)
@@ -620,7 +625,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         b = 0.5 - 0.5 * math.cos(2 * math.pi * t / 4.0)
         pose.turn("Spine", R(x=-3 * b))
         pose.turn("Chest", R(x=-2 * b))
-        pose.turn("Head", R(x=-5 * b))
+        pose.turn("Head", R(x=4 * b))
         pose.loc += Vector((0, 0, 0.006 * b))
         for s in SIDES:
             if s in pose.hands:
@@ -631,19 +636,27 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     situp = sit.copy()
     situp.rot["Hips"] = R(x=-5)
     situp.turn("Head", R(x=10, z=-10))
-    with_hands(situp, hand((0.32, 0.2, 0.06), (1, 1, 0.2)), hand((-0.30, 0.0, 0.06), (-1, 1, 0.2)))
+    with_hands(situp, hand((0.32, 0.2, 0.17), (1, 1, 0.2)), hand((-0.30, 0.0, 0.17), (-1, 1, 0.2)))
+    # Rolls onto his right hip and tucks the right leg under, knee out to the side.
+    tuck = situp.copy()
+    tuck.loc = Vector((0.04, 0.12, -0.70))
+    tuck.rot["Hips"] = R(x=8, y=-10)
+    tuck.turn("Chest", R(x=10))
+    tuck.feet["R"] = planted(rig, "R", rig.rest_foot("R") + Vector((-0.06, 0.18, 0.0)), 35, pole=(-1, -0.3, 0.2))
+    tuck.feet["L"] = at("L", 0.04, -0.35, 0.0, pole=(0.3, -0.6, 1))
+    with_hands(tuck, hand((0.22, -0.25, 0.58), (1, 1, 0.2)), hand((-0.36, 0.05, 0.18), (-1, 1, 0.2)))
     kneel = idle.copy()
-    kneel.loc = Vector((0, 0.12, -0.42))
+    kneel.loc = Vector((0, 0.12, -0.37))
     kneel.rot["Hips"] = R(x=20)
     kneel.turn("Chest", R(x=10)).turn("Head", R(x=-10))
     kneel.feet["L"] = at("L", 0.03, -0.28, 0.0, pole=(0.3, -1, 0.3))
-    kneel.feet["R"] = at("R", -0.02, 0.42, 0.05, pitch=55, pole=(-0.2, -1, -1.2))
+    kneel.feet["R"] = planted(rig, "R", rig.rest_foot("R") + Vector((-0.02, 0.42, 0.0)), 60, pole=(-0.5, -1, -0.9))
     with_hands(kneel, hand((0.22, -0.30, 0.62), (1, 1, 0.2)), hand((0.04, -0.32, 0.66), (-1, 1, 0.2)))
     rise = idle.copy()
     rise.loc += Vector((0, 0.0, -0.18))
     rise.turn("Hips", R(x=25)).turn("Head", R(x=-15))
     rise.feet["L"] = kneel.feet["L"]
-    keys = [(0, lie), (0.9, situp), (1.7, kneel), (2.4, rise), (3.0, idle)]
+    keys = [(0, lie), (0.8, situp), (1.3, tuck), (1.8, kneel), (2.4, rise), (3.0, idle)]
     specs["end_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
 
     # --- head hit: snaps back, clutches his head, staggers, then shakes it off.
