@@ -135,11 +135,12 @@ def paint(obj, labelled):
     mesh.color_attributes.active_color = attr
 
     mat = bpy.data.materials.new("Rod")
+    # A closed body: the back faces are never seen.
+    mat.use_backface_culling = True
     mat.use_nodes = True
     nodes = mat.node_tree.nodes
     bsdf = nodes["Principled BSDF"]
     bsdf.inputs["Roughness"].default_value = 0.85
-    bsdf.inputs["Specular"].default_value = 0.25
     vc = nodes.new("ShaderNodeVertexColor")
     vc.layer_name = "Col"
     mat.node_tree.links.new(vc.outputs["Color"], bsdf.inputs["Base Color"])

@@ -136,8 +136,9 @@ PALETTE = {
     "skin": _hex("#C4957A"),
     "skin_shadow": _hex("#9A6E58"),
     "stubble": _hex("#A8806A"),
-    "eye": _hex("#3A2820"),
-    "lip": _hex("#8A5448"),
+    "eye": _hex("#2A1C18"),
+    "lip": _hex("#5E3430"),
+    "brow": _hex("#5A4034"),
     "vest": _hex("#B4AA90"),
     "stain": _hex("#9A8A66"),
     "grease": _hex("#6A5E4A"),
@@ -178,11 +179,13 @@ def colour_for(label, p, n):
             return "trousers_worn"
         return "trousers"
     if label == "head":
-        if min((x - e[0]) ** 2 + (y - e[1]) ** 2 + (z - e[2]) ** 2 for e in EYE_CENTRES) < 0.014 ** 2:
+        if min((x - e[0]) ** 2 + (y - e[1]) ** 2 + (z - e[2]) ** 2 for e in EYE_CENTRES) < 0.017 ** 2:
             return "eye"
+        if y < -0.1 and 1.838 < z < 1.866 and 0.012 < ax < 0.075 and n[2] > -0.3:
+            return "brow"
         if n[1] < -0.3 and y < -0.07 and 1.822 <= z < 1.834 and ax < 0.07:
             return "skin_shadow"
-        if y < -0.085 and 1.735 < z < 1.752 and ax < 0.03:
+        if y < -0.085 and 1.737 < z < 1.755 and ax < 0.036:
             return "lip"
         if z < 1.76 and (y < -0.02 or z < 1.70) and not (ax < 0.025 and z > 1.75):
             return "stubble"

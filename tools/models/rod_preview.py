@@ -98,17 +98,50 @@ SHOTS = {
     "misc": [("start_hit", 27, "threequarter"), ("hit", 30, "front"), ("end_hit", 20, "side"), ("idle_look", 30, "front"), ("scare", 25, "threequarter"), ("open_single_door", 28, "side"), ("open_doubledoor", 30, "side"), ("idle_crouch", 0, "threequarter")],
     "close": [(None, 0, "front", (0, 0, 1.8), 1.3, 1.82), (None, 0, "threequarter", (0, 0, 1.8), 1.3, 1.82),
               ("sleep", 0, "side", (0, 0.1, 0.3), 3.0, 1.0), ("sleep", 60, "threequarter", (0, 0.1, 0.3), 3.0, 1.6)],
+    "scare": [("scare", f, "front") for f in (8, 25, 40, 58)] + [("open_single_door", 28, "front"), ("idle_look", 30, "threequarter"), ("end_hit", 20, "front"), ("start_hit", 5, "side")],
+    "evening": [(c, f, v, (0, 0, 1.0), 20.0, 1.5) for c, f, v in (
+        (None, 0, "front"), ("walk_slow", 10, "side"), ("run", 5, "threequarter"), ("attack", 30, "front"),
+        ("walk_crouch", 10, "side"), ("idle_look", 30, "threequarter"), ("sleep", 0, "side"), ("scare", 25, "front"))],
     "stairs": [("stairs_up", f, "side") for f in (0, 6, 12, 18)] + [("stairs_down", f, "side") for f in (0, 6, 12, 18)],
 }
+
+
+def evening(cam):
+    """Rod 20 m away in evening light through a phone-like 60 degree view,
+    cropped around him: does his silhouette read?"""
+    scene = bpy.context.scene
+    scene.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.035, 0.05, 0.10, 1)
+    scene.world.node_tree.nodes["Background"].inputs["Strength"].default_value = 1.0
+    sun = bpy.data.objects["sun"]
+    sun.data.energy = 0.25
+    sun.data.color = (1.0, 0.6, 0.4)
+    sun.rotation_euler = (math.radians(80), 0, math.radians(-60))
+    lamp = bpy.data.objects.new("lamp", bpy.data.lights.new("lamp", "POINT"))
+    lamp.data.energy = 600
+    lamp.data.color = (1.0, 0.75, 0.42)
+    lamp.location = (3.0, 2.0, 4.5)
+    scene.collection.objects.link(lamp)
+    scene.render.resolution_x, scene.render.resolution_y = 1280, 720
+    cam.data.lens = 17.5
+    r = scene.render
+    r.use_border = True
+    r.use_crop_to_border = True
+    r.border_min_x, r.border_max_x = 0.5 - 150 / 1280, 0.5 + 150 / 1280
+    r.border_min_y, r.border_max_y = 0.5 - 210 / 720, 0.5 + 210 / 720
+    return lamp
 
 
 def render_all(arm, body, clips, out_dir, sheets=None):
     os.makedirs(out_dir, exist_ok=True)
     cam = setup(body)
     scene = bpy.context.scene
-    for sheet, shots in SHOTS.items():
+    # The evening sheet changes the lights, so it goes last.
+    for sheet in sorted(SHOTS, key=lambda s: s == "evening"):
+        shots = SHOTS[sheet]
         if sheets and sheet not in sheets:
             continue
+        if sheet == "evening":
+            evening(cam)
         paths = []
         for i, shot in enumerate(shots):
             clip, frame, view = shot[:3]
