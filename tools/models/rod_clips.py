@@ -384,12 +384,12 @@ def clip_specs(rig, fps):
     specs["walk_fast"] = (True, poses, dict(speed=1.5, contacts=(0.0, T / 2)))
 
     sprint = stand(rig, drop=0.11)
-    sprint.turn("Hips", R(x=16)).turn("Spine", R(x=4)).turn("Chest", R(x=4)).turn("Neck", R(x=-4)).turn("Head", R(x=-14))
+    sprint.turn("Hips", R(x=16)).turn("Spine", R(x=8)).turn("Chest", R(x=8)).turn("Neck", R(x=-8)).turn("Head", R(x=-20))
     for s in SIDES:
         sprint.rot["UpperArm." + s] = R(x=-8, y=26 * SIGN[s], z=-4 * SIGN[s])
         sprint.rot["Hand." + s] = R(x=-30, y=8 * SIGN[s])
-    f, T, poses = walk_clip(0.70, 2.8, sprint, duty=0.38, lift=0.2, bob=0.04, run=True, arm_swing=38,
-                            elbow=75, elbow_swing=15, yaw=10, roll=5, sway=0.02, centre=0.06, to_pitch=45,
+    f, T, poses = walk_clip(0.70, 2.8, sprint, duty=0.38, lift=0.22, bob=0.04, run=True, arm_swing=44,
+                            elbow=85, elbow_swing=15, yaw=10, roll=5, sway=0.02, centre=0.06, to_pitch=45,
                             hs_pitch=6)
     specs["run"] = (True, poses, dict(speed=2.8, contacts=(0.0, T / 2)))
 
@@ -405,14 +405,12 @@ def clip_specs(rig, fps):
     v = 2 * 0.28 / T
     poses = [gait(rig, i / frames, T, v, 0.55, 0.16, climb_base, 0.02, climb=0.25 / 0.28, to_pitch=25,
                   hs_pitch=0, arm_swing=20, elbow=35, centre=0.0) for i in range(frames + 1)]
-    specs["stairs_up"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2),
-                                            note="0.25 m rise, 0.28 m going"))
+    specs["stairs_up"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, 0.25, 0.55)))
     down_base = stand(rig, drop=0.1)
     down_base.turn("Hips", R(x=-2)).turn("Head", R(x=4))
     poses = [gait(rig, i / frames, T, v, 0.55, 0.05, down_base, 0.02, climb=-0.25 / 0.28, to_pitch=10,
                   hs_pitch=-25, arm_swing=12, elbow=25, centre=0.02) for i in range(frames + 1)]
-    specs["stairs_down"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2),
-                                              note="0.25 m rise, 0.28 m going"))
+    specs["stairs_down"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, -0.25, 0.55)))
 
     specs.update(action_clips(rig, fps, idle, low))
     return specs

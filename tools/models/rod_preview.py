@@ -131,6 +131,34 @@ def evening(cam):
     return lamp
 
 
+def flight_of_steps(clip, rig_foot):
+    """Treads under the planted boots of a stairs clip, for Rod carried up
+    (or down) the flight at the clip's speed."""
+    going, rise, duty = clip["flight"]
+    v = clip["speed"]
+    period = clip["length"]
+    vz = v * rise / going
+    t_mid = duty / 2 * period
+    y0, z0 = rig_foot.y - v * t_mid, vz * t_mid
+    mesh = bpy.data.meshes.new("steps")
+    verts, faces = [], []
+    for k in range(-4, 9):
+        yc, top = y0 - k * going - 0.05, z0 + k * rise
+        a, b = yc + going / 2, yc - going / 2
+        i = len(verts)
+        verts += [(-0.6, a, top), (0.6, a, top), (0.6, b, top), (-0.6, b, top),
+                  (-0.6, b, top - 3), (0.6, b, top - 3)]
+        faces += [(i, i + 1, i + 2, i + 3), (i + 3, i + 2, i + 5, i + 4)]
+    mesh.from_pydata(verts, [], faces)
+    obj = bpy.data.objects.new("steps", mesh)
+    mat = bpy.data.materials.new("steps")
+    mat.use_nodes = True
+    mat.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value = (0.35, 0.25, 0.18, 1)
+    mesh.materials.append(mat)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj, v, vz
+
+
 def render_all(arm, body, clips, out_dir, sheets=None):
     os.makedirs(out_dir, exist_ok=True)
     cam = setup(body)
@@ -151,10 +179,25 @@ def render_all(arm, body, clips, out_dir, sheets=None):
             if clip is None:
                 for pb in arm.pose.bones:
                     pb.matrix_basis.identity()
+            steps = None
+            arm.location = (0, 0, 0)
+            if clip and "flight" in clips[clip]:
+                foot = arm.data.bones["Foot.L"].head_local
+                steps, v, vz = flight_of_steps(clips[clip], foot)
+                t = frame / scene.render.fps
+                arm.location = (0, -v * t, vz * t)
+                bpy.data.objects["floor"].hide_render = True
             scene.frame_set(frame)
-            aim(cam, view, *shot[3:])
+            target = shot[3] if len(shot) > 3 else (0, 0, 0.95)
+            dist = shot[4] if len(shot) > 4 else 4.3
+            height = (shot[5] if len(shot) > 5 else 1.1) + arm.location.z
+            aim(cam, view, tuple(a + b for a, b in zip(target, arm.location)), dist, height)
             p = os.path.join(out_dir, "_%s_%02d.png" % (sheet, i))
             render_to(p)
+            if steps:
+                bpy.data.objects.remove(steps)
+                bpy.data.objects["floor"].hide_render = False
+                arm.location = (0, 0, 0)
             paths.append(p)
         if paths:
             stitch(paths, 4, os.path.join(out_dir, "rod_%s.png" % sheet))
