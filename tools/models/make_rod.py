@@ -218,7 +218,7 @@ def export(path):
         export_materials="EXPORT", export_skins=True, export_all_influences=False,
         export_animations=True, export_nla_strips=True, export_frame_range=False,
         export_force_sampling=True, export_def_bones=False, export_reset_pose_bones=True,
-        export_anim_single_armature=True, export_optimize_animation_size=False,
+        export_anim_single_armature=True, export_optimize_animation_size=True,
         export_cameras=False, export_lights=False, export_extras=False)
 
 
