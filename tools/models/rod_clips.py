@@ -166,7 +166,7 @@ class Rig:
         d = d_vec.length
         reach = (a + b) * 0.9995
         if d > reach:
-            if d > reach + 0.01:
+            if d > reach + 0.03:
                 self.warnings += 1
                 self.short.add(upper)
             d = reach
