@@ -235,7 +235,6 @@ def material(name, color="#FFFFFF", rough=0.8, metal=0.0, tex=None, emit=None,
         bsdf.inputs["Base Color"].default_value = (*srgb_to_linear(hex_rgb(color)), 1.0)
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = metal
-    bsdf.inputs["Specular"].default_value = 0.3
     if emit is not None:
         bsdf.inputs["Emission"].default_value = (*srgb_to_linear(hex_rgb(emit)), 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
