@@ -352,6 +352,7 @@ def wardrobe(name):
     body.box((t, d, h), (w / 2 - t / 2, 0, h / 2), wd, bevel=0.006, uvscale=2)
     body.box((w, d, t), (0, 0, 0.1 + t / 2), wd, uvscale=2)
     body.box((w - 2 * t, t, h - 0.1), (0, d / 2 - t / 2, 0.1 + (h - 0.1) / 2), dark(), uvscale=2)
+    body.box((w, 0.01, h - 0.1), (0, d / 2 + 0.005, 0.1 + (h - 0.1) / 2), wd, uvscale=2)
     body.box((w + 0.06, d + 0.05, 0.05), (0, -0.01, h + 0.025), wd, bevel=0.012, uvscale=2)
     body.box((w, d - 0.04, 0.1), (0, 0.0, 0.05), wd, uvscale=2)
     body.box((w - 2 * t, 0.02, 0.02), (0, 0.05, h - 0.25), material("steel", "#A8ACB2", rough=0.4, metal=0.9))
