@@ -312,7 +312,7 @@ class Part:
         # boxes that touch or overlap would share faces and flicker; grow
         # each by a different fraction of a millimetre
         self.count = getattr(self, "count", 0) + 1
-        eps = 0.0005 * (self.count % 4)
+        eps = 0.0003 * (1 + self.count % 7)
         bmesh.ops.scale(t, vec=Vector(size) + Vector((eps, eps, eps)), verts=t.verts)
         if bevel > 0:
             bmesh.ops.bevel(t, geom=list(t.edges), offset=min(bevel, min(size) * 0.45),
