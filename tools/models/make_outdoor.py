@@ -35,21 +35,21 @@ def trim():
 
 # ---------------------------------------------------------------- houses
 
-def house_window(p, x, z, w, h, lit, shutter_mat=None, front=-0.0):
+def house_window(p, x, z, w, h, lit, shutter_mat=None, front=-0.0, facing=-1):
     """A window set on the front wall plane y=front: frame, glass, sill,
-    optional shutters. z is the sill height."""
+    optional shutters. z is the sill height; facing -1 is the street side."""
     t = trim()
     y = front
-    p.box((w + 0.12, 0.08, 0.08), (x, y - 0.04, z + h + 0.04), t)
-    p.box((0.08, 0.08, h), (x - w / 2 - 0.02, y - 0.04, z + h / 2), t)
-    p.box((0.08, 0.08, h), (x + w / 2 + 0.02, y - 0.04, z + h / 2), t)
-    p.box((w + 0.2, 0.16, 0.06), (x, y - 0.08, z - 0.03), concrete())
-    p.box((w - 0.02, 0.02, h - 0.02), (x, y - 0.01, z + h / 2), lit_glass() if lit else dark_glass())
-    p.box((0.05, 0.05, h - 0.02), (x, y - 0.04, z + h / 2), t)
-    p.box((w - 0.02, 0.05, 0.05), (x, y - 0.04, z + h * 0.62), t)
+    p.box((w + 0.12, 0.08, 0.08), (x, y + facing * 0.04, z + h + 0.04), t)
+    p.box((0.08, 0.08, h), (x - w / 2 - 0.02, y + facing * 0.04, z + h / 2), t)
+    p.box((0.08, 0.08, h), (x + w / 2 + 0.02, y + facing * 0.04, z + h / 2), t)
+    p.box((w + 0.2, 0.16, 0.06), (x, y + facing * 0.08, z - 0.03), concrete())
+    p.box((w - 0.02, 0.02, h - 0.02), (x, y + facing * 0.01, z + h / 2), lit_glass() if lit else dark_glass())
+    p.box((0.05, 0.05, h - 0.02), (x, y + facing * 0.04, z + h / 2), t)
+    p.box((w - 0.02, 0.05, 0.05), (x, y + facing * 0.04, z + h * 0.62), t)
     if shutter_mat is not None:
         for side in (-1, 1):
-            p.box((w * 0.5, 0.04, h + 0.06), (x + side * (w * 0.75 + 0.08), y - 0.03, z + h / 2), shutter_mat,
+            p.box((w * 0.5, 0.04, h + 0.06), (x + side * (w * 0.75 + 0.08), y + facing * 0.03, z + h / 2), shutter_mat,
                   uvscale=2.0)
 
 
@@ -122,6 +122,10 @@ def house(name, wall_col, seed, floors, roof_col, door_col, shutter_col, lit, wi
                 continue
             house_window(p, c, f * fh + 0.95, 1.1, 1.3, lit[li % len(lit)], shutter)
             li += 1
+    # the back: windows on every floor, so the house reads from a garden too
+    for f in range(floors):
+        for c in cols[::2]:
+            house_window(p, c, f * fh + 0.95, 1.1, 1.3, (f + int(c > 0)) % 2 == 0, None, front=depth, facing=1)
     if garage:
         gx = width * 0.2
         p.box((2.6, 0.06, 2.3), (gx, -0.03, 1.15), material("garage", tex=k.tex_shutter("#8C8A7E", 64, 9, slats=12),
