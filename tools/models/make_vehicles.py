@@ -133,8 +133,9 @@ def kart(name):
     body.cyl(0.016, W - 0.1, (0, r - 0.18, 0.12), frame, seg=6, rot=(0, 90, 0))
     body.box((0.6, 1.1, 0.01), (0, 0.0, 0.085), material("kart_floor", "#4A4C50", rough=0.6, metal=0.5))
     # nose, side pods and rear bumper
-    body.box((0.75, 0.3, 0.16), (0, f + 0.08, 0.18), orange, bevel=0.05, segments=2, rot=(-8, 0, 0))
-    body.box((0.5, 0.25, 0.2), (0, f + 0.35, 0.3), orange, bevel=0.05, segments=2, rot=(-20, 0, 0))
+    body.box((0.95, 0.26, 0.18), (0, f + 0.06, 0.18), orange, bevel=0.06, segments=2, rot=(-8, 0, 0))
+    body.box((0.55, 0.42, 0.22), (0, f + 0.38, 0.28), orange, bevel=0.06, segments=2, rot=(-18, 0, 0))
+    body.box((0.2, 0.02, 0.12), (0, f - 0.065, 0.2), material("kart_number", "#E8E4DA", rough=0.5), bevel=0.01)
     for side in (-1, 1):
         body.box((0.14, 0.6, 0.14), (side * 0.44, 0.0, 0.16), orange, bevel=0.04, segments=2)
     body.box((W - 0.05, 0.12, 0.1), (0, r - 0.02, 0.2), orange, bevel=0.03)
