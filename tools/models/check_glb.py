@@ -24,7 +24,8 @@ BUDGETS = [
     ("item_kart", 3000),
     ("item_*", 1500),
     ("tree_*", 1500),
-    ("wall_*", 200),
+    ("wall_plaster*", 200),
+    ("wall_brick*", 200),
     ("*", 2000),
 ]
 

@@ -195,11 +195,11 @@ def fill_rect(img, x0, y0, x1, y1, color):
 
 def make_image(name, rgb):
     """Blender image from an RGB array whose first row is the top."""
-    h, w, _ = rgb.shape
+    h, w, ch = rgb.shape
     assert w <= 256 and h <= 256, name
-    img = bpy.data.images.new(name, w, h, alpha=False)
+    img = bpy.data.images.new(name, w, h, alpha=ch == 4)
     rgba = np.ones((h, w, 4), dtype=np.float32)
-    rgba[..., :3] = rgb[::-1]
+    rgba[..., :ch] = rgb[::-1]
     img.pixels.foreach_set(rgba.ravel())
     img.pack()
     return img
@@ -211,7 +211,7 @@ _materials = {}
 
 
 def material(name, color="#FFFFFF", rough=0.8, metal=0.0, tex=None, emit=None,
-             alpha=None, double_sided=False):
+             alpha=None, double_sided=False, cutout=False):
     """A Principled material the glTF exporter maps 1:1. tex is an RGB array
     (already tinted) or None; alpha < 1 gives BLEND."""
     if name in _materials and _materials[name].name in bpy.data.materials:
@@ -226,11 +226,15 @@ def material(name, color="#FFFFFF", rough=0.8, metal=0.0, tex=None, emit=None,
         node.image = make_image(name, tex)
         node.interpolation = "Linear"
         nt.links.new(node.outputs["Color"], bsdf.inputs["Base Color"])
+        if cutout:
+            # alpha from the texture, cut at 0.5: glTF MASK
+            nt.links.new(node.outputs["Alpha"], bsdf.inputs["Alpha"])
+            m.blend_method = "CLIP"
+            m.alpha_threshold = 0.5
     else:
         bsdf.inputs["Base Color"].default_value = (*srgb_to_linear(hex_rgb(color)), 1.0)
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = metal
-    bsdf.inputs["Specular"].default_value = 0.3
     if emit is not None:
         bsdf.inputs["Emission"].default_value = (*srgb_to_linear(hex_rgb(emit)), 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
@@ -308,7 +312,7 @@ class Part:
         # boxes that touch or overlap would share faces and flicker; grow
         # each by a different fraction of a millimetre
         self.count = getattr(self, "count", 0) + 1
-        eps = 0.0005 * (self.count % 4)
+        eps = 0.0003 * (1 + self.count % 7)
         bmesh.ops.scale(t, vec=Vector(size) + Vector((eps, eps, eps)), verts=t.verts)
         if bevel > 0:
             bmesh.ops.bevel(t, geom=list(t.edges), offset=min(bevel, min(size) * 0.45),
@@ -406,6 +410,38 @@ class Part:
             bmesh.ops.bevel(t, geom=list(t.edges), offset=bevel, segments=1, affect="EDGES", clamp_overlap=True)
         bmesh.ops.transform(t, matrix=_matrix(at, rot), verts=t.verts)
         return self._take(t, mat, uv, uvscale)
+
+    def lathe(self, profile, mat, seg=16, at=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), smooth=True,
+              close_top=False, close_bottom=False):
+        """Revolves a profile of (radius, z) points about local Z; u runs
+        round, v along the profile."""
+        t = bmesh.new()
+        uvl = t.loops.layers.uv.verify()
+        rings = []
+        for r, z in profile:
+            rings.append([t.verts.new((r * math.cos(2 * math.pi * i / seg), r * math.sin(2 * math.pi * i / seg), z))
+                          for i in range(seg)])
+        n = len(profile)
+        for j in range(n - 1):
+            for i in range(seg):
+                a, b = rings[j], rings[j + 1]
+                f = t.faces.new((a[i], a[(i + 1) % seg], b[(i + 1) % seg], b[i]))
+                for lp, uv in zip(f.loops, ((i / seg, j / (n - 1)), ((i + 1) / seg, j / (n - 1)),
+                                            ((i + 1) / seg, (j + 1) / (n - 1)), (i / seg, (j + 1) / (n - 1)))):
+                    lp[uvl].uv = uv
+        if close_bottom and profile[0][0] > 0:
+            t.faces.new(list(reversed(rings[0])))
+        if close_top and profile[-1][0] > 0:
+            t.faces.new(rings[-1])
+        bmesh.ops.remove_doubles(t, verts=t.verts, dist=1e-6)
+        bmesh.ops.recalc_face_normals(t, faces=t.faces)
+        bmesh.ops.transform(t, matrix=_matrix(at, rot, scale), verts=t.verts)
+        return self._take(t, mat, "keep", smooth=smooth)
+
+    def torus(self, R, r, at, mat, seg=16, minor=6, rot=(0, 0, 0)):
+        pts = [(R * math.cos(2 * math.pi * i / seg), R * math.sin(2 * math.pi * i / seg), 0) for i in range(seg)]
+        m = _matrix(at, rot)
+        return self.sweep([tuple(m @ Vector(p)) for p in pts], r, mat, seg=minor, closed=True)
 
     def mesh(self, verts, faces, mat, uvs=None, smooth=False):
         """Free-form faces; uvs maps a face index to one (u, v) per corner."""

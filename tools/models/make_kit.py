@@ -10,6 +10,8 @@ Walls follow one module (docs/art-direction.md): 2.0 m wide, 2.7 m high,
 import os
 import sys
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kitlib as k  # noqa: E402
 from kitlib import Part, empty, material, model  # noqa: E402
@@ -110,6 +112,43 @@ for _kind, _fn, _uv in (("plaster", plaster, 1.0), ("brick", brick, BRICK_UV)):
     for _suffix, _hole in (("", None), ("_door", DOOR_HOLE), ("_window", WIN_HOLE)):
         model("wall_%s%s" % (_kind, _suffix))(
             lambda name, f=_fn, h=_hole, u=_uv: make_wall(name, f, h, u))
+
+
+# ---------------------------------------------------------------- floors
+
+@model("floor_wood")
+def floor_wood(name):
+    """A 2 x 2 m piece of plank floor, its top at 0, origin at its centre."""
+    p = Part(name)
+    m = material("floorboards", tex=k.tex_wood("#8A6442", 128, 63, planks=4), rough=0.75)
+    p.box((2.0, 2.0, 0.05), (0, 0, -0.025), m, uvscale=0.5)
+    return p
+
+
+def tile_texture():
+    s = 64
+    img = k.tint(0.5 + 0.2 * k.value_noise(s, 4, 73, 2), "#B8B2A4", 0.1)
+    cells = (np.arange(s)[:, None] // 32 + np.arange(s)[None, :] // 32) % 2
+    img[cells == 1] *= 0.82
+    img[::32, :] *= 0.6
+    img[:, ::32] *= 0.6
+    return img
+
+
+@model("floor_tiles")
+def floor_tiles(name):
+    """A 2 x 2 m piece of worn chequered tiles (cafeteria, warehouse office)."""
+    p = Part(name)
+    p.box((2.0, 2.0, 0.05), (0, 0, -0.025), material("tiles", tex=tile_texture(), rough=0.5), uvscale=1.0)
+    return p
+
+
+@model("ceiling")
+def ceiling(name):
+    """A 2 x 2 m ceiling panel seen from below; origin at its underside."""
+    p = Part(name)
+    p.box((2.0, 2.0, 0.05), (0, 0, 0.025), material("ceiling", tex=k.tex_plaster("#D0C4AE", 64, 83), rough=0.95))
+    return p
 
 
 # ---------------------------------------------------------------- window
@@ -313,6 +352,7 @@ def wardrobe(name):
     body.box((t, d, h), (w / 2 - t / 2, 0, h / 2), wd, bevel=0.006, uvscale=2)
     body.box((w, d, t), (0, 0, 0.1 + t / 2), wd, uvscale=2)
     body.box((w - 2 * t, t, h - 0.1), (0, d / 2 - t / 2, 0.1 + (h - 0.1) / 2), dark(), uvscale=2)
+    body.box((w, 0.01, h - 0.1), (0, d / 2 + 0.005, 0.1 + (h - 0.1) / 2), wd, uvscale=2)
     body.box((w + 0.06, d + 0.05, 0.05), (0, -0.01, h + 0.025), wd, bevel=0.012, uvscale=2)
     body.box((w, d - 0.04, 0.1), (0, 0.0, 0.05), wd, uvscale=2)
     body.box((w - 2 * t, 0.02, 0.02), (0, 0.05, h - 0.25), material("steel", "#A8ACB2", rough=0.4, metal=0.9))
