@@ -90,7 +90,7 @@ def stitch(paths, cols, out):
 
 
 SHOTS = {
-    "rest": [(None, 0, v) for v in ("front", "side", "threequarter", "back")],
+    "rest": [(None, 0, v) for v in ("front", "side", "threequarter", "back")] + [("idle_normal", 0, v) for v in ("front", "side", "threequarter", "back")],
     "walk": [("walk_slow", f, "side") for f in (0, 10, 20, 30)] + [("walk_fast", f, "threequarter") for f in (0, 6, 13, 19)],
     "run": [("run", f, "side") for f in (0, 5, 10, 16)] + [("walk_crouch", f, "side") for f in (0, 10, 20, 29)],
     "attack": [("attack", f, "side") for f in (0, 11, 21, 27, 45)] + [("attack", 30, "front"), ("attack_crouch", 27, "side"), ("attack_crouch", 45, "threequarter")],
