@@ -99,6 +99,8 @@ SHOTS = {
     "close": [(None, 0, "front", (0, 0, 1.8), 1.3, 1.82), (None, 0, "threequarter", (0, 0, 1.8), 1.3, 1.82),
               ("sleep", 0, "side", (0, 0.1, 0.3), 3.0, 1.0), ("sleep", 60, "threequarter", (0, 0.1, 0.3), 3.0, 1.6)],
     "scare": [("scare", f, "front") for f in (8, 25, 40, 58)] + [("open_single_door", 28, "front"), ("idle_look", 30, "threequarter"), ("end_hit", 20, "front"), ("start_hit", 5, "side")],
+    "capture": [("attack", f, "front", (0, -0.45, 1.7), 0.6, 1.5) for f in (0, 15, 24, 30, 45, 60)]
+               + [("attack_crouch", f, "front", (0, -0.5, 1.05), 0.55, 0.95) for f in (30, 60)],
     "evening": [(c, f, v, (0, 0, 1.0), 20.0, 1.5) for c, f, v in (
         (None, 0, "front"), ("walk_slow", 10, "side"), ("run", 5, "threequarter"), ("attack", 30, "front"),
         ("walk_crouch", 10, "side"), ("idle_look", 30, "threequarter"), ("sleep", 0, "side"), ("scare", 25, "front"))],
@@ -170,6 +172,8 @@ def render_all(arm, body, clips, out_dir, sheets=None):
             continue
         if sheet == "evening":
             evening(cam)
+        # What the caught player sees: a wide lens from the capture camera.
+        cam.data.lens = 18 if sheet == "capture" else (17.5 if sheet == "evening" else 50)
         paths = []
         for i, shot in enumerate(shots):
             clip, frame, view = shot[:3]
