@@ -299,11 +299,16 @@ class Part:
                 lp[uvl].uv = (u, v)
             f.material_index = self._mat_index(mat)
             f.smooth = True if smooth else f.smooth
-        me = bpy.data.meshes.new("tmp")
-        t.to_mesh(me)
+        # copied by hand: appending through a temporary mesh gave normals
+        # that changed from run to run
+        vmap = {v: self.bm.verts.new(v.co) for v in t.verts}
+        for f in t.faces:
+            nf = self.bm.faces.new([vmap[v] for v in f.verts])
+            nf.material_index = f.material_index
+            nf.smooth = f.smooth
+            for lp, nl in zip(f.loops, nf.loops):
+                nl[self.uv].uv = lp[uvl].uv
         t.free()
-        self.bm.from_mesh(me)
-        bpy.data.meshes.remove(me)
         return self
 
     def box(self, size, at, mat, bevel=0.0, rot=(0, 0, 0), uv="box", uvscale=1.0, segments=1):
@@ -464,6 +469,7 @@ class Part:
     def finish(self, parent=None):
         me = bpy.data.meshes.new(self.name)
         bmesh.ops.translate(self.bm, vec=-self.pivot, verts=self.bm.verts)
+        self.bm.normal_update()
         self.bm.to_mesh(me)
         self.bm.free()
         for m in self.mats:

@@ -226,7 +226,7 @@ def spare_keys(name):
 
 # ---------------------------------------------------------------- cards and papers
 
-CARD_COLOURS = ["#C8402E", "#2E7AC8", "#3E9A4E", "#D8A02A", "#8A4AB0", "#2AA0A0", "#D0602A"]
+CARD_COLOURS = ["#C8402E", "#2E7AC8", "#3E9A4E", "#D8A02A", "#8A4AB0", "#2AA0A0", "#D05A8A"]
 
 
 def card_texture(number, band):
@@ -257,8 +257,8 @@ def make_card(name, number):
     # chunky: 9 x 5.8 cm and 3 mm thick so it reads edge-on in the hand
     w, h, t = 0.09, 0.058, 0.003
     p.box((w, h, t), (0, 0, t / 2), edge, bevel=0.001)
-    p.quad([(-w / 2 + 0.001, -h / 2 + 0.001, t + 0.0003), (w / 2 - 0.001, -h / 2 + 0.001, t + 0.0003),
-            (w / 2 - 0.001, h / 2 - 0.001, t + 0.0003), (-w / 2 + 0.001, h / 2 - 0.001, t + 0.0003)], face)
+    p.quad([(-w / 2 + 0.001, -h / 2 + 0.001, t + 0.0009), (w / 2 - 0.001, -h / 2 + 0.001, t + 0.0009),
+            (w / 2 - 0.001, h / 2 - 0.001, t + 0.0009), (-w / 2 + 0.001, h / 2 - 0.001, t + 0.0009)], face)
     # clip hole strap
     p.box((0.014, 0.02, 0.002), (0, h / 2 + 0.008, 0.0015), material("strap", "#2A2A30", rough=0.7), bevel=0.0008)
     return p
