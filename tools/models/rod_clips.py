@@ -174,7 +174,8 @@ class Rig:
         u = d_vec.normalized()
         w = (pole - u * pole.dot(u))
         if w.length < 1e-6:
-            w = Vector((0, -1, 0)) - u * u.y * -1
+            # Pole along the limb: bend towards the front instead.
+            w = Vector((0, -1, 0)) - u * -u.y
         w.normalize()
         cos_a = (a * a + d * d - b * b) / (2 * a * d)
         sin_a = math.sqrt(max(0.0, 1 - cos_a * cos_a))
@@ -317,10 +318,6 @@ def gait(rig, u, T, v, duty, lift, base, bob, run=False, climb=0.0, hs_pitch=12.
         p.turn("UpperArm." + side, R(x=sw))
         p.turn("Forearm." + side, R(x=-(elbow + elbow_swing * max(0.0, -c * k)) + 18))
     return p
-
-
-def looped(rig, frames, fn):
-    return [fn(i / frames) for i in range(frames + 1)]
 
 
 def keyed(keys, frames, fps, extra=None):
