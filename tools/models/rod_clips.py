@@ -590,14 +590,14 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         squat.rot["Forearm." + s] = R(x=-30)
     sit = idle.copy()
     sit.loc = Vector((0, 0.12, -0.86))
-    sit.rot["Hips"] = R(x=-22)
+    sit.rot["Hips"] = R(x=-30)
     sit.rot["Spine"] = R(x=8)
     sit.rot["Chest"] = R(x=6)
     sit.rot["Head"] = R(x=-6)
     for s in SIDES:
         k = SIGN[s]
         sit.feet[s] = at(s, 0.06 * k, -0.55, 0.0, yaw=14 * k, pole=(0.4 * k, -0.4, 1))
-    with_hands(sit, hand((0.30, 0.40, 0.17), (1, 1, 0.2)), hand((-0.30, 0.40, 0.17), (-1, 1, 0.2)))
+    with_hands(sit, hand((0.30, 0.36, 0.17), (1, 1, 0.2)), hand((-0.30, 0.36, 0.17), (-1, 1, 0.2)))
     for s in SIDES:
         sit.rot["Hand." + s] = R(x=-60)
     lie = idle.copy()
