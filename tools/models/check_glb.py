@@ -26,6 +26,7 @@ BUDGETS = [
     ("tree_*", 1500),
     ("wall_plaster*", 200),
     ("wall_brick*", 200),
+    ("wall_wood*", 200),
     ("*", 2000),
 ]
 
@@ -36,6 +37,15 @@ REQUIRED = {
     "door_sliding_vertical": ["Frame", "Wing"],
     "door_double": ["Frame", "Wing.L", "Wing.R"],
     "window": ["Frame", "Pane"],
+    "window_nailed": ["Frame", "Pane", "Board.1", "Board.2", "Nail.1", "Nail.2", "Nail.3", "Nail.4"],
+    "locker": ["Body", "Door"],
+    "briefcase": ["Body", "Lid"],
+    "wall_button": ["Body", "Button"],
+    "coin_machine": ["Body", "CoinSlot", "Tray"],
+    "hatch": ["Frame", "Lid"],
+    "cash_register": ["Body", "Drawer"],
+    "lever": ["Body", "Handle"],
+    "petrol_pump": ["Body", "Nozzle"],
     "wardrobe": ["Body", "Door.L", "Door.R", "CamPoint", "ExitPoint"],
     "chest_of_drawers": ["Body", "Drawer.1", "Drawer.2", "Drawer.3"],
     "nightstand": ["Body", "Drawer"],

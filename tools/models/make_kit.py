@@ -7,6 +7,7 @@ Walls follow one module (docs/art-direction.md): 2.0 m wide, 2.7 m high,
 0.15 m thick; door hole 0.9 x 2.1 m, window hole 1.0 x 1.1 m from 0.9 m up.
 """
 
+import math
 import os
 import sys
 
@@ -108,7 +109,11 @@ DOOR_HOLE = (-DOOR_W / 2, DOOR_W / 2, 0.0, DOOR_H)
 WIN_HOLE = (-WIN_W / 2, WIN_W / 2, SILL, SILL + WIN_H)
 BRICK_UV = 1.0 / 0.6
 
-for _kind, _fn, _uv in (("plaster", plaster, 1.0), ("brick", brick, BRICK_UV)):
+def planks():
+    return material("wall_planks", tex=k.tex_wood("#7A5A3C", 128, 93, planks=5, along_v=True), rough=0.9)
+
+
+for _kind, _fn, _uv in (("plaster", plaster, 1.0), ("brick", brick, BRICK_UV), ("wood", planks, 1.0)):
     for _suffix, _hole in (("", None), ("_door", DOOR_HOLE), ("_window", WIN_HOLE)):
         model("wall_%s%s" % (_kind, _suffix))(
             lambda name, f=_fn, h=_hole, u=_uv: make_wall(name, f, h, u))
@@ -180,6 +185,55 @@ def window(name):
     pane = Part("Pane", pivot=(0, 0, h / 2))
     pane.box((iw - 2 * s + 0.01, 0.008, ih - 2 * s + 0.01), (0, 0, h / 2), glass())
     pane.finish(root)
+
+
+@model("window_nailed")
+def window_nailed(name):
+    """The shed's window: the same frame and pane with two boards nailed
+    across outside. Board.1 and Board.2 come off once their nails (Nail.1 to
+    Nail.4, two per board) are pulled."""
+    window(name)
+    import bpy
+    root = bpy.data.objects[name]
+    wood = material("board_wood", tex=k.tex_wood("#8A6A44", 64, 97, planks=1), rough=0.9)
+    nail = material("nail", "#B0B4BA", rough=0.3, metal=1.0)
+    n = 1
+    for i, (z, ang) in enumerate(((0.35, 12), (0.78, -10))):
+        b = Part("Board.%d" % (i + 1), pivot=(0, -0.11, z))
+        b.box((1.2, 0.025, 0.14), (0, -0.11, z), wood, rot=(0, ang, 0), bevel=0.004, uvscale=2)
+        b.finish(root)
+        for side in (-1, 1):
+            x = side * 0.52
+            zz = z + math.tan(math.radians(-ang)) * x
+            nl = Part("Nail.%d" % n, pivot=(x, -0.125, zz))
+            nl.cyl(0.009, 0.006, (x, -0.127, zz), nail, seg=8, rot=(90, 0, 0))
+            nl.cyl(0.003, 0.03, (x, -0.11, zz), nail, seg=5, rot=(90, 0, 0))
+            nl.finish(root)
+            n += 1
+
+
+@model("stairs")
+def stairs(name):
+    """A straight flight of 13 steps, 1.0 m wide, from the floor up 2.7 m
+    towards -Z (the bottom step faces +Z), with a rail on the right."""
+    p = Part(name)
+    m = wood_dark()
+    n, rise, run, w = 13, 2.7 / 13, 0.27, 1.0
+    for i in range(n):
+        z = (i + 1) * rise
+        y = i * run + run / 2
+        p.box((w, run + 0.03, 0.05), (0, y, z - 0.025), m, bevel=0.008, uvscale=2)
+        p.box((w - 0.04, 0.02, rise), (0, y - run / 2 + 0.01, z - rise / 2), wood_light(), uvscale=2)
+    total = n * run
+    slope = math.degrees(math.atan2(2.7, total))
+    length = math.hypot(2.7, total)
+    for x in (-w / 2 - 0.02, w / 2 + 0.02):
+        p.box((0.05, length, 0.3), (x, total / 2, 2.7 / 2 - 0.05), m, rot=(slope, 0, 0), uvscale=2)
+    for i in range(0, n, 3):
+        p.box((0.04, 0.04, 0.9), (w / 2 + 0.02, i * run + run / 2, (i + 1) * rise + 0.45), m, uvscale=2)
+    p.box((0.06, length, 0.06), (w / 2 + 0.02, total / 2, 2.7 / 2 + 0.95), m, rot=(slope, 0, 0), bevel=0.015,
+          uvscale=2)
+    return p
 
 
 # ---------------------------------------------------------------- doors

@@ -372,5 +372,80 @@ def bench(name):
     return p
 
 
+@model("rack")
+def rack(name):
+    """A warehouse pallet rack, 2.7 m wide, 1.1 m deep, 4 m high, three
+    levels with loaded pallets."""
+    p = Part(name)
+    blue = material("rack_blue", "#2E5A9A", rough=0.5, metal=0.5)
+    orange = material("rack_orange", "#D06A24", rough=0.5, metal=0.5)
+    wood = material("pallet_wood", tex=k.tex_wood("#A88A5E", 64, 381, planks=1), rough=0.9)
+    card = material("carton", tex=k.tex_fabric("#9A7A50", 32, 401), rough=0.95)
+    w, d, h = 2.7, 1.1, 4.0
+    for x in (-w / 2, w / 2):
+        for y in (-d / 2, d / 2):
+            p.box((0.08, 0.08, h), (x, y, h / 2), blue)
+        for z in (0.6, 1.8, 3.0):
+            p.box((0.04, d, 0.04), (x, 0, z), blue, rot=(35, 0, 0))
+    for z in (0.15, 1.45, 2.75):
+        for y in (-d / 2, d / 2):
+            p.box((w, 0.06, 0.12), (0, y, z), orange)
+        for i, x in enumerate((-0.67, 0.67)):
+            p.box((1.2, 1.0, 0.14), (x, 0, z + 0.13), wood, uvscale=2)
+            if (i + int(z)) % 3 != 2:
+                p.box((1.1, 0.9, 0.8), (x, 0, z + 0.6), card, bevel=0.02, uvscale=2)
+    return p
+
+
+@model("counter")
+def counter(name):
+    """A cafeteria counter, 2.4 m long, 1.05 m high; the customer's side
+    faces +Z, shelves on the staff's side."""
+    p = Part(name)
+    front = material("counter_front", tex=k.tex_wood("#6A4A33", 128, 411, planks=6), rough=0.7)
+    top = material("counter_top", "#B8B2A4", rough=0.3)
+    l, d, h = 2.4, 0.65, 1.05
+    p.box((l, 0.04, h - 0.05), (0, -d / 2 + 0.02, (h - 0.05) / 2), front, uvscale=1.5)
+    for x in (-l / 2 + 0.02, l / 2 - 0.02):
+        p.box((0.04, d, h - 0.05), (x, 0, (h - 0.05) / 2), front, uvscale=1.5)
+    p.box((l + 0.06, d + 0.1, 0.05), (0, -0.03, h - 0.025), top, bevel=0.01)
+    p.box((l - 0.08, d - 0.1, 0.03), (0, 0.02, 0.45), front, uvscale=1.5)
+    p.box((l - 0.08, d - 0.1, 0.03), (0, 0.02, 0.05), front, uvscale=1.5)
+    p.box((l, 0.05, 0.1), (0, -d / 2 - 0.005, 0.05), dark())
+    return p
+
+
+@model("stool")
+def stool(name):
+    """A bar stool, 0.75 m, chrome with a red seat."""
+    p = Part(name)
+    chrome = material("chrome", "#C0C4CA", rough=0.2, metal=1.0)
+    p.cyl(0.2, 0.025, (0, 0, 0.0125), chrome, seg=14)
+    p.cyl(0.025, 0.68, (0, 0, 0.36), chrome, seg=8)
+    p.torus(0.16, 0.012, (0, 0, 0.3), chrome, seg=14, minor=4)
+    p.cyl(0.19, 0.08, (0, 0, 0.73), material("stool_seat", "#B8302A", rough=0.5), seg=16, bevel=0.02)
+    return p
+
+
+@model("swing_set")
+def swing_set(name):
+    """A park swing set, 3 m wide, 2.3 m high, two seats on chains."""
+    p = Part(name)
+    frame = material("swing_frame", "#3E7A4A", rough=0.5, metal=0.5)
+    seat = material("swing_seat", "#D8B030", rough=0.6)
+    chain = material("chain", "#A8ACB2", rough=0.4, metal=0.9)
+    w, h = 3.0, 2.3
+    p.cyl(0.05, w + 0.2, (0, 0, h), frame, seg=10, rot=(0, 90, 0))
+    for x in (-w / 2, w / 2):
+        for side in (-1, 1):
+            p.cyl(0.045, h / math.cos(math.radians(18)), (x, side * h * math.tan(math.radians(18)) / 2, h / 2),
+                  frame, seg=8, rot=(side * 18, 0, 0))
+    for x in (-0.7, 0.7):
+        for dx in (-0.2, 0.2):
+            p.cyl(0.008, h - 0.5, (x + dx, 0, 0.45 + (h - 0.5) / 2), chain, seg=4)
+        p.box((0.5, 0.18, 0.04), (x, 0, 0.45), seat, bevel=0.012)
+    return p
+
+
 if __name__ == "__main__":
     k.main()

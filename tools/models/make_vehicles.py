@@ -77,6 +77,13 @@ def van(name):
         b.box((0.05, cl, roof_z - 0.35), (side * (W / 2 - 0.025), cy, 0.35 + (roof_z - 0.35) / 2), body_col,
               bevel=0.02)
         b.box((0.01, cl - 0.1, roof_z - floor_z - 0.1), (side * (W / 2 - 0.055), cy, (floor_z + roof_z) / 2), inside)
+        # a sliding door's seams and handle, and a painted sign on the panel
+        for y in (front + cab_l + 0.05, front + cab_l + 1.15):
+            b.box((0.012, 0.025, roof_z - 0.5), (side * (W / 2 + 0.002), y, 0.3 + (roof_z - 0.5) / 2), trim)
+        b.box((0.03, 0.16, 0.04), (side * (W / 2 + 0.012), front + cab_l + 1.0, 1.25), trim, bevel=0.01)
+        b.box((0.01, 1.3, 0.42), (side * (W / 2 + 0.004), back - 1.1, 1.55), material("van_sign", "#3E5A74", rough=0.5))
+        b.box((0.012, 1.1, 0.08), (side * (W / 2 + 0.006), back - 1.1, 1.55), material("van_sign_text", "#E8C070",
+                                                                                         rough=0.5))
         # a stripe in the game's warm accent
         b.box((0.01, L - 0.4, 0.14), (side * (W / 2 + 0.003), 0.1, 1.05), material("van_stripe", "#C07A3A", rough=0.5))
     b.box((W - 0.1, 0.04, roof_z - floor_z), (0, front + cab_l, (floor_z + roof_z) / 2), inside)
