@@ -353,15 +353,15 @@ def breathe(amount, period, sway=0.0):
     return f
 
 
-def clip_specs(rig, fps):
-    specs = {}
+def clip_table(rig, fps):
+    table = {}
     idle = stand(rig)
     low = crouch(rig)
 
     n = int(3.0 * fps)
-    specs["idle_normal"] = (True, keyed([(0, idle), (3.0, idle)], n, fps, breathe(2.5, 3.0, 0.012)), {})
+    table["idle_normal"] = (True, keyed([(0, idle), (3.0, idle)], n, fps, breathe(2.5, 3.0, 0.012)), {})
     n = int(2.4 * fps)
-    specs["idle_crouch"] = (True, keyed([(0, low), (2.4, low)], n, fps, breathe(3.0, 1.2)), {})
+    table["idle_crouch"] = (True, keyed([(0, low), (2.4, low)], n, fps, breathe(3.0, 1.2)), {})
 
     def walk_clip(T, v, base, **kw):
         frames = int(round(T * fps))
@@ -372,13 +372,13 @@ def clip_specs(rig, fps):
     heavy.turn("Chest", R(x=4)).turn("Head", R(x=-4))
     f, T, poses = walk_clip(1.3, 0.7, heavy, duty=0.63, lift=0.07, bob=0.018, arm_swing=14, yaw=5, roll=4,
                             sway=0.03)
-    specs["walk_slow"] = (True, poses, dict(speed=0.7, contacts=(0.0, T / 2)))
+    table["walk_slow"] = (True, poses, dict(speed=0.7, contacts=(0.0, T / 2)))
 
     brisk = stand(rig, drop=0.10)
     brisk.turn("Hips", R(x=4)).turn("Chest", R(x=6)).turn("Head", R(x=-8))
     f, T, poses = walk_clip(0.85, 1.5, brisk, duty=0.58, lift=0.09, bob=0.025, arm_swing=24, elbow=30,
                             yaw=8, roll=4, sway=0.03, centre=0.04, to_pitch=35)
-    specs["walk_fast"] = (True, poses, dict(speed=1.5, contacts=(0.0, T / 2)))
+    table["walk_fast"] = (True, poses, dict(speed=1.5, contacts=(0.0, T / 2)))
 
     sprint = stand(rig, drop=0.11)
     sprint.turn("Hips", R(x=16)).turn("Spine", R(x=8)).turn("Chest", R(x=8)).turn("Neck", R(x=-8)).turn("Head", R(x=-20))
@@ -388,11 +388,11 @@ def clip_specs(rig, fps):
     f, T, poses = walk_clip(0.70, 2.8, sprint, duty=0.38, lift=0.22, bob=0.04, run=True, arm_swing=44,
                             elbow=85, elbow_swing=15, yaw=10, roll=5, sway=0.02, centre=0.06, to_pitch=45,
                             hs_pitch=6)
-    specs["run"] = (True, poses, dict(speed=2.8, contacts=(0.0, T / 2)))
+    table["run"] = (True, poses, dict(speed=2.8, contacts=(0.0, T / 2)))
 
     f, T, poses = walk_clip(1.3, 0.8, low, duty=0.65, lift=0.08, bob=0.02, arm_swing=16, elbow=30, yaw=6,
                             roll=5, sway=0.04, centre=0.0, to_pitch=25)
-    specs["walk_crouch"] = (True, poses, dict(speed=0.8, contacts=(0.0, T / 2)))
+    table["walk_crouch"] = (True, poses, dict(speed=0.8, contacts=(0.0, T / 2)))
 
     # Stairs: steep treads (0.25 m rise, 0.28 m going), two per cycle.
     climb_base = stand(rig, drop=0.12)
@@ -402,15 +402,15 @@ def clip_specs(rig, fps):
     v = 2 * 0.28 / T
     poses = [gait(rig, i / frames, T, v, 0.55, 0.16, climb_base, 0.02, climb=0.25 / 0.28, to_pitch=25,
                   hs_pitch=0, arm_swing=20, elbow=35, centre=0.0) for i in range(frames + 1)]
-    specs["stairs_up"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, 0.25, 0.55)))
+    table["stairs_up"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, 0.25, 0.55)))
     down_base = stand(rig, drop=0.1)
     down_base.turn("Hips", R(x=-2)).turn("Head", R(x=4))
     poses = [gait(rig, i / frames, T, v, 0.55, 0.05, down_base, 0.02, climb=-0.25 / 0.28, to_pitch=10,
                   hs_pitch=-25, arm_swing=12, elbow=25, centre=0.02) for i in range(frames + 1)]
-    specs["stairs_down"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, -0.25, 0.55)))
+    table["stairs_down"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, -0.25, 0.55)))
 
-    specs.update(action_clips(rig, fps, idle, low))
-    return specs
+    table.update(action_clips(rig, fps, idle, low))
+    return table
 
 
 def hand(pos, pole, w=1.0):
@@ -418,7 +418,7 @@ def hand(pos, pole, w=1.0):
 
 
 def action_clips(rig, fps, idle, low):
-    specs = {}
+    table = {}
 
     def with_hands(pose, l=None, r=None):
         pose.hands = {}
@@ -473,7 +473,7 @@ def action_clips(rig, fps, idle, low):
     for s in SIDES:
         hold.hands[s]["pos"] += Vector((0, 0.08, 0.02))
     keys = [(0, idle), (0.35, wind), (0.7, lunge), (0.9, grab), (1.4, hold), (2.4, hold)]
-    specs["attack"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
+    table["attack"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
                        dict(events=(("StartFreezeParticles", 0.9), ("FinishedFreezingPlayer", 2.0))))
 
     cwind = low.copy()
@@ -498,7 +498,7 @@ def action_clips(rig, fps, idle, low):
     for s in SIDES:
         chold.hands[s]["pos"] += Vector((0, 0.08, 0.04))
     keys = [(0, low), (0.35, cwind), (0.7, clunge), (0.9, cgrab), (1.4, chold), (2.4, chold)]
-    specs["attack_crouch"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
+    table["attack_crouch"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
                               dict(events=(("StartFreezeParticles", 0.9), ("FinishedFreezingPlayer", 2.0))))
 
     # --- doors: the right hand takes the handle and pushes; double doors get
@@ -515,7 +515,7 @@ def action_clips(rig, fps, idle, low):
     push.hands["R"]["pos"] += Vector((0.02, -0.2, 0.0))
     push.feet["R"] = foot(rig, "R", rig.rest_foot("R") + Vector((-0.02, -0.18, 0)), yaw=-8)
     keys = [(0, idle), (0.4, reach), (0.6, turn_), (0.95, push), (1.2, push)]
-    specs["open_single_door"] = (False, keyed(keys, frames(1.2), fps), {})
+    table["open_single_door"] = (False, keyed(keys, frames(1.2), fps), {})
 
     palms = idle.copy()
     palms.loc += Vector((0, -0.02, -0.03))
@@ -530,7 +530,7 @@ def action_clips(rig, fps, idle, low):
         shove.hands[s]["pos"] += Vector((0, -0.26, -0.02))
     shove.feet["L"] = foot(rig, "L", rig.rest_foot("L") + Vector((0.0, -0.22, 0)))
     keys = [(0, idle), (0.45, palms), (0.8, shove), (1.2, shove)]
-    specs["open_doubledoor"] = (False, keyed(keys, frames(1.2), fps), {})
+    table["open_doubledoor"] = (False, keyed(keys, frames(1.2), fps), {})
 
     # --- looking around: a slow scan left and right, leaning to peer.
     left = idle.copy()
@@ -543,7 +543,7 @@ def action_clips(rig, fps, idle, low):
         for s in SIDES:
             p.feet[s]["pos"] = idle.feet[s]["pos"].copy()
     keys = [(0, idle), (0.8, left), (1.4, left), (2.3, right), (2.8, right), (3.6, idle)]
-    specs["idle_look"] = (True, keyed(keys, frames(3.6), fps, breathe(2.0, 1.8)), {})
+    table["idle_look"] = (True, keyed(keys, frames(3.6), fps, breathe(2.0, 1.8)), {})
 
     # --- scare: rears up with arms thrown wide, roars, then hunches at you.
     rear = idle.copy()
@@ -565,14 +565,14 @@ def action_clips(rig, fps, idle, low):
     hunch.feet["L"] = roar.feet["L"]
     with_hands(hunch, hand((0.52, -0.5, 1.1), (1, 0.5, -0.7)), hand((-0.52, -0.5, 1.1), (-1, 0.5, -0.7)))
     keys = [(0, idle), (0.25, rear), (0.55, roar), (1.3, roar), (2.0, hunch)]
-    specs["scare"] = (False, keyed(keys, frames(2.0), fps, shake(2.5, 0.55, 1.35, 11)), {})
+    table["scare"] = (False, keyed(keys, frames(2.0), fps, shake(2.5, 0.55, 1.35, 11)), {})
 
-    specs.update(rest_clips(rig, fps, idle, with_hands, frames))
-    return specs
+    table.update(rest_clips(rig, fps, idle, with_hands, frames))
+    return table
 
 
 def rest_clips(rig, fps, idle, with_hands, frames):
-    specs = {}
+    table = {}
 
     def at(side, dx, dy, dz, pitch=0.0, yaw=None, pole=None):
         return foot(rig, side, rig.rest_foot(side) + Vector((dx, dy, dz)), pitch, yaw, pole)
@@ -614,7 +614,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         lie.rot["Hand." + s] = R(x=-40)
     half = blend(sit, lie, 0.5)
     keys = [(0, idle), (0.9, squat), (1.6, sit), (2.3, half), (3.0, lie)]
-    specs["start_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
+    table["start_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
 
     def snore(pose, t):
         b = 0.5 - 0.5 * math.cos(2 * math.pi * t / 4.0)
@@ -626,7 +626,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
             if s in pose.hands:
                 pose.hands[s]["pos"] += Vector((0, 0, 0.025 * b))
         return pose
-    specs["sleep"] = (True, keyed([(0, lie), (4.0, lie)], frames(4.0), fps, snore), {})
+    table["sleep"] = (True, keyed([(0, lie), (4.0, lie)], frames(4.0), fps, snore), {})
 
     situp = sit.copy()
     situp.rot["Hips"] = R(x=-5)
@@ -652,7 +652,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     rise.turn("Hips", R(x=25)).turn("Head", R(x=-15))
     rise.feet["L"] = kneel.feet["L"]
     keys = [(0, lie), (0.8, situp), (1.3, tuck), (1.8, kneel), (2.4, rise), (3.0, idle)]
-    specs["end_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
+    table["end_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
 
     # --- head hit: snaps back, clutches his head, staggers, then shakes it off.
     hurt = idle.copy()
@@ -668,7 +668,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     daze.rot["Head"] = R(x=6)
     with_hands(daze, hand((0.14, -0.14, 1.62), (1, 0.3, -0.4)), hand((-0.13, -0.12, 1.66), (-1, 0.3, -0.4)))
     keys = [(0, idle), (0.15, hurt), (0.9, daze)]
-    specs["start_hit"] = (False, keyed(keys, frames(0.9), fps), {})
+    table["start_hit"] = (False, keyed(keys, frames(0.9), fps), {})
 
     def reel(pose, t):
         a = 2 * math.pi * t / 2.4
@@ -677,7 +677,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         pose.turn("Chest", R(y=-6 * math.sin(a + 0.6), x=4 * math.sin(2 * a)))
         pose.turn("Head", R(y=-8 * math.sin(a + 1.2), z=10 * math.sin(a)))
         return pose
-    specs["hit"] = (True, keyed([(0, daze), (2.4, daze)], frames(2.4), fps, reel), {})
+    table["hit"] = (True, keyed([(0, daze), (2.4, daze)], frames(2.4), fps, reel), {})
 
     shakeoff = daze.copy()
     shakeoff.loc = idle.loc + Vector((0, 0.06, -0.06))
@@ -693,8 +693,8 @@ def rest_clips(rig, fps, idle, with_hands, frames):
             pose.turn("Head", R(z=18 * e * math.sin(2 * math.pi * 4 * t)))
         return pose
     keys = [(0, daze), (0.5, shakeoff), (0.85, step_in), (1.4, idle)]
-    specs["end_hit"] = (False, keyed(keys, frames(1.4), fps, headshake), {})
-    return specs
+    table["end_hit"] = (False, keyed(keys, frames(1.4), fps, headshake), {})
+    return table
 
 
 # --- writing actions -------------------------------------------------------
@@ -755,9 +755,9 @@ def make_all(arm, fps, only=None):
         pb.rotation_mode = "QUATERNION"
     if arm.animation_data is None:
         arm.animation_data_create()
-    specs = clip_specs(rig, fps)
+    table = clip_table(rig, fps)
     made = {}
-    for name, (loop, poses, info) in specs.items():
+    for name, (loop, poses, info) in table.items():
         if only and name not in only:
             continue
         rig.warnings = 0
