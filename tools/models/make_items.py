@@ -57,7 +57,9 @@ def rope(name):
     tie = material("rope_tie", "#8A5A34", rough=0.9)
     for ang in (0.6, 3.6):
         cx, cy = 0.095 * math.cos(ang), 0.095 * math.sin(ang) * 0.92
-        p.cyl(0.03, 0.016, (cx, cy, 0.035), tie, seg=8, rot=(0, 90, math.degrees(ang) + 90))
+        for off in (-0.008, 0.008):
+            p.torus(0.026, 0.0045, (cx - math.sin(ang) * off, cy + math.cos(ang) * off, 0.024), tie, seg=10, minor=4,
+                    rot=(90, 0, math.degrees(ang) + 180))
     return p
 
 
