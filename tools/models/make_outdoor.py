@@ -251,6 +251,33 @@ def bush(name):
     return p
 
 
+@model("hedge")
+def hedge(name):
+    """A 2 m length of clipped garden hedge, 1.3 m high, along X."""
+    p = Part(name)
+    m = material("hedge_leaves", tex=k.tex_leaves("#44582F", 128, 135), rough=0.95)
+    p.box((2.0, 0.7, 1.25), (0, 0, 0.625), m, bevel=0.12, segments=2, uvscale=1.5)
+    for i, x in enumerate((-0.6, 0.1, 0.7)):
+        p.ico(0.32, (x, 0.05 * (i - 1), 1.2), m, subdiv=1, scale=(1.3, 1.0, 0.5), jitter=0.15, seed=60 + i)
+    return p
+
+
+@model("wheelie_bin")
+def wheelie_bin(name):
+    """A green wheelie bin on the pavement, lid hinged at the back (Lid)."""
+    root = empty(name)
+    m = material("wheelie_green", "#3E6A44", rough=0.5)
+    b = Part("Body")
+    b.box((0.58, 0.72, 0.95), (0, 0, 0.5), m, bevel=0.03, segments=1)
+    for x in (-0.22, 0.22):
+        b.cyl(0.1, 0.06, (x, 0.36, 0.1), material("tyre", "#232326", rough=0.9), seg=10, rot=(0, 90, 0))
+    b.box((0.5, 0.06, 0.05), (0, 0.39, 0.92), material("bin_handle", "#2E4A32", rough=0.5))
+    b.finish(root)
+    lid = Part("Lid", pivot=(0, 0.36, 0.98))
+    lid.box((0.62, 0.78, 0.05), (0, -0.01, 1.0), m, bevel=0.015)
+    lid.finish(root)
+
+
 # ---------------------------------------------------------------- fences
 
 @model("fence_wood")

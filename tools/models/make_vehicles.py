@@ -117,6 +117,38 @@ def van(name):
         wheel(nm, root, (x * (W / 2 - 0.12), y, 0.36), 0.36, 0.24, seg=16)
 
 
+@model("car")
+def car(name):
+    """A parked family car, 4.2 m, faded red: street cover, not driven."""
+    p = Part(name)
+    paint = material("car_paint", "#8A3A34", rough=0.35, metal=0.3)
+    trim = material("van_trim", "#34363A", rough=0.7)
+    glass = material("van_glass", "#1E2836", rough=0.05, metal=0.5)
+    W, L = 1.75, 4.2
+    p.box((W, L, 0.55), (0, 0, 0.7), paint, bevel=0.1, segments=2)
+    p.box((W - 0.2, 2.1, 0.55), (0, 0.25, 1.22), paint, bevel=0.12, segments=2)
+    p.box((W - 0.26, 0.04, 0.42), (0, -0.83, 1.21), glass, rot=(-35, 0, 0))
+    p.box((W - 0.26, 0.04, 0.4), (0, 1.33, 1.21), glass, rot=(35, 0, 0))
+    for side in (-1, 1):
+        p.box((0.03, 1.8, 0.38), (side * (W / 2 - 0.09), 0.25, 1.25), glass)
+        p.box((0.03, 0.04, 0.42), (side * (W / 2 - 0.085), 0.25, 1.24), paint)
+        p.box((0.02, L - 0.5, 0.08), (side * (W / 2 + 0.005), 0, 0.5), trim)
+        for y in (-1.3, 1.3):
+            p.box((0.02, 0.78, 0.36), (side * (W / 2 + 0.002), y, 0.58), trim)
+            x = side * (W / 2 - 0.09)
+            p.lathe([(0.2, -0.1), (0.3, -0.1), (0.32, -0.07), (0.32, 0.07), (0.3, 0.1), (0.2, 0.1)], tyre(), seg=14,
+                    at=(x, y, 0.32), rot=(0, 90, 0))
+            p.cyl(0.2, 0.16, (x, y, 0.32), hub(), seg=12, rot=(0, 90, 0), smooth=False)
+    p.box((W + 0.04, 0.14, 0.18), (0, -L / 2, 0.45), trim, bevel=0.04)
+    p.box((W + 0.04, 0.14, 0.18), (0, L / 2, 0.45), trim, bevel=0.04)
+    for side in (-1, 1):
+        p.box((0.3, 0.04, 0.14), (side * 0.6, -L / 2 - 0.005, 0.72), material("headlight", "#F4ECD0", rough=0.2,
+                                                                             emit="#C8B890"), bevel=0.02)
+        p.box((0.3, 0.04, 0.12), (side * 0.6, L / 2 + 0.005, 0.72), material("taillight", "#A8201A", rough=0.3,
+                                                                            emit="#601010"), bevel=0.02)
+    return p
+
+
 # ---------------------------------------------------------------- kart
 
 @model("item_kart")
