@@ -265,6 +265,7 @@ class Part:
         self.bm = bmesh.new()
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.smooth_angle = smooth_angle
+        self.count = 0
 
     def _mat_index(self, mat):
         if mat not in self.mats:
@@ -316,7 +317,7 @@ class Part:
         bmesh.ops.create_cube(t, size=1.0)
         # boxes that touch or overlap would share faces and flicker; grow
         # each by a different fraction of a millimetre
-        self.count = getattr(self, "count", 0) + 1
+        self.count += 1
         eps = 0.0003 * (1 + self.count % 7)
         bmesh.ops.scale(t, vec=Vector(size) + Vector((eps, eps, eps)), verts=t.verts)
         if bevel > 0:
