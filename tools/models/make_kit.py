@@ -395,7 +395,7 @@ def bed(name):
 @model("wardrobe")
 def wardrobe(name):
     """A hiding place: hollow inside for a crouching player (1.0 x 0.55 x
-    1.8 m), louvred doors to look out through. CamPoint is a crouching eye
+    1.8 m), louvred doors with open slats to look out through. CamPoint is a crouching eye
     inside looking out; ExitPoint stands in front."""
     import bmesh
     root = empty(name)
@@ -421,21 +421,25 @@ def wardrobe(name):
     for nm, hinge, sign in (("Door.L", -w / 2 + t, 1), ("Door.R", w / 2 - t, -1)):
         p = Part(nm, pivot=(hinge, front, 0))
         z0 = 0.1 + t + 0.005
-        p.box((dw, 0.022, dh), (dw / 2, 0, z0 + dh / 2), wd, bevel=0.006, uvscale=2)
-        # raised frame and louvres
-        for zz in (z0 + 0.06, z0 + dh - 0.06, z0 + dh * 0.45):
+        zs, ze = z0 + dh * 0.32, z0 + dh - 0.12
+        # a solid lower third; the upper half is an open frame of louvres,
+        # so a player hidden inside sees the room between the slats
+        p.box((dw, 0.022, zs - z0), (dw / 2, 0, (z0 + zs) / 2), wd, bevel=0.006, uvscale=2)
+        p.box((dw, 0.022, z0 + dh - ze), (dw / 2, 0, (ze + z0 + dh) / 2), wd, bevel=0.006, uvscale=2)
+        for xx in (0.035, dw - 0.035):
+            p.box((0.07, 0.022, ze - zs + 0.02), (xx, 0, (zs + ze) / 2), wd, uvscale=2)
+        # raised frame on the front
+        for zz in (z0 + 0.06, z0 + dh - 0.06, zs - 0.03):
             p.box((dw - 0.04, 0.02, 0.08), (dw / 2, -0.016, zz), wd, bevel=0.006, uvscale=2)
         for xx in (0.04, dw - 0.04):
             p.box((0.07, 0.02, dh - 0.04), (xx, -0.016, z0 + dh / 2), wd, bevel=0.006, uvscale=2)
         louvre = material("louvre", tex=k.tex_wood("#7A563A", 64, 43), rough=0.7)
-        n = 9
-        zs, ze = z0 + dh * 0.5, z0 + dh - 0.12
+        n = 16
         for i in range(n):
             zz = zs + (ze - zs) * (i + 0.5) / n
-            p.box((dw - 0.12, 0.012, 0.05), (dw / 2, -0.012, zz), louvre, rot=(35, 0, 0), uvscale=2)
-        p.box((dw - 0.12, 0.006, ze - zs), (dw / 2, 0.004, (zs + ze) / 2), dark())
-        p.cyl(0.016, 0.03, (dw - 0.06, -0.035, z0 + dh * 0.45), brass(), seg=10, rot=(90, 0, 0))
-        p.sphere(0.022, (dw - 0.06, -0.055, z0 + dh * 0.45), brass(), seg=10, rings=6)
+            p.box((dw - 0.13, 0.01, 0.045), (dw / 2, -0.004, zz), louvre, rot=(40, 0, 0), uvscale=2)
+        p.cyl(0.016, 0.03, (dw - 0.04, -0.035, 1.0), brass(), seg=10, rot=(90, 0, 0))
+        p.sphere(0.022, (dw - 0.04, -0.055, 1.0), brass(), seg=10, rings=6)
         if sign < 0:
             bmesh.ops.scale(p.bm, vec=(-1, 1, 1), verts=p.bm.verts)
             bmesh.ops.reverse_faces(p.bm, faces=p.bm.faces)

@@ -2,7 +2,7 @@
 player's eye (1.6 m, 70 degree view) under evening light, to judge scale and
 readability together rather than one model at a time.
 
-    blender -b --factory-startup --python tools/models/preview_scene.py -- OUT.png room|street [--size 640]
+    blender -b --factory-startup --python tools/models/preview_scene.py -- OUT.png room|hide|street [--size 640]
 
 Positions are in glTF terms (x, y up, z towards the viewer), yaw in degrees.
 """
@@ -43,6 +43,9 @@ ROOM = {
     ],
 }
 
+# the same room from inside the closed wardrobe, at its CamPoint
+HIDE = dict(ROOM, eye=((-1.56 + 0.05, 1.05, 1.2), (0.5, 0.9, 0.9)))
+
 STREET = {
     "eye": ((0.0, 1.6, 6.0), (1.5, 2.0, -6.0)),
     "light": "street",
@@ -79,7 +82,7 @@ def main():
     a = sys.argv[sys.argv.index("--") + 1:]
     out, which = a[0], a[1]
     size = int(a[a.index("--size") + 1]) if "--size" in a else 640
-    layout = {"room": ROOM, "street": STREET}[which]
+    layout = {"room": ROOM, "hide": HIDE, "street": STREET}[which]
     bpy.ops.wm.read_factory_settings(use_empty=True)
     sc = bpy.context.scene
     for name, pos, yaw in layout["place"]:
