@@ -5,6 +5,9 @@
 #
 #   tools/make_models.sh               every family
 #   tools/make_models.sh items kit     only make_items.py and make_kit.py
+#
+# Blender's exporter does not write byte-identical files from run to run
+# (a few normals' last bits move), so commit only the models you changed.
 set -e
 cd "$(dirname "$0")/.."
 

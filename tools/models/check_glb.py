@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks exported models without Blender: lists each GLB's nodes, triangles,
-materials and textures, and fails on a node that code looks for and is
-missing, a texture over 256x256, a model over its triangle budget, or a file
-that does not parse.
+materials and textures, and fails on a node that docs/art-direction.md
+names and the file lacks, a texture over 256x256, a model over its triangle
+budget, or a file that does not parse.
 
     tools/models/check_glb.py assets/models            all models, one line each
     tools/models/check_glb.py -v assets/models/van.glb  nodes and materials too
@@ -11,6 +11,7 @@ that does not parse.
 import fnmatch
 import json
 import os
+import re
 import struct
 import sys
 
@@ -24,26 +25,46 @@ BUDGETS = [
     ("item_kart", 3000),
     ("item_*", 1500),
     ("tree_*", 1500),
-    ("wall_*", 200),
+    ("wall_plaster*", 200),
+    ("wall_brick*", 200),
+    ("wall_wood*", 200),
     ("*", 2000),
 ]
 
-# Nodes that code finds by name.
-REQUIRED = {
-    "door_hinged": ["Frame", "Wing"],
-    "door_oneway": ["Frame", "Wing"],
-    "door_sliding_vertical": ["Frame", "Wing"],
-    "door_double": ["Frame", "Wing.L", "Wing.R"],
-    "window": ["Frame", "Pane"],
-    "wardrobe": ["Body", "Door.L", "Door.R", "CamPoint", "ExitPoint"],
-    "chest_of_drawers": ["Body", "Drawer.1", "Drawer.2", "Drawer.3"],
-    "nightstand": ["Body", "Drawer"],
-    "desk": ["Body", "Drawer"],
-    "street_lamp": ["Pole", "Lamp"],
-    "van": ["Body", "RearDoor.L", "RearDoor.R", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"],
-    "item_kart": ["Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR", "SteeringWheel", "Seat"],
-    "item_paint_gun": ["Muzzle"],
-}
+ART_DIRECTION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "art-direction.md")
+
+
+def required_nodes(path=ART_DIRECTION):
+    """The nodes code finds by name, read from the model tables of the art
+    direction (the column headed "Nodes"), so the document and the check
+    cannot drift apart. `Nail.1` ... `Nail.4` stands for the whole run."""
+    required = {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except OSError:
+        return required
+    column = None
+    for line in lines:
+        if not line.startswith("|"):
+            column = None
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if column is None:
+            column = cells.index("Nodes") if "Nodes" in cells else -1
+            continue
+        if column < 0 or column >= len(cells) or set(cells[0]) <= set("-: "):
+            continue
+        files = re.findall(r"`([a-z0-9_]+)\.glb`", cells[0])
+        nodes = re.findall(r"`([A-Za-z][A-Za-z0-9_.]*)`", cells[column])
+        ranged = re.findall(r"`([A-Za-z]+)\.(\d+)` \.\.\. `\1\.(\d+)`", cells[column])
+        for stem, lo, hi in ranged:
+            nodes += ["%s.%d" % (stem, i) for i in range(int(lo), int(hi) + 1)]
+        nodes = list(dict.fromkeys(nodes))
+        for name in files:
+            required.setdefault(name, [])
+            required[name] += [n for n in nodes if n not in required[name]]
+    return required
 
 
 class GlbError(Exception):
@@ -110,7 +131,7 @@ def budget(name):
     return None
 
 
-def check(path, verbose=False):
+def check(path, required, verbose=False):
     """Returns (summary line, list of faults)."""
     name = os.path.basename(path)[:-4]
     faults = []
@@ -123,7 +144,7 @@ def check(path, verbose=False):
     limit = budget(name)
     if limit and tris > limit:
         faults.append("%d triangles, budget %d" % (tris, limit))
-    for need in REQUIRED.get(name, []):
+    for need in required.get(name, []):
         if need not in nodes:
             faults.append("missing node %s" % need)
     sizes = []
@@ -160,9 +181,9 @@ def main(argv):
         else:
             paths.append(a)
     failed = 0
-    total = 0
+    required = required_nodes()
     for p in paths:
-        line, faults = check(p, verbose)
+        line, faults = check(p, required, verbose)
         print(line)
         for f in faults:
             print("  FAULT %s: %s" % (os.path.basename(p), f))

@@ -19,6 +19,8 @@ BONES = ["Hips", "Spine", "Chest", "Neck", "Head",
 CLIPS = ["idle_normal", "idle_crouch", "walk_slow", "walk_fast", "run", "walk_crouch", "attack",
          "attack_crouch", "open_single_door", "open_doubledoor", "idle_look", "scare", "start_sleep",
          "sleep", "end_sleep", "start_hit", "hit", "end_hit", "stairs_up", "stairs_down"]
+LOOPING = ["idle_normal", "idle_crouch", "walk_slow", "walk_fast", "run", "walk_crouch", "idle_look",
+           "sleep", "hit", "stairs_up", "stairs_down"]
 MAX_BONES = 64
 COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
 FORMATS = {5126: "f", 5125: "I", 5123: "H", 5121: "B"}
@@ -134,6 +136,17 @@ def main():
         for s in anim["samplers"]:
             length = max(length, doc["accessors"][s["input"]]["max"][0])
         found[anim.get("name")] = (length, len(anim["channels"]))
+        if anim.get("name") in LOOPING:
+            # A loop must end on the pose it starts with, or it jumps once a cycle.
+            worst = 0.0
+            for ch in anim["channels"]:
+                out = accessor(doc, blob, anim["samplers"][ch["sampler"]]["output"])
+                first, last = out[0], out[-1]
+                if ch["target"]["path"] == "rotation" and sum(a * b for a, b in zip(first, last)) < 0:
+                    last = [-v for v in last]
+                worst = max(worst, max(abs(a - b) for a, b in zip(first, last)))
+            if worst > 1e-3:
+                faults.append("looping clip %s ends %.4f away from its first pose" % (anim["name"], worst))
     print("clips (%d):" % len(found))
     for name in sorted(found):
         print("  %-18s %6.3f s  %3d channels" % (name, *found[name]))

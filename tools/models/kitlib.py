@@ -235,7 +235,6 @@ def material(name, color="#FFFFFF", rough=0.8, metal=0.0, tex=None, emit=None,
         bsdf.inputs["Base Color"].default_value = (*srgb_to_linear(hex_rgb(color)), 1.0)
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = metal
-    bsdf.inputs["Specular"].default_value = 0.3
     if emit is not None:
         bsdf.inputs["Emission"].default_value = (*srgb_to_linear(hex_rgb(emit)), 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
@@ -266,6 +265,7 @@ class Part:
         self.bm = bmesh.new()
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.smooth_angle = smooth_angle
+        self.count = 0
 
     def _mat_index(self, mat):
         if mat not in self.mats:
@@ -300,11 +300,16 @@ class Part:
                 lp[uvl].uv = (u, v)
             f.material_index = self._mat_index(mat)
             f.smooth = True if smooth else f.smooth
-        me = bpy.data.meshes.new("tmp")
-        t.to_mesh(me)
+        # copied by hand: appending through a temporary mesh gave normals
+        # that changed from run to run
+        vmap = {v: self.bm.verts.new(v.co) for v in t.verts}
+        for f in t.faces:
+            nf = self.bm.faces.new([vmap[v] for v in f.verts])
+            nf.material_index = f.material_index
+            nf.smooth = f.smooth
+            for lp, nl in zip(f.loops, nf.loops):
+                nl[self.uv].uv = lp[uvl].uv
         t.free()
-        self.bm.from_mesh(me)
-        bpy.data.meshes.remove(me)
         return self
 
     def box(self, size, at, mat, bevel=0.0, rot=(0, 0, 0), uv="box", uvscale=1.0, segments=1):
@@ -312,8 +317,8 @@ class Part:
         bmesh.ops.create_cube(t, size=1.0)
         # boxes that touch or overlap would share faces and flicker; grow
         # each by a different fraction of a millimetre
-        self.count = getattr(self, "count", 0) + 1
-        eps = 0.0005 * (self.count % 4)
+        self.count += 1
+        eps = 0.0003 * (1 + self.count % 7)
         bmesh.ops.scale(t, vec=Vector(size) + Vector((eps, eps, eps)), verts=t.verts)
         if bevel > 0:
             bmesh.ops.bevel(t, geom=list(t.edges), offset=min(bevel, min(size) * 0.45),
@@ -465,6 +470,7 @@ class Part:
     def finish(self, parent=None):
         me = bpy.data.meshes.new(self.name)
         bmesh.ops.translate(self.bm, vec=-self.pivot, verts=self.bm.verts)
+        self.bm.normal_update()
         self.bm.to_mesh(me)
         self.bm.free()
         for m in self.mats:

@@ -57,7 +57,9 @@ def rope(name):
     tie = material("rope_tie", "#8A5A34", rough=0.9)
     for ang in (0.6, 3.6):
         cx, cy = 0.095 * math.cos(ang), 0.095 * math.sin(ang) * 0.92
-        p.cyl(0.03, 0.016, (cx, cy, 0.035), tie, seg=8, rot=(0, 90, math.degrees(ang) + 90))
+        for off in (-0.008, 0.008):
+            p.torus(0.026, 0.0045, (cx - math.sin(ang) * off, cy + math.cos(ang) * off, 0.024), tie, seg=10, minor=4,
+                    rot=(90, 0, math.degrees(ang) + 180))
     return p
 
 
@@ -183,7 +185,9 @@ def key_into(p, at, metal, tag=None, size=1.0, bit="big", turn=0.0):
         p.prism([(x * size, z * size) for x, z in head], 0.003 * size, metal, at=tr(0, 0), rot=(90, 0, math.degrees(turn)))
         blade = [(-0.005, -0.012), (0.005, -0.012), (0.005, -0.03), (0.008, -0.034), (0.005, -0.038),
                  (0.008, -0.043), (0.005, -0.048), (0.006, -0.052), (-0.001, -0.058), (-0.005, -0.055)]
-        p.prism([(x * size, y * size) for x, y in blade], 0.0025 * size, metal, at=tr(0, 0), rot=(90, 0, math.degrees(turn)))
+        # the prism's second coordinate ends up along -Y: the blade points away from the bow
+        p.prism([(x * size, -y * size) for x, y in reversed(blade)], 0.0025 * size, metal, at=tr(0, 0),
+                rot=(90, 0, math.degrees(turn)))
     if tag:
         p.torus(0.011 * size, 0.0015 * size, tr(0, 0.022), material("steel", STEEL, rough=0.4, metal=0.9),
                 seg=12, minor=4, rot=(90, 0, math.degrees(turn)))
@@ -202,7 +206,7 @@ def guard_key(name):
 def garage_key(name):
     """A steel cylinder key on a red tag: the cafeteria's garage."""
     p = Part(name)
-    key_into(p, (0, 0.01, 0.003), steel(), material("tag_red", "#B8302A", rough=0.5), size=1.5, bit="yale")
+    key_into(p, (0, 0.01, 0.003), steel(), material("tag_red", "#B8302A", rough=0.5), size=1.9, bit="yale")
     return p
 
 
@@ -211,20 +215,20 @@ def spare_keys(name):
     """Three keys and a leather fob on one ring: the way home."""
     p = Part(name)
     ring = material("ring_steel", "#C0C4CA", rough=0.3, metal=1.0)
-    p.torus(0.02, 0.0022, (0, 0, 0.004), ring, seg=18, minor=5)
-    key_into(p, (0.0, -0.033, 0.004), brass(), size=1.3, bit="yale", turn=0.0)
-    key_into(p, (-0.022, -0.022, 0.007), steel(), size=1.3, bit="yale", turn=0.7)
-    key_into(p, (0.022, -0.024, 0.01), material("key_nickel", "#8EA0B4", rough=0.3, metal=0.9), size=1.3,
+    p.torus(0.026, 0.0028, (0, 0, 0.005), ring, seg=18, minor=5)
+    key_into(p, (0.0, -0.042, 0.005), brass(), size=1.7, bit="yale", turn=0.0)
+    key_into(p, (-0.029, -0.029, 0.009), steel(), size=1.7, bit="yale", turn=0.7)
+    key_into(p, (0.029, -0.031, 0.013), material("key_nickel", "#8EA0B4", rough=0.3, metal=0.9), size=1.7,
              bit="yale", turn=-0.6)
     fob = material("fob_leather", "#7A3A22", rough=0.7)
-    p.box((0.03, 0.05, 0.006), (0.0, 0.045, 0.004), fob, bevel=0.004)
-    p.box((0.02, 0.012, 0.008), (0.0, 0.022, 0.004), material("fob_metal", BRASS, rough=0.3, metal=0.9), bevel=0.002)
+    p.box((0.04, 0.065, 0.008), (0.0, 0.058, 0.005), fob, bevel=0.005)
+    p.box((0.026, 0.016, 0.01), (0.0, 0.028, 0.005), material("fob_metal", BRASS, rough=0.3, metal=0.9), bevel=0.002)
     return p
 
 
 # ---------------------------------------------------------------- cards and papers
 
-CARD_COLOURS = ["#C8402E", "#2E7AC8", "#3E9A4E", "#D8A02A", "#8A4AB0", "#2AA0A0", "#D0602A"]
+CARD_COLOURS = ["#C8402E", "#2E7AC8", "#3E9A4E", "#D8A02A", "#8A4AB0", "#2AA0A0", "#D05A8A"]
 
 
 def card_texture(number, band):
@@ -255,8 +259,8 @@ def make_card(name, number):
     # chunky: 9 x 5.8 cm and 3 mm thick so it reads edge-on in the hand
     w, h, t = 0.09, 0.058, 0.003
     p.box((w, h, t), (0, 0, t / 2), edge, bevel=0.001)
-    p.quad([(-w / 2 + 0.001, -h / 2 + 0.001, t + 0.0003), (w / 2 - 0.001, -h / 2 + 0.001, t + 0.0003),
-            (w / 2 - 0.001, h / 2 - 0.001, t + 0.0003), (-w / 2 + 0.001, h / 2 - 0.001, t + 0.0003)], face)
+    p.quad([(-w / 2 + 0.001, -h / 2 + 0.001, t + 0.0009), (w / 2 - 0.001, -h / 2 + 0.001, t + 0.0009),
+            (w / 2 - 0.001, h / 2 - 0.001, t + 0.0009), (-w / 2 + 0.001, h / 2 - 0.001, t + 0.0009)], face)
     # clip hole strap
     p.box((0.014, 0.02, 0.002), (0, h / 2 + 0.008, 0.0015), material("strap", "#2A2A30", rough=0.7), bevel=0.0008)
     return p
@@ -297,15 +301,16 @@ def register_code(name):
 
 @model("item_coin")
 def coin(name):
-    """A big two-metal coin (3 cm, so it is seen in the hand)."""
+    """A big two-metal coin (3.8 cm, so it is seen in the hand)."""
     p = Part(name)
     outer = material("coin_silver", "#C0C2C4", rough=0.3, metal=1.0)
     inner = material("coin_gold", "#D2A64A", rough=0.3, metal=1.0)
-    r, t = 0.015, 0.0032
-    p.lathe([(0.0105, t), (r - 0.0008, t), (r, t - 0.0006), (r, 0.0006), (r - 0.0008, 0), (0.0105, 0)], outer, seg=24,
+    r, t, ri = 0.019, 0.004, 0.0135
+    p.lathe([(ri, t), (r - 0.001, t), (r, t - 0.0007), (r, 0.0007), (r - 0.001, 0), (ri, 0)], outer, seg=24,
             smooth=False)
-    p.lathe([(0, t + 0.0003), (0.0105, t + 0.0003), (0.0105, -0.0003), (0, -0.0003)], inner, seg=24, smooth=False)
-    p.box((0.004, 0.01, 0.0008), (0, 0, t + 0.0007), inner)
+    p.lathe([(0, t + 0.0003), (ri, t + 0.0003), (ri, -0.0003), (0, -0.0003)], inner, seg=24, smooth=False)
+    # a raised "1" on the face
+    p.box((0.0035, 0.014, 0.001), (0, 0, t + 0.0008), inner)
     return p
 
 

@@ -7,8 +7,11 @@ Walls follow one module (docs/art-direction.md): 2.0 m wide, 2.7 m high,
 0.15 m thick; door hole 0.9 x 2.1 m, window hole 1.0 x 1.1 m from 0.9 m up.
 """
 
+import math
 import os
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kitlib as k  # noqa: E402
@@ -106,10 +109,51 @@ DOOR_HOLE = (-DOOR_W / 2, DOOR_W / 2, 0.0, DOOR_H)
 WIN_HOLE = (-WIN_W / 2, WIN_W / 2, SILL, SILL + WIN_H)
 BRICK_UV = 1.0 / 0.6
 
-for _kind, _fn, _uv in (("plaster", plaster, 1.0), ("brick", brick, BRICK_UV)):
+def planks():
+    return material("wall_planks", tex=k.tex_wood("#7A5A3C", 128, 93, planks=5, along_v=True), rough=0.9)
+
+
+for _kind, _fn, _uv in (("plaster", plaster, 1.0), ("brick", brick, BRICK_UV), ("wood", planks, 1.0)):
     for _suffix, _hole in (("", None), ("_door", DOOR_HOLE), ("_window", WIN_HOLE)):
         model("wall_%s%s" % (_kind, _suffix))(
             lambda name, f=_fn, h=_hole, u=_uv: make_wall(name, f, h, u))
+
+
+# ---------------------------------------------------------------- floors
+
+@model("floor_wood")
+def floor_wood(name):
+    """A 2 x 2 m piece of plank floor, its top at 0, origin at its centre."""
+    p = Part(name)
+    m = material("floorboards", tex=k.tex_wood("#8A6442", 128, 63, planks=4), rough=0.75)
+    p.box((2.0, 2.0, 0.05), (0, 0, -0.025), m, uvscale=0.5)
+    return p
+
+
+def tile_texture():
+    s = 64
+    img = k.tint(0.5 + 0.2 * k.value_noise(s, 4, 73, 2), "#B8B2A4", 0.1)
+    cells = (np.arange(s)[:, None] // 32 + np.arange(s)[None, :] // 32) % 2
+    img[cells == 1] *= 0.82
+    img[::32, :] *= 0.6
+    img[:, ::32] *= 0.6
+    return img
+
+
+@model("floor_tiles")
+def floor_tiles(name):
+    """A 2 x 2 m piece of worn chequered tiles (cafeteria, warehouse office)."""
+    p = Part(name)
+    p.box((2.0, 2.0, 0.05), (0, 0, -0.025), material("tiles", tex=tile_texture(), rough=0.5), uvscale=1.0)
+    return p
+
+
+@model("ceiling")
+def ceiling(name):
+    """A 2 x 2 m ceiling panel seen from below; origin at its underside."""
+    p = Part(name)
+    p.box((2.0, 2.0, 0.05), (0, 0, 0.025), material("ceiling", tex=k.tex_plaster("#D0C4AE", 64, 83), rough=0.95))
+    return p
 
 
 # ---------------------------------------------------------------- window
@@ -141,6 +185,55 @@ def window(name):
     pane = Part("Pane", pivot=(0, 0, h / 2))
     pane.box((iw - 2 * s + 0.01, 0.008, ih - 2 * s + 0.01), (0, 0, h / 2), glass())
     pane.finish(root)
+
+
+@model("window_nailed")
+def window_nailed(name):
+    """The shed's window: the same frame and pane with two boards nailed
+    across outside. Board.1 and Board.2 come off once their nails (Nail.1 to
+    Nail.4, two per board) are pulled."""
+    window(name)
+    import bpy
+    root = bpy.data.objects[name]
+    wood = material("board_wood", tex=k.tex_wood("#8A6A44", 64, 97, planks=1), rough=0.9)
+    nail = material("nail", "#B0B4BA", rough=0.3, metal=1.0)
+    n = 1
+    for i, (z, ang) in enumerate(((0.35, 12), (0.78, -10))):
+        b = Part("Board.%d" % (i + 1), pivot=(0, -0.11, z))
+        b.box((1.2, 0.025, 0.14), (0, -0.11, z), wood, rot=(0, ang, 0), bevel=0.004, uvscale=2)
+        b.finish(root)
+        for side in (-1, 1):
+            x = side * 0.52
+            zz = z + math.tan(math.radians(-ang)) * x
+            nl = Part("Nail.%d" % n, pivot=(x, -0.125, zz))
+            nl.cyl(0.009, 0.006, (x, -0.127, zz), nail, seg=8, rot=(90, 0, 0))
+            nl.cyl(0.003, 0.03, (x, -0.11, zz), nail, seg=5, rot=(90, 0, 0))
+            nl.finish(root)
+            n += 1
+
+
+@model("stairs")
+def stairs(name):
+    """A straight flight of 13 steps, 1.0 m wide, from the floor up 2.7 m
+    towards -Z (the bottom step faces +Z), with a rail on the right."""
+    p = Part(name)
+    m = wood_dark()
+    n, rise, run, w = 13, 2.7 / 13, 0.27, 1.0
+    for i in range(n):
+        z = (i + 1) * rise
+        y = i * run + run / 2
+        p.box((w, run + 0.03, 0.05), (0, y, z - 0.025), m, bevel=0.008, uvscale=2)
+        p.box((w - 0.04, 0.02, rise), (0, y - run / 2 + 0.01, z - rise / 2), wood_light(), uvscale=2)
+    total = n * run
+    slope = math.degrees(math.atan2(2.7, total))
+    length = math.hypot(2.7, total)
+    for x in (-w / 2 - 0.02, w / 2 + 0.02):
+        p.box((0.05, length, 0.3), (x, total / 2, 2.7 / 2 - 0.05), m, rot=(slope, 0, 0), uvscale=2)
+    for i in range(0, n, 3):
+        p.box((0.04, 0.04, 0.9), (w / 2 + 0.02, i * run + run / 2, (i + 1) * rise + 0.45), m, uvscale=2)
+    p.box((0.06, length, 0.06), (w / 2 + 0.02, total / 2, 2.7 / 2 + 0.95), m, rot=(slope, 0, 0), bevel=0.015,
+          uvscale=2)
+    return p
 
 
 # ---------------------------------------------------------------- doors
@@ -302,7 +395,7 @@ def bed(name):
 @model("wardrobe")
 def wardrobe(name):
     """A hiding place: hollow inside for a crouching player (1.0 x 0.55 x
-    1.8 m), louvred doors to look out through. CamPoint is a crouching eye
+    1.8 m), louvred doors with open slats to look out through. CamPoint is a crouching eye
     inside looking out; ExitPoint stands in front."""
     import bmesh
     root = empty(name)
@@ -313,6 +406,7 @@ def wardrobe(name):
     body.box((t, d, h), (w / 2 - t / 2, 0, h / 2), wd, bevel=0.006, uvscale=2)
     body.box((w, d, t), (0, 0, 0.1 + t / 2), wd, uvscale=2)
     body.box((w - 2 * t, t, h - 0.1), (0, d / 2 - t / 2, 0.1 + (h - 0.1) / 2), dark(), uvscale=2)
+    body.box((w, 0.01, h - 0.1), (0, d / 2 + 0.005, 0.1 + (h - 0.1) / 2), wd, uvscale=2)
     body.box((w + 0.06, d + 0.05, 0.05), (0, -0.01, h + 0.025), wd, bevel=0.012, uvscale=2)
     body.box((w, d - 0.04, 0.1), (0, 0.0, 0.05), wd, uvscale=2)
     body.box((w - 2 * t, 0.02, 0.02), (0, 0.05, h - 0.25), material("steel", "#A8ACB2", rough=0.4, metal=0.9))
@@ -327,21 +421,25 @@ def wardrobe(name):
     for nm, hinge, sign in (("Door.L", -w / 2 + t, 1), ("Door.R", w / 2 - t, -1)):
         p = Part(nm, pivot=(hinge, front, 0))
         z0 = 0.1 + t + 0.005
-        p.box((dw, 0.022, dh), (dw / 2, 0, z0 + dh / 2), wd, bevel=0.006, uvscale=2)
-        # raised frame and louvres
-        for zz in (z0 + 0.06, z0 + dh - 0.06, z0 + dh * 0.45):
+        zs, ze = z0 + dh * 0.32, z0 + dh - 0.12
+        # a solid lower third; the upper half is an open frame of louvres,
+        # so a player hidden inside sees the room between the slats
+        p.box((dw, 0.022, zs - z0), (dw / 2, 0, (z0 + zs) / 2), wd, bevel=0.006, uvscale=2)
+        p.box((dw, 0.022, z0 + dh - ze), (dw / 2, 0, (ze + z0 + dh) / 2), wd, bevel=0.006, uvscale=2)
+        for xx in (0.035, dw - 0.035):
+            p.box((0.07, 0.022, ze - zs + 0.02), (xx, 0, (zs + ze) / 2), wd, uvscale=2)
+        # raised frame on the front
+        for zz in (z0 + 0.06, z0 + dh - 0.06, zs - 0.03):
             p.box((dw - 0.04, 0.02, 0.08), (dw / 2, -0.016, zz), wd, bevel=0.006, uvscale=2)
         for xx in (0.04, dw - 0.04):
             p.box((0.07, 0.02, dh - 0.04), (xx, -0.016, z0 + dh / 2), wd, bevel=0.006, uvscale=2)
         louvre = material("louvre", tex=k.tex_wood("#7A563A", 64, 43), rough=0.7)
-        n = 9
-        zs, ze = z0 + dh * 0.5, z0 + dh - 0.12
+        n = 16
         for i in range(n):
             zz = zs + (ze - zs) * (i + 0.5) / n
-            p.box((dw - 0.12, 0.012, 0.05), (dw / 2, -0.012, zz), louvre, rot=(35, 0, 0), uvscale=2)
-        p.box((dw - 0.12, 0.006, ze - zs), (dw / 2, 0.004, (zs + ze) / 2), dark())
-        p.cyl(0.016, 0.03, (dw - 0.06, -0.035, z0 + dh * 0.45), brass(), seg=10, rot=(90, 0, 0))
-        p.sphere(0.022, (dw - 0.06, -0.055, z0 + dh * 0.45), brass(), seg=10, rings=6)
+            p.box((dw - 0.13, 0.01, 0.045), (dw / 2, -0.004, zz), louvre, rot=(40, 0, 0), uvscale=2)
+        p.cyl(0.016, 0.03, (dw - 0.04, -0.035, 1.0), brass(), seg=10, rot=(90, 0, 0))
+        p.sphere(0.022, (dw - 0.04, -0.055, 1.0), brass(), seg=10, rings=6)
         if sign < 0:
             bmesh.ops.scale(p.bm, vec=(-1, 1, 1), verts=p.bm.verts)
             bmesh.ops.reverse_faces(p.bm, faces=p.bm.faces)

@@ -35,21 +35,21 @@ def trim():
 
 # ---------------------------------------------------------------- houses
 
-def house_window(p, x, z, w, h, lit, shutter_mat=None, front=-0.0):
+def house_window(p, x, z, w, h, lit, shutter_mat=None, front=-0.0, facing=-1):
     """A window set on the front wall plane y=front: frame, glass, sill,
-    optional shutters. z is the sill height."""
+    optional shutters. z is the sill height; facing -1 is the street side."""
     t = trim()
     y = front
-    p.box((w + 0.12, 0.08, 0.08), (x, y - 0.04, z + h + 0.04), t)
-    p.box((0.08, 0.08, h), (x - w / 2 - 0.02, y - 0.04, z + h / 2), t)
-    p.box((0.08, 0.08, h), (x + w / 2 + 0.02, y - 0.04, z + h / 2), t)
-    p.box((w + 0.2, 0.16, 0.06), (x, y - 0.08, z - 0.03), concrete())
-    p.box((w - 0.02, 0.02, h - 0.02), (x, y - 0.01, z + h / 2), lit_glass() if lit else dark_glass())
-    p.box((0.05, 0.05, h - 0.02), (x, y - 0.04, z + h / 2), t)
-    p.box((w - 0.02, 0.05, 0.05), (x, y - 0.04, z + h * 0.62), t)
+    p.box((w + 0.12, 0.08, 0.08), (x, y + facing * 0.04, z + h + 0.04), t)
+    p.box((0.08, 0.08, h), (x - w / 2 - 0.02, y + facing * 0.04, z + h / 2), t)
+    p.box((0.08, 0.08, h), (x + w / 2 + 0.02, y + facing * 0.04, z + h / 2), t)
+    p.box((w + 0.2, 0.16, 0.06), (x, y + facing * 0.08, z - 0.03), concrete())
+    p.box((w - 0.02, 0.02, h - 0.02), (x, y + facing * 0.01, z + h / 2), lit_glass() if lit else dark_glass())
+    p.box((0.05, 0.05, h - 0.02), (x, y + facing * 0.04, z + h / 2), t)
+    p.box((w - 0.02, 0.05, 0.05), (x, y + facing * 0.04, z + h * 0.62), t)
     if shutter_mat is not None:
         for side in (-1, 1):
-            p.box((w * 0.5, 0.04, h + 0.06), (x + side * (w * 0.75 + 0.08), y - 0.03, z + h / 2), shutter_mat,
+            p.box((w * 0.5, 0.04, h + 0.06), (x + side * (w * 0.75 + 0.08), y + facing * 0.03, z + h / 2), shutter_mat,
                   uvscale=2.0)
 
 
@@ -122,6 +122,10 @@ def house(name, wall_col, seed, floors, roof_col, door_col, shutter_col, lit, wi
                 continue
             house_window(p, c, f * fh + 0.95, 1.1, 1.3, lit[li % len(lit)], shutter)
             li += 1
+    # the back: windows on every floor, so the house reads from a garden too
+    for f in range(floors):
+        for c in cols[::2]:
+            house_window(p, c, f * fh + 0.95, 1.1, 1.3, (f + int(c > 0)) % 2 == 0, None, front=depth, facing=1)
     if garage:
         gx = width * 0.2
         p.box((2.6, 0.06, 2.3), (gx, -0.03, 1.15), material("garage", tex=k.tex_shutter("#8C8A7E", 64, 9, slats=12),
@@ -245,6 +249,33 @@ def bush(name):
         p.ico(r, (x, y, z), leaves_mat(["#4A5E36", "#56683C"][i % 2], 130 + i), subdiv=2,
               scale=(1, 1, 0.8), jitter=0.2, seed=40 + i)
     return p
+
+
+@model("hedge")
+def hedge(name):
+    """A 2 m length of clipped garden hedge, 1.3 m high, along X."""
+    p = Part(name)
+    m = material("hedge_leaves", tex=k.tex_leaves("#44582F", 128, 135), rough=0.95)
+    p.box((2.0, 0.7, 1.25), (0, 0, 0.625), m, bevel=0.12, segments=2, uvscale=1.5)
+    for i, x in enumerate((-0.6, 0.1, 0.7)):
+        p.ico(0.32, (x, 0.05 * (i - 1), 1.2), m, subdiv=1, scale=(1.3, 1.0, 0.5), jitter=0.15, seed=60 + i)
+    return p
+
+
+@model("wheelie_bin")
+def wheelie_bin(name):
+    """A green wheelie bin on the pavement, lid hinged at the back (Lid)."""
+    root = empty(name)
+    m = material("wheelie_green", "#3E6A44", rough=0.5)
+    b = Part("Body")
+    b.box((0.58, 0.72, 0.95), (0, 0, 0.5), m, bevel=0.03, segments=1)
+    for x in (-0.22, 0.22):
+        b.cyl(0.1, 0.06, (x, 0.36, 0.1), material("tyre", "#232326", rough=0.9), seg=10, rot=(0, 90, 0))
+    b.box((0.5, 0.06, 0.05), (0, 0.39, 0.92), material("bin_handle", "#2E4A32", rough=0.5))
+    b.finish(root)
+    lid = Part("Lid", pivot=(0, 0.36, 0.98))
+    lid.box((0.62, 0.78, 0.05), (0, -0.01, 1.0), m, bevel=0.015)
+    lid.finish(root)
 
 
 # ---------------------------------------------------------------- fences

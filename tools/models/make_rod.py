@@ -122,6 +122,7 @@ def paint(obj, labelled):
     mesh = obj.data
     attr = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="CORNER")
     colours = {k: (*v, 1.0) for k, v in rod_body.PALETTE.items()}
+    names = []
     for poly in mesh.polygons:
         c = poly.center
         best, best_d = "torso", 1e9
@@ -129,17 +130,34 @@ def paint(obj, labelled):
             hit = tree.find_nearest(c, 0.2)
             if hit[0] is not None and hit[3] < best_d:
                 best, best_d = label, hit[3]
-        name = rod_body.colour_for(best, tuple(c), tuple(poly.normal))
-        for li in poly.loop_indices:
-            attr.data[li].color_srgb = colours[name]
+        names.append(rod_body.colour_for(best, tuple(c), tuple(poly.normal)))
+    # Stains soak into the cloth: within the vest, corners take the mean of
+    # the vest faces around them; every other border stays a hard seam.
+    soft = {"vest", "stain", "grease"}
+    sums = {}
+    for poly, name in zip(mesh.polygons, names):
+        if name in soft:
+            for vi in poly.vertices:
+                acc = sums.setdefault(vi, [0.0, 0.0, 0.0, 0])
+                for i in range(3):
+                    acc[i] += colours[name][i]
+                acc[3] += 1
+    for poly, name in zip(mesh.polygons, names):
+        for vi, li in zip(poly.vertices, poly.loop_indices):
+            if name in soft:
+                acc = sums[vi]
+                attr.data[li].color_srgb = (acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], 1.0)
+            else:
+                attr.data[li].color_srgb = colours[name]
     mesh.color_attributes.active_color = attr
 
     mat = bpy.data.materials.new("Rod")
+    # A closed body: the back faces are never seen.
+    mat.use_backface_culling = True
     mat.use_nodes = True
     nodes = mat.node_tree.nodes
     bsdf = nodes["Principled BSDF"]
     bsdf.inputs["Roughness"].default_value = 0.85
-    bsdf.inputs["Specular"].default_value = 0.25
     vc = nodes.new("ShaderNodeVertexColor")
     vc.layer_name = "Col"
     mat.node_tree.links.new(vc.outputs["Color"], bsdf.inputs["Base Color"])
@@ -217,7 +235,7 @@ def export(path):
         export_materials="EXPORT", export_skins=True, export_all_influences=False,
         export_animations=True, export_nla_strips=True, export_frame_range=False,
         export_force_sampling=True, export_def_bones=False, export_reset_pose_bones=True,
-        export_anim_single_armature=True, export_optimize_animation_size=False,
+        export_anim_single_armature=True, export_optimize_animation_size=True,
         export_cameras=False, export_lights=False, export_extras=False)
 
 

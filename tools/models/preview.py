@@ -3,7 +3,8 @@ quarters above, under an evening light (warm key, cold blue sky), tiled into
 one PNG with the file names stamped in.
 
     blender -b --factory-startup --python tools/models/preview.py -- OUT.png GLB [GLB ...]
-    options after --: --size 256 (cell), --cols 6, --samples 16, --back (view from behind)
+    options after --: --size 256 (cell), --cols 6, --samples 16, --back (view from behind),
+    --hand (an item as carried: 0.4 m from the eye, 60 degree field of view)
 """
 
 import math
@@ -23,15 +24,15 @@ from mathutils import Vector
 
 def args():
     a = sys.argv[sys.argv.index("--") + 1:]
-    opts = {"size": 256, "cols": 6, "samples": 16, "back": False}
+    opts = {"size": 256, "cols": 6, "samples": 16, "back": False, "hand": False}
     files = []
     i = 0
     while i < len(a):
         if a[i] in ("--size", "--cols", "--samples"):
             opts[a[i][2:]] = int(a[i + 1])
             i += 2
-        elif a[i] == "--back":
-            opts["back"] = True
+        elif a[i] in ("--back", "--hand"):
+            opts[a[i][2:]] = True
             i += 1
         else:
             files.append(a[i])
@@ -74,7 +75,7 @@ def setup(size, samples):
     return sc, cam
 
 
-def render_one(sc, cam, path, out, back):
+def render_one(sc, cam, path, out, back, hand=False):
     before = set(bpy.data.objects)
     bpy.ops.import_scene.gltf(filepath=path)
     new = [o for o in bpy.data.objects if o not in before]
@@ -91,10 +92,16 @@ def render_one(sc, cam, path, out, back):
     # glTF +Z forward is Blender -Y: look at the front from the front-left
     d = Vector((-0.55, -1.0, 0.55)) if not back else Vector((0.55, 1.0, 0.55))
     d.normalize()
-    cam.location = centre + d * radius * 2.9
+    if hand:
+        # as the player sees a carried item: 0.4 m away, 60 degrees of view
+        cam.data.angle = math.radians(60)
+        cam.location = centre + Vector((-0.12, -0.35, 0.15))
+    else:
+        cam.data.lens = 50
+        cam.location = centre + d * radius * 2.9
     cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
-    cam.data.clip_start = radius * 0.05
-    cam.data.clip_end = radius * 20
+    cam.data.clip_start = min(radius * 0.05, 0.01)
+    cam.data.clip_end = max(radius * 20, 10)
     # a floor in cold blue-grey so contact and scale read
     bpy.ops.mesh.primitive_plane_add(size=radius * 20, location=(centre.x, centre.y, lo.z - radius * 0.01))
     floor = bpy.context.active_object
@@ -118,7 +125,7 @@ def main():
     cells = []
     for i, f in enumerate(files):
         p = os.path.join(tmp, "%03d.png" % i)
-        render_one(sc, cam, f, p, opts["back"])
+        render_one(sc, cam, f, p, opts["back"], opts["hand"])
         img = bpy.data.images.load(p)
         a = np.array(img.pixels[:]).reshape(img.size[1], img.size[0], 4)
         cells.append(a)

@@ -84,12 +84,15 @@ cap("skin", (0.0, 0.015, 1.53), (0.0, 0.0, 1.69), 0.092, 0.08)
 _head_start = len(PARTS)
 ell("head", (0.0, 0.005, 1.838), (0.094, 0.108, 0.112))
 ell("head", (0.0, -0.028, 1.745), (0.088, 0.082, 0.062))
-ell("head", (0.0, -0.083, 1.84), (0.088, 0.036, 0.024))
+# The brow in two halves, low over the nose: a permanent scowl.
+for s in (1.0, -1.0):
+    ell("head", (0.042 * s, -0.083, 1.838), (0.05, 0.036, 0.022), rot_y=-14.0 * s)
+ell("head", (0.0, -0.088, 1.83), (0.02, 0.03, 0.018))
 ell("head", (0.0, -0.108, 1.79), (0.02, 0.03, 0.034), rot_x=-12.0)
 ell("head", (0.0, -0.09, 1.713), (0.042, 0.03, 0.028))
 for s in (1.0, -1.0):
     ell("head", (0.096 * s, 0.012, 1.81), (0.016, 0.03, 0.036))
-    ell("head", (0.058 * s, -0.07, 1.76), (0.04, 0.04, 0.04))
+    ell("head", (0.056 * s, -0.055, 1.765), (0.036, 0.035, 0.036))
 
 # A big man's head: scaled up a little about the neck.
 for _i in range(_head_start, len(PARTS)):
@@ -136,8 +139,9 @@ PALETTE = {
     "skin": _hex("#C4957A"),
     "skin_shadow": _hex("#9A6E58"),
     "stubble": _hex("#A8806A"),
-    "eye": _hex("#3A2820"),
-    "lip": _hex("#8A5448"),
+    "eye": _hex("#2A1C18"),
+    "lip": _hex("#5E3430"),
+    "brow": _hex("#5A4034"),
     "vest": _hex("#B4AA90"),
     "stain": _hex("#9A8A66"),
     "grease": _hex("#6A5E4A"),
@@ -178,11 +182,13 @@ def colour_for(label, p, n):
             return "trousers_worn"
         return "trousers"
     if label == "head":
-        if min((x - e[0]) ** 2 + (y - e[1]) ** 2 + (z - e[2]) ** 2 for e in EYE_CENTRES) < 0.014 ** 2:
+        if min((x - e[0]) ** 2 + (y - e[1]) ** 2 + (z - e[2]) ** 2 for e in EYE_CENTRES) < 0.017 ** 2:
             return "eye"
+        if y < -0.1 and abs(z - (1.853 - (0.07 - ax) * 0.25)) < 0.012 and 0.008 < ax < 0.08 and n[2] > -0.3:
+            return "brow"
         if n[1] < -0.3 and y < -0.07 and 1.822 <= z < 1.834 and ax < 0.07:
             return "skin_shadow"
-        if y < -0.085 and 1.735 < z < 1.752 and ax < 0.03:
+        if y < -0.085 and 1.737 < z < 1.755 and ax < 0.036:
             return "lip"
         if z < 1.76 and (y < -0.02 or z < 1.70) and not (ax < 0.025 and z > 1.75):
             return "stubble"

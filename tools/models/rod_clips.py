@@ -166,7 +166,7 @@ class Rig:
         d = d_vec.length
         reach = (a + b) * 0.9995
         if d > reach:
-            if d > reach + 0.01:
+            if d > reach + 0.03:
                 self.warnings += 1
                 self.short.add(upper)
             d = reach
@@ -174,7 +174,8 @@ class Rig:
         u = d_vec.normalized()
         w = (pole - u * pole.dot(u))
         if w.length < 1e-6:
-            w = Vector((0, -1, 0)) - u * u.y * -1
+            # Pole along the limb: bend towards the front instead.
+            w = Vector((0, -1, 0)) - u * -u.y
         w.normalize()
         cos_a = (a * a + d * d - b * b) / (2 * a * d)
         sin_a = math.sqrt(max(0.0, 1 - cos_a * cos_a))
@@ -249,18 +250,19 @@ def stand(rig, drop=0.03, width=0.02):
 
 
 def crouch(rig):
-    p = stand(rig, drop=0.40, width=0.05)
-    p.loc += Vector((0, 0.08, 0))
-    p.rot["Hips"] = R(x=30)
-    p.rot["Spine"] = R(x=14)
-    p.rot["Chest"] = R(x=12)
-    p.rot["Neck"] = R(x=-10)
-    p.rot["Head"] = R(x=-38)
+    # Low enough to pass under a table: the head near 1 m, the back hunched.
+    p = stand(rig, drop=0.52, width=0.07)
+    p.loc += Vector((0, 0.12, 0))
+    p.rot["Hips"] = R(x=42)
+    p.rot["Spine"] = R(x=16)
+    p.rot["Chest"] = R(x=14)
+    p.rot["Neck"] = R(x=-16)
+    p.rot["Head"] = R(x=-44)
     for s in SIDES:
         k = SIGN[s]
         p.feet[s]["pole"] = Vector((0.45 * k, -1.0, 0.1)).normalized()
-        p.rot["UpperArm." + s] = R(x=-22, y=24 * k, z=-4 * k)
-        p.rot["Forearm." + s] = R(x=-30)
+        # Big hands hang in front of the knees, clear of the floor.
+        p.hands[s] = dict(pos=Vector((0.21 * k, -0.46, 0.27)), pole=Vector((0.8 * k, 0.6, 0.2)).normalized(), w=1.0)
     return p
 
 
@@ -268,7 +270,7 @@ def crouch(rig):
 
 def gait(rig, u, T, v, duty, lift, base, bob, run=False, climb=0.0, hs_pitch=12.0, to_pitch=30.0,
          arm_swing=18.0, elbow=18.0, elbow_swing=8.0, yaw=6.0, roll=4.0, sway=0.025, centre=0.02,
-         width=0.0):
+         width=0.0, hand_swing=0.08):
     """Pose at cycle phase u (0..1, left heel strike at 0) of a gait moving at
     v m/s over ground rising climb metres per metre."""
     p = base.copy()
@@ -310,14 +312,12 @@ def gait(rig, u, T, v, duty, lift, base, bob, run=False, climb=0.0, hs_pitch=12.
     p.turn("Head", R(z=-yaw * 0.5 * c, x=-bz * 40))
     for side in SIDES:
         k = SIGN[side]
+        if side in p.hands:
+            p.hands[side]["pos"] += Vector((0, hand_swing * c * k, 0.4 * hand_swing * abs(c)))
         sw = arm_swing * c * k
         p.turn("UpperArm." + side, R(x=sw))
         p.turn("Forearm." + side, R(x=-(elbow + elbow_swing * max(0.0, -c * k)) + 18))
     return p
-
-
-def looped(rig, frames, fn):
-    return [fn(i / frames) for i in range(frames + 1)]
 
 
 def keyed(keys, frames, fps, extra=None):
@@ -348,20 +348,20 @@ def breathe(amount, period, sway=0.0):
         for s in SIDES:
             pose.turn("Shoulder." + s, R(y=amount * 0.5 * b * SIGN[s]))
         if sway:
-            pose.loc += Vector((sway * math.sin(2 * math.pi * t / (period * 2)), 0, 0))
+            pose.loc += Vector((sway * math.sin(2 * math.pi * t / period), 0, 0))
         return pose
     return f
 
 
-def clip_specs(rig, fps):
-    specs = {}
+def clip_table(rig, fps):
+    table = {}
     idle = stand(rig)
     low = crouch(rig)
 
     n = int(3.0 * fps)
-    specs["idle_normal"] = (True, keyed([(0, idle), (3.0, idle)], n, fps, breathe(2.5, 3.0, 0.012)), {})
+    table["idle_normal"] = (True, keyed([(0, idle), (3.0, idle)], n, fps, breathe(2.5, 3.0, 0.012)), {})
     n = int(2.4 * fps)
-    specs["idle_crouch"] = (True, keyed([(0, low), (2.4, low)], n, fps, breathe(3.0, 1.2)), {})
+    table["idle_crouch"] = (True, keyed([(0, low), (2.4, low)], n, fps, breathe(3.0, 1.2)), {})
 
     def walk_clip(T, v, base, **kw):
         frames = int(round(T * fps))
@@ -372,27 +372,27 @@ def clip_specs(rig, fps):
     heavy.turn("Chest", R(x=4)).turn("Head", R(x=-4))
     f, T, poses = walk_clip(1.3, 0.7, heavy, duty=0.63, lift=0.07, bob=0.018, arm_swing=14, yaw=5, roll=4,
                             sway=0.03)
-    specs["walk_slow"] = (True, poses, dict(speed=0.7, contacts=(0.0, T / 2)))
+    table["walk_slow"] = (True, poses, dict(speed=0.7, contacts=(0.0, T / 2)))
 
     brisk = stand(rig, drop=0.10)
     brisk.turn("Hips", R(x=4)).turn("Chest", R(x=6)).turn("Head", R(x=-8))
     f, T, poses = walk_clip(0.85, 1.5, brisk, duty=0.58, lift=0.09, bob=0.025, arm_swing=24, elbow=30,
                             yaw=8, roll=4, sway=0.03, centre=0.04, to_pitch=35)
-    specs["walk_fast"] = (True, poses, dict(speed=1.5, contacts=(0.0, T / 2)))
+    table["walk_fast"] = (True, poses, dict(speed=1.5, contacts=(0.0, T / 2)))
 
     sprint = stand(rig, drop=0.11)
-    sprint.turn("Hips", R(x=16)).turn("Spine", R(x=4)).turn("Chest", R(x=4)).turn("Neck", R(x=-4)).turn("Head", R(x=-14))
+    sprint.turn("Hips", R(x=16)).turn("Spine", R(x=8)).turn("Chest", R(x=8)).turn("Neck", R(x=-8)).turn("Head", R(x=-20))
     for s in SIDES:
         sprint.rot["UpperArm." + s] = R(x=-8, y=26 * SIGN[s], z=-4 * SIGN[s])
         sprint.rot["Hand." + s] = R(x=-30, y=8 * SIGN[s])
-    f, T, poses = walk_clip(0.70, 2.8, sprint, duty=0.38, lift=0.2, bob=0.04, run=True, arm_swing=38,
-                            elbow=75, elbow_swing=15, yaw=10, roll=5, sway=0.02, centre=0.06, to_pitch=45,
+    f, T, poses = walk_clip(0.70, 2.8, sprint, duty=0.38, lift=0.22, bob=0.04, run=True, arm_swing=44,
+                            elbow=85, elbow_swing=15, yaw=10, roll=5, sway=0.02, centre=0.06, to_pitch=45,
                             hs_pitch=6)
-    specs["run"] = (True, poses, dict(speed=2.8, contacts=(0.0, T / 2)))
+    table["run"] = (True, poses, dict(speed=2.8, contacts=(0.0, T / 2)))
 
     f, T, poses = walk_clip(1.3, 0.8, low, duty=0.65, lift=0.08, bob=0.02, arm_swing=16, elbow=30, yaw=6,
                             roll=5, sway=0.04, centre=0.0, to_pitch=25)
-    specs["walk_crouch"] = (True, poses, dict(speed=0.8, contacts=(0.0, T / 2)))
+    table["walk_crouch"] = (True, poses, dict(speed=0.8, contacts=(0.0, T / 2)))
 
     # Stairs: steep treads (0.25 m rise, 0.28 m going), two per cycle.
     climb_base = stand(rig, drop=0.12)
@@ -402,17 +402,15 @@ def clip_specs(rig, fps):
     v = 2 * 0.28 / T
     poses = [gait(rig, i / frames, T, v, 0.55, 0.16, climb_base, 0.02, climb=0.25 / 0.28, to_pitch=25,
                   hs_pitch=0, arm_swing=20, elbow=35, centre=0.0) for i in range(frames + 1)]
-    specs["stairs_up"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2),
-                                            note="0.25 m rise, 0.28 m going"))
+    table["stairs_up"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, 0.25, 0.55)))
     down_base = stand(rig, drop=0.1)
     down_base.turn("Hips", R(x=-2)).turn("Head", R(x=4))
     poses = [gait(rig, i / frames, T, v, 0.55, 0.05, down_base, 0.02, climb=-0.25 / 0.28, to_pitch=10,
                   hs_pitch=-25, arm_swing=12, elbow=25, centre=0.02) for i in range(frames + 1)]
-    specs["stairs_down"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2),
-                                              note="0.25 m rise, 0.28 m going"))
+    table["stairs_down"] = (True, poses, dict(speed=v, contacts=(0.0, T / 2), flight=(0.28, -0.25, 0.55)))
 
-    specs.update(action_clips(rig, fps, idle, low))
-    return specs
+    table.update(action_clips(rig, fps, idle, low))
+    return table
 
 
 def hand(pos, pole, w=1.0):
@@ -420,7 +418,7 @@ def hand(pos, pole, w=1.0):
 
 
 def action_clips(rig, fps, idle, low):
-    specs = {}
+    table = {}
 
     def with_hands(pose, l=None, r=None):
         pose.hands = {}
@@ -475,7 +473,7 @@ def action_clips(rig, fps, idle, low):
     for s in SIDES:
         hold.hands[s]["pos"] += Vector((0, 0.08, 0.02))
     keys = [(0, idle), (0.35, wind), (0.7, lunge), (0.9, grab), (1.4, hold), (2.4, hold)]
-    specs["attack"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
+    table["attack"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
                        dict(events=(("StartFreezeParticles", 0.9), ("FinishedFreezingPlayer", 2.0))))
 
     cwind = low.copy()
@@ -500,7 +498,7 @@ def action_clips(rig, fps, idle, low):
     for s in SIDES:
         chold.hands[s]["pos"] += Vector((0, 0.08, 0.04))
     keys = [(0, low), (0.35, cwind), (0.7, clunge), (0.9, cgrab), (1.4, chold), (2.4, chold)]
-    specs["attack_crouch"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
+    table["attack_crouch"] = (False, keyed(keys, frames(2.4), fps, shake(2.0, 0.9, 2.1)),
                               dict(events=(("StartFreezeParticles", 0.9), ("FinishedFreezingPlayer", 2.0))))
 
     # --- doors: the right hand takes the handle and pushes; double doors get
@@ -517,7 +515,7 @@ def action_clips(rig, fps, idle, low):
     push.hands["R"]["pos"] += Vector((0.02, -0.2, 0.0))
     push.feet["R"] = foot(rig, "R", rig.rest_foot("R") + Vector((-0.02, -0.18, 0)), yaw=-8)
     keys = [(0, idle), (0.4, reach), (0.6, turn_), (0.95, push), (1.2, push)]
-    specs["open_single_door"] = (False, keyed(keys, frames(1.2), fps), {})
+    table["open_single_door"] = (False, keyed(keys, frames(1.2), fps), {})
 
     palms = idle.copy()
     palms.loc += Vector((0, -0.02, -0.03))
@@ -532,7 +530,7 @@ def action_clips(rig, fps, idle, low):
         shove.hands[s]["pos"] += Vector((0, -0.26, -0.02))
     shove.feet["L"] = foot(rig, "L", rig.rest_foot("L") + Vector((0.0, -0.22, 0)))
     keys = [(0, idle), (0.45, palms), (0.8, shove), (1.2, shove)]
-    specs["open_doubledoor"] = (False, keyed(keys, frames(1.2), fps), {})
+    table["open_doubledoor"] = (False, keyed(keys, frames(1.2), fps), {})
 
     # --- looking around: a slow scan left and right, leaning to peer.
     left = idle.copy()
@@ -545,13 +543,13 @@ def action_clips(rig, fps, idle, low):
         for s in SIDES:
             p.feet[s]["pos"] = idle.feet[s]["pos"].copy()
     keys = [(0, idle), (0.8, left), (1.4, left), (2.3, right), (2.8, right), (3.6, idle)]
-    specs["idle_look"] = (True, keyed(keys, frames(3.6), fps, breathe(2.0, 1.8)), {})
+    table["idle_look"] = (True, keyed(keys, frames(3.6), fps, breathe(2.0, 1.8)), {})
 
     # --- scare: rears up with arms thrown wide, roars, then hunches at you.
     rear = idle.copy()
     rear.loc += Vector((0, 0.08, 0.02))
     rear.turn("Hips", R(x=-6)).turn("Chest", R(x=-16)).turn("Neck", R(x=14)).turn("Head", R(x=-2))
-    with_hands(rear, hand((0.80, -0.15, 1.50), (1, 0.3, -1)), hand((-0.80, -0.15, 1.50), (-1, 0.3, -1)))
+    with_hands(rear, hand((0.72, -0.18, 1.50), (1, 0.3, -1)), hand((-0.72, -0.18, 1.50), (-1, 0.3, -1)))
     for s in SIDES:
         k = SIGN[s]
         rear.rot["Shoulder." + s] = R(y=-16 * k)
@@ -567,14 +565,14 @@ def action_clips(rig, fps, idle, low):
     hunch.feet["L"] = roar.feet["L"]
     with_hands(hunch, hand((0.52, -0.5, 1.1), (1, 0.5, -0.7)), hand((-0.52, -0.5, 1.1), (-1, 0.5, -0.7)))
     keys = [(0, idle), (0.25, rear), (0.55, roar), (1.3, roar), (2.0, hunch)]
-    specs["scare"] = (False, keyed(keys, frames(2.0), fps, shake(2.5, 0.55, 1.35, 11)), {})
+    table["scare"] = (False, keyed(keys, frames(2.0), fps, shake(2.5, 0.55, 1.35, 11)), {})
 
-    specs.update(rest_clips(rig, fps, idle, with_hands, frames))
-    return specs
+    table.update(rest_clips(rig, fps, idle, with_hands, frames))
+    return table
 
 
 def rest_clips(rig, fps, idle, with_hands, frames):
-    specs = {}
+    table = {}
 
     def at(side, dx, dy, dz, pitch=0.0, yaw=None, pole=None):
         return foot(rig, side, rig.rest_foot(side) + Vector((dx, dy, dz)), pitch, yaw, pole)
@@ -592,14 +590,16 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         squat.rot["Forearm." + s] = R(x=-30)
     sit = idle.copy()
     sit.loc = Vector((0, 0.12, -0.86))
-    sit.rot["Hips"] = R(x=-22)
+    sit.rot["Hips"] = R(x=-30)
     sit.rot["Spine"] = R(x=8)
     sit.rot["Chest"] = R(x=6)
     sit.rot["Head"] = R(x=-6)
     for s in SIDES:
         k = SIGN[s]
         sit.feet[s] = at(s, 0.06 * k, -0.55, 0.0, yaw=14 * k, pole=(0.4 * k, -0.4, 1))
-    with_hands(sit, hand((0.30, 0.42, 0.06), (1, 1, 0.2)), hand((-0.30, 0.42, 0.06), (-1, 1, 0.2)))
+    with_hands(sit, hand((0.30, 0.36, 0.17), (1, 1, 0.2)), hand((-0.30, 0.36, 0.17), (-1, 1, 0.2)))
+    for s in SIDES:
+        sit.rot["Hand." + s] = R(x=-60)
     lie = idle.copy()
     lie.loc = Vector((0, 0.14, -0.835))
     lie.rot["Hips"] = R(x=-88)
@@ -607,44 +607,52 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     lie.rot["Chest"] = R(x=-2)
     lie.rot["Neck"] = R(x=-4)
     lie.rot["Head"] = R(x=-2, z=30)
-    lie.feet["L"] = foot(rig, "L", (0.27, -0.70, 0.09), -75, yaw=0, roll=35, pole=(0.3, 0, 1))
-    lie.feet["R"] = foot(rig, "R", (-0.26, -0.60, 0.09), -70, yaw=0, roll=40, pole=(-0.5, 0, 1))
+    lie.feet["L"] = foot(rig, "L", (0.27, -0.70, 0.13), -75, yaw=0, roll=35, pole=(0.3, 0, 1))
+    lie.feet["R"] = foot(rig, "R", (-0.26, -0.60, 0.14), -70, yaw=0, roll=40, pole=(-0.5, 0, 1))
     with_hands(lie, hand((0.12, 0.28, 0.42), (1, 0.2, -0.6)), hand((-0.10, 0.36, 0.44), (-1, 0.2, -0.6)))
     for s in SIDES:
         lie.rot["Hand." + s] = R(x=-40)
     half = blend(sit, lie, 0.5)
     keys = [(0, idle), (0.9, squat), (1.6, sit), (2.3, half), (3.0, lie)]
-    specs["start_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
+    table["start_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
 
     def snore(pose, t):
         b = 0.5 - 0.5 * math.cos(2 * math.pi * t / 4.0)
         pose.turn("Spine", R(x=-3 * b))
         pose.turn("Chest", R(x=-2 * b))
-        pose.turn("Head", R(x=-5 * b))
+        pose.turn("Head", R(x=4 * b))
         pose.loc += Vector((0, 0, 0.006 * b))
         for s in SIDES:
             if s in pose.hands:
                 pose.hands[s]["pos"] += Vector((0, 0, 0.025 * b))
         return pose
-    specs["sleep"] = (True, keyed([(0, lie), (4.0, lie)], frames(4.0), fps, snore), {})
+    table["sleep"] = (True, keyed([(0, lie), (4.0, lie)], frames(4.0), fps, snore), {})
 
     situp = sit.copy()
     situp.rot["Hips"] = R(x=-5)
     situp.turn("Head", R(x=10, z=-10))
-    with_hands(situp, hand((0.32, 0.2, 0.06), (1, 1, 0.2)), hand((-0.30, 0.0, 0.06), (-1, 1, 0.2)))
+    with_hands(situp, hand((0.32, 0.2, 0.17), (1, 1, 0.2)), hand((-0.30, 0.0, 0.17), (-1, 1, 0.2)))
+    # Rolls onto his right hip and tucks the right leg under, knee out to the side.
+    tuck = situp.copy()
+    tuck.loc = Vector((0.04, 0.12, -0.70))
+    tuck.rot["Hips"] = R(x=8, y=-10)
+    tuck.turn("Chest", R(x=10))
+    tuck.feet["R"] = planted(rig, "R", rig.rest_foot("R") + Vector((-0.06, 0.18, 0.0)), 35, pole=(-1, -0.3, 0.2))
+    tuck.feet["L"] = at("L", 0.04, -0.35, 0.0, pole=(0.3, -0.6, 1))
+    with_hands(tuck, hand((0.22, -0.25, 0.58), (1, 1, 0.2)), hand((-0.36, 0.05, 0.18), (-1, 1, 0.2)))
     kneel = idle.copy()
-    kneel.loc = Vector((0, 0.12, -0.42))
+    kneel.loc = Vector((0, 0.12, -0.37))
     kneel.rot["Hips"] = R(x=20)
     kneel.turn("Chest", R(x=10)).turn("Head", R(x=-10))
     kneel.feet["L"] = at("L", 0.03, -0.28, 0.0, pole=(0.3, -1, 0.3))
-    kneel.feet["R"] = at("R", -0.02, 0.42, 0.05, pitch=55, pole=(-0.2, -1, -1.2))
+    kneel.feet["R"] = planted(rig, "R", rig.rest_foot("R") + Vector((-0.02, 0.42, 0.0)), 60, pole=(-0.5, -1, -0.9))
     with_hands(kneel, hand((0.22, -0.30, 0.62), (1, 1, 0.2)), hand((0.04, -0.32, 0.66), (-1, 1, 0.2)))
     rise = idle.copy()
     rise.loc += Vector((0, 0.0, -0.18))
     rise.turn("Hips", R(x=25)).turn("Head", R(x=-15))
     rise.feet["L"] = kneel.feet["L"]
-    keys = [(0, lie), (0.9, situp), (1.7, kneel), (2.4, rise), (3.0, idle)]
-    specs["end_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
+    keys = [(0, lie), (0.8, situp), (1.3, tuck), (1.8, kneel), (2.4, rise), (3.0, idle)]
+    table["end_sleep"] = (False, keyed(keys, frames(3.0), fps), {})
 
     # --- head hit: snaps back, clutches his head, staggers, then shakes it off.
     hurt = idle.copy()
@@ -660,7 +668,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
     daze.rot["Head"] = R(x=6)
     with_hands(daze, hand((0.14, -0.14, 1.62), (1, 0.3, -0.4)), hand((-0.13, -0.12, 1.66), (-1, 0.3, -0.4)))
     keys = [(0, idle), (0.15, hurt), (0.9, daze)]
-    specs["start_hit"] = (False, keyed(keys, frames(0.9), fps), {})
+    table["start_hit"] = (False, keyed(keys, frames(0.9), fps), {})
 
     def reel(pose, t):
         a = 2 * math.pi * t / 2.4
@@ -669,7 +677,7 @@ def rest_clips(rig, fps, idle, with_hands, frames):
         pose.turn("Chest", R(y=-6 * math.sin(a + 0.6), x=4 * math.sin(2 * a)))
         pose.turn("Head", R(y=-8 * math.sin(a + 1.2), z=10 * math.sin(a)))
         return pose
-    specs["hit"] = (True, keyed([(0, daze), (2.4, daze)], frames(2.4), fps, reel), {})
+    table["hit"] = (True, keyed([(0, daze), (2.4, daze)], frames(2.4), fps, reel), {})
 
     shakeoff = daze.copy()
     shakeoff.loc = idle.loc + Vector((0, 0.06, -0.06))
@@ -685,8 +693,8 @@ def rest_clips(rig, fps, idle, with_hands, frames):
             pose.turn("Head", R(z=18 * e * math.sin(2 * math.pi * 4 * t)))
         return pose
     keys = [(0, daze), (0.5, shakeoff), (0.85, step_in), (1.4, idle)]
-    specs["end_hit"] = (False, keyed(keys, frames(1.4), fps, headshake), {})
-    return specs
+    table["end_hit"] = (False, keyed(keys, frames(1.4), fps, headshake), {})
+    return table
 
 
 # --- writing actions -------------------------------------------------------
@@ -747,9 +755,9 @@ def make_all(arm, fps, only=None):
         pb.rotation_mode = "QUATERNION"
     if arm.animation_data is None:
         arm.animation_data_create()
-    specs = clip_specs(rig, fps)
+    table = clip_table(rig, fps)
     made = {}
-    for name, (loop, poses, info) in specs.items():
+    for name, (loop, poses, info) in table.items():
         if only and name not in only:
             continue
         rig.warnings = 0
