@@ -80,10 +80,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.options.seconds = s;
     } else if (arg == "--seed") {
       if (!next(value)) return fail("--seed needs a number");
-      char* end = nullptr;
+      // Digits only: strtoull alone would take " 5" and wrap "-5" round.
+      bool digits = !value.empty() && value.size() <= 20;
+      for (char ch : value) digits = digits && ch >= '0' && ch <= '9';
       errno = 0;
-      unsigned long long n = std::strtoull(value.c_str(), &end, 10);
-      if (value.empty() || *end || errno || value[0] == '-') return fail("--seed: '" + value + "' is not a number");
+      unsigned long long n = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
+      if (!digits || errno) return fail("--seed: '" + value + "' is not a whole number from 0 to 18446744073709551615");
       r.options.seed = n;
     } else if (arg == "--data-dir") {
       if (!next(value) || value.empty()) return fail("--data-dir needs a folder");

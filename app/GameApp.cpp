@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/AssetPaths.h"
 #include "engine/scene/SceneAssets.h"
 #include "game/GameScenes.h"
 #include "game/GameSystems.h"
@@ -29,16 +30,24 @@ namespace velorin::app {
 namespace {
 
 // The build index to start in: the start-up scene, a scene by name, or a
-// scene file of the assets folder under an index of its own; -1 when the
-// name is neither.
-int FirstScene(engine::Engine& engine, const std::string& scene) {
+// scene file of the assets folder under an index of its own; -1 (with
+// `why`) when the name is neither.
+int FirstScene(engine::Engine& engine, const std::string& assetsDir, const std::string& scene, std::string& why) {
   constexpr int kCommandLineScene = 101;
   if (scene.empty()) return kStartupScene;
   for (int i = 0; i <= kCommandLineScene; ++i)
     if (engine.scenes().HasScene(i) && engine.scenes().NameOf(i) == scene) return i;
-  auto* assets = engine.GetSystem<engine::SceneAssets>();
+  // Outside the assets folder the answer must not tell whether a file exists.
+  std::string unsafe;
+  if (!engine::IsSafeAssetPath(scene, unsafe) || !engine::StaysInside(assetsDir, scene)) {
+    why = "no scene of that name, and a scene file must be a path inside the assets folder " + assetsDir;
+    return -1;
+  }
   std::error_code ec;
-  if (!assets || !std::filesystem::is_regular_file(assets->PathOf(scene), ec)) return -1;
+  if (!std::filesystem::is_regular_file(engine::JoinAssetPath(assetsDir, scene), ec)) {
+    why = "no scene of that name, nor a file " + engine::JoinAssetPath(assetsDir, scene);
+    return -1;
+  }
   engine.scenes().Register(kCommandLineScene, scene, engine::SceneFileBuilder(scene));
   return kCommandLineScene;
 }
@@ -49,6 +58,11 @@ int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
   const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   if (options.checkAssets) return RunAssetCheck(assetsDir, std::cout, std::cerr);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assetsDir, ec)) {
+    std::fprintf(stderr, "velorin: --assets %s: no such folder\n", assetsDir.c_str());
+    return 1;
+  }
   // A playtest is read whole before the game starts, so a typo costs no run.
   std::optional<PlaytestScript> playtest;
   if (!options.playScript.empty()) {
@@ -58,7 +72,6 @@ int RunGame(const Options& options) {
     if (!playtest) return 2;
   }
   std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
-  std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
     engine::Log::Error("Velorin", "cannot create the data folder " + dataDir + ": " + ec.message());
@@ -91,13 +104,17 @@ int RunGame(const Options& options) {
   RegisterGameScenes(engine);
   RegisterGreyboxYard(engine);
   RegisterModelGallery(engine);
-  const int first = FirstScene(engine, options.scene);
+  std::string sceneError;
+  const int first = FirstScene(engine, assetsDir, options.scene, sceneError);
   if (first < 0) {
-    std::fprintf(stderr, "velorin: --scene %s: no scene of that name, nor a file %s/%s\n", options.scene.c_str(),
-                 assetsDir.c_str(), options.scene.c_str());
+    std::fprintf(stderr, "velorin: --scene %s: %s\n", options.scene.c_str(), sceneError.c_str());
     engine::Log::CloseFile();
     return 1;
   }
+  // A first scene that does not build ends the run: an empty scene is no game.
+  bool firstLoaded = false, firstFailed = false;
+  engine.scenes().sceneBuildFailed.AddListener([&](engine::Scene) { firstFailed = firstFailed || !firstLoaded; });
+  engine.scenes().sceneLoaded.AddListener([&](engine::Scene, engine::LoadSceneMode) { firstLoaded = true; });
   engine.scenes().LoadScene(first);
 
   bool screenshotDone = false, screenshotOk = true;
@@ -116,7 +133,7 @@ int RunGame(const Options& options) {
   constexpr float kFixedFrame = 1.0f / 60.0f;
   const double limit = options.seconds ? *options.seconds : -1.0;
   auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested()) {
+  while (!engine.quitRequested() && !firstFailed) {
     if (limit >= 0 && engine.clock().time + 1e-9 >= limit) {
       if (runner) runner->Fail(engine::Str("--seconds ", limit, " ran out before the playtest ended"));
       break;
@@ -150,6 +167,12 @@ int RunGame(const Options& options) {
     std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
                 engine.screen().height);
   int exitCode = 0;
+  if (firstFailed) {
+    std::fprintf(stderr, "velorin: the first scene, '%s', failed to build (the log says why)\n",
+                 engine.scenes().NameOf(first).c_str());
+    engine::Log::CloseFile();
+    return 1;
+  }
   if (!options.screenshot.empty() && !screenshotDone) {
     std::fprintf(stderr, "velorin: no screenshot %s: the run ended at %.2f s, before --at %.2f s\n",
                  options.screenshot.c_str(), engine.clock().time, options.screenshotAt);

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/PlaytestActions.h"
+#include "engine/scene/AssetPaths.h"
 #include "game/core/GameTypes.h"
 
 namespace velorin::app {
@@ -240,8 +242,14 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
       c.args.assign(w.begin() + 1, w.end());
     } else if (verb == "screenshot") {
       c.verb = PlaytestVerb::Screenshot;
+      std::string why;
       if (w.size() != 2) {
         fail("usage: screenshot FILE");
+        continue;
+      }
+      // The shot goes into the run's data folder, and stays there.
+      if (!engine::IsSafeAssetPath(w[1], why)) {
+        fail("screenshot '" + w[1] + "': the file must be a path inside the data folder (no '..', not absolute)");
         continue;
       }
       c.args.assign(w.begin() + 1, w.end());
@@ -344,10 +352,19 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
     script.commands.push_back(std::move(c));
   }
   if (errors.size() != errorsBefore) return std::nullopt;
+  if (script.commands.empty()) {
+    errors.push_back(path + ": no commands: a playtest that tests nothing cannot pass");
+    return std::nullopt;
+  }
   return script;
 }
 
 std::optional<PlaytestScript> LoadPlaytest(const std::string& path, std::vector<std::string>& errors) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    errors.push_back(path + ": is a folder, not a playtest file");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors.push_back(path + ": cannot be read");

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/model/ModelAssetCheck.h"
 #include "engine/model/ModelTypes.h"
@@ -10,9 +9,9 @@
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/AssetPaths.h"
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/DataFileChecks.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
 #include "game/antagonist/WayPointsZoneBehaviour.h"
@@ -75,35 +74,14 @@ engine::SceneAssets* InstallGameAssets(engine::Engine& engine, const std::string
   return assets;
 }
 
-namespace {
-// "FILE: ENTRY: what" (or "FILE: what") from a module's own checker, as a fault.
-engine::Fault FaultFromLine(const std::string& line) {
-  engine::Fault f;
-  std::size_t first = line.find(": ");
-  if (first == std::string::npos) return {line, engine::kFilePath, "fault"};
-  f.file = line.substr(0, first);
-  std::string rest = line.substr(first + 2);
-  std::size_t second = rest.find(": ");
-  if (second == std::string::npos) {
-    f.path = engine::kFilePath;
-    f.message = rest;
-  } else {
-    f.path = rest.substr(0, second);
-    f.message = rest.substr(second + 2);
-  }
-  return f;
-}
-}  // namespace
-
 void AddGameAssetChecks(engine::AssetChecker& checker) {
   for (const GameSceneFile& f : GameSceneFiles()) checker.Require(f.path, engine::DocumentKind::Scene);
   for (const char* path : kGameTemplates) checker.Require(path, engine::DocumentKind::Template);
-  checker.AddCheck("sound bank", [](const std::string& assetsDir, const engine::AssetCheckReport&,
-                                    std::vector<engine::Fault>& faults) {
-    std::vector<std::string> errors;
-    engine::SoundLibrary::Load(engine::JoinAssetPath(assetsDir, kSoundBankFile), errors);
-    for (const std::string& e : errors) faults.push_back(FaultFromLine(e));
-  });
+  checker.AddCheck("sound bank",
+                   [](const std::string& assetsDir, const engine::AssetCheckReport&,
+                      std::vector<engine::Fault>& faults) { CheckSoundBank(assetsDir, kSoundBankFile, faults); });
+  checker.AddCheck("terms table", [](const std::string& assetsDir, const engine::AssetCheckReport&,
+                                     std::vector<engine::Fault>& faults) { CheckTermsTable(assetsDir, faults); });
   checker.AddCheck("models", [](const std::string& assetsDir, const engine::AssetCheckReport&,
                                 std::vector<engine::Fault>& faults) { engine::CheckModelAssets(assetsDir, faults); });
 }

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -12,7 +13,37 @@ Fn DeviceProc(ALCdevice* device, const char* name) {
   return reinterpret_cast<Fn>(alcGetProcAddress(device, name));
 }
 
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 }  // namespace
+
+SoundOutputPlaces SoundOutputPlaces::FromEnvironment() {
+  SoundOutputPlaces p;
+  p.drivers = Env("ALSOFT_DRIVERS");
+  p.pulseServer = Env("PULSE_SERVER");
+  p.runtimeDir = Env("XDG_RUNTIME_DIR");
+  return p;
+}
+
+bool SoundOutputMayExist(const SoundOutputPlaces& places) {
+  if (!places.drivers.empty() || !places.pulseServer.empty()) return true;
+  if (!places.runtimeDir.empty() &&
+      (Exists(places.runtimeDir + "/pulse/native") || Exists(places.runtimeDir + "/pipewire-0")))
+    return true;
+  if (Exists(places.devDir + "/dsp")) return true;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(places.devDir + "/snd", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
 
 AudioDevice::~AudioDevice() {
   Close();
@@ -25,7 +56,8 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, int sampleRat
   // log says it once. Whoever sets the variable gets the library's lines.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   if (!silent) {
-    device_ = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    const bool probe = !deviceName.empty() || SoundOutputMayExist(SoundOutputPlaces::FromEnvironment());
+    device_ = probe ? alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str()) : nullptr;
     if (device_) {
       context_ = alcCreateContext(device_, nullptr);
       if (context_) {
@@ -42,7 +74,7 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, int sampleRat
       alcCloseDevice(device_);
       device_ = nullptr;
     }
-    warning = "no audio output device could be opened" +
+    warning = std::string(probe ? "no audio output device could be opened" : "no sound card or sound server found") +
               (deviceName.empty() ? std::string() : " (asked for '" + deviceName + "')") +
               "; sound is mixed silently in memory";
   }

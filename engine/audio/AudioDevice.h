@@ -12,6 +12,20 @@
 
 namespace engine {
 
+// Where a sound output could be: the places OpenAL Soft's drivers probe.
+struct SoundOutputPlaces {
+  std::string drivers;          // ALSOFT_DRIVERS: whoever sets it has chosen
+  std::string pulseServer;      // PULSE_SERVER
+  std::string runtimeDir;       // XDG_RUNTIME_DIR: pulse/native, pipewire-0
+  std::string devDir = "/dev";  // snd/pcm*, dsp
+  static SoundOutputPlaces FromEnvironment();
+};
+
+// False when there is no sound card and no sound server to probe: then the
+// default device is not even tried, since the sound library's drivers (ALSA
+// above all) print their own failures to stderr past any log level.
+bool SoundOutputMayExist(const SoundOutputPlaces& places);
+
 class AudioDevice {
  public:
   AudioDevice() = default;

@@ -234,7 +234,7 @@ void Engine::Step(float unscaledDt) {
   scenes_.ProcessPending();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   screen_.ClearSubmitted();
-  settings_->FlushIfDirty();
+  settings_->FlushIfDirty(c.unscaledTime);
 }
 
 void Engine::Run(int frames, float dt) {

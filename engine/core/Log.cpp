@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 // System libraries that lose memory once per process, which is not ours to
@@ -23,6 +24,8 @@ struct LogState {
   LogLevel level = LogLevel::Info;
   bool console = true;
   std::FILE* file = nullptr;
+  std::string path;
+  std::uint64_t fileBytes = 0, maxFileBytes = 0;
   int nextSink = 1;
   std::map<int, Log::Sink> sinks;
   std::mutex mutex;
@@ -72,9 +75,16 @@ void Log::Write(LogLevel level, std::string_view category, std::string_view mess
                    int(message.size()), message.data());
     }
     if (s.file) {
-      std::fprintf(s.file, "%s [%s] %.*s: %.*s\n", stamp, LevelName(level), int(category.size()), category.data(),
-                   int(message.size()), message.data());
-      std::fflush(s.file);
+      std::string line = std::string(stamp) + " [" + LevelName(level) + "] " + std::string(category) + ": " +
+                         std::string(message) + "\n";
+      if (s.fileBytes > 0 && s.fileBytes + line.size() > s.maxFileBytes) {
+        std::fclose(s.file);
+        std::rename(s.path.c_str(), (s.path + ".1").c_str());
+        s.file = std::fopen(s.path.c_str(), "a");
+        s.fileBytes = 0;
+      }
+      if (s.file && std::fwrite(line.data(), 1, line.size(), s.file) == line.size()) s.fileBytes += line.size();
+      if (s.file) std::fflush(s.file);
     }
     sinks = s.sinks;
   }
@@ -91,15 +101,20 @@ LogLevel Log::GetLevel() {
   return State().level;
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::uint64_t maxBytes) {
   std::FILE* f = std::fopen(path.c_str(), "a");
   if (!f) {
     Warning("Log", "cannot open log file " + path);
     return false;
   }
+  long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
   std::lock_guard lock(State().mutex);
-  if (State().file) std::fclose(State().file);
-  State().file = f;
+  LogState& s = State();
+  if (s.file) std::fclose(s.file);
+  s.file = f;
+  s.path = path;
+  s.fileBytes = size > 0 ? std::uint64_t(size) : 0;
+  s.maxFileBytes = maxBytes;
   return true;
 }
 

@@ -23,9 +23,13 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
   builders_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
-int SceneManager::sceneCountInBuildSettings() const { return int(builders_.size()); }
+int SceneManager::sceneCountInBuildSettings() const {
+  return int(builders_.size());
+}
 
-bool SceneManager::HasScene(int buildIndex) const { return builders_.count(buildIndex) > 0; }
+bool SceneManager::HasScene(int buildIndex) const {
+  return builders_.count(buildIndex) > 0;
+}
 
 std::string SceneManager::NameOf(int buildIndex) const {
   auto it = builders_.find(buildIndex);
@@ -75,8 +79,10 @@ void SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
   active_ = scene;
   Log::Debug("SceneManager", "loading scene " + std::to_string(buildIndex) + " '" + entry.name + "'");
   Builder builder = entry.builder;  // the builder may register scenes
-  if (builder && !builder(scene))
+  if (builder && !builder(scene)) {
     Log::Error("SceneManager", "scene " + std::to_string(buildIndex) + " '" + entry.name + "' failed to build");
+    sceneBuildFailed.Invoke(active_);
+  }
   sceneLoaded.Invoke(active_, mode);
 }
 

@@ -55,6 +55,8 @@ class SceneManager {
   Scene SceneOf(int handle) const;
 
   Signal<Scene, LoadSceneMode> sceneLoaded;
+  // Before sceneLoaded, when the builder could not build the scene.
+  Signal<Scene> sceneBuildFailed;
   Signal<Scene> sceneUnloaded;
 
  private:

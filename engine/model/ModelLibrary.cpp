@@ -1,13 +1,9 @@
 #include "engine/model/ModelLibrary.h"
 
-#include <filesystem>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/model/GltfImport.h"
 #include "engine/scene/AssetPaths.h"
-
-namespace fs = std::filesystem;
 
 namespace engine {
 
@@ -15,12 +11,7 @@ bool ResolveAssetFile(const std::string& assetsDir, const std::string& relative,
   if (!IsSafeAssetPath(relative, why)) return false;
   full = JoinAssetPath(assetsDir, relative);
   // A link inside the folder may still point out of it.
-  std::error_code ec;
-  const fs::path root = fs::weakly_canonical(fs::path(assetsDir.empty() ? "." : assetsDir), ec);
-  const fs::path real = fs::weakly_canonical(fs::path(full), ec);
-  if (ec) return true;  // nothing to follow yet: the read reports it
-  const std::string r = root.generic_string(), p = real.generic_string();
-  if (p.size() <= r.size() || p.compare(0, r.size(), r) != 0 || (r.back() != '/' && p[r.size()] != '/')) {
+  if (!StaysInside(assetsDir, relative)) {
     why = "the path leads outside the assets folder (through a link)";
     return false;
   }

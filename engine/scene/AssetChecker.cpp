@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/scene/AssetPaths.h"
+#include "engine/scene/FileReferences.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneAssets.h"
@@ -85,10 +86,17 @@ AssetCheckReport AssetChecker::Run() const {
       if (!fs::is_regular_file(JoinAssetPath(assetsDir_, relative), ec))
         report.faults.push_back({JoinAssetPath(assetsDir_, relative), kFilePath,
                                  std::string("the game loads this ") + DocumentKindName(kind) + ", but it is missing"});
-      else
+      else {
         checkFile(relative, kind);
+        seen.push_back(relative);
+      }
     }
   }
+  report.dataFiles = seen;
+  CheckSpriteReferences(assetsDir_, seen, report.faults);
+  CheckTextureReferences(assetsDir_, seen, report.faults);
+  CheckVideoReferences(assetsDir_, seen, report.faults);
+  CheckSymbolicLinks(assetsDir_, report.faults);
   for (auto& [name, check] : checks_) {
     std::vector<Fault> faults;
     check(assetsDir_, report, faults);

@@ -19,6 +19,8 @@ namespace engine {
 struct AssetCheckReport {
   std::vector<Fault> faults;
   int filesChecked = 0;
+  // The scene and template files read, relative to the assets folder.
+  std::vector<std::string> dataFiles;
   // Every term key used by the scenes and templates, with the files using it.
   std::map<std::string, std::vector<std::string>> termKeys;
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/AssetPaths.h"
 
+#include <filesystem>
+
 namespace engine {
 
 bool IsSafeAssetPath(const std::string& relative, std::string& why) {
@@ -28,6 +30,21 @@ bool IsSafeAssetPath(const std::string& relative, std::string& why) {
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
+  return true;
+}
+
+bool StaysInside(const std::string& assetsDir, const std::string& relative) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(assetsDir.empty() ? fs::path(".") : fs::path(assetsDir), ec);
+  if (ec) return false;
+  if (root.filename().empty()) root = root.parent_path();  // a trailing '/'
+
+  const fs::path target = fs::weakly_canonical(root / relative, ec);
+  if (ec) return false;
+  auto r = root.begin(), t = target.begin();
+  for (; r != root.end(); ++r, ++t)
+    if (t == target.end() || *r != *t) return false;
   return true;
 }
 

@@ -10,6 +10,11 @@ namespace engine {
 // segments, backslashes or control characters. `why` says what is wrong.
 bool IsSafeAssetPath(const std::string& relative, std::string& why);
 
+// True when assetsDir/relative, with every symbolic link followed, is still
+// inside the assets folder (itself followed). A missing file counts by the
+// part of its path that exists.
+bool StaysInside(const std::string& assetsDir, const std::string& relative);
+
 // assetsDir + "/" + relative (relative alone when assetsDir is empty).
 std::string JoinAssetPath(const std::string& assetsDir, const std::string& relative);
 

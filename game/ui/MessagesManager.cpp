@@ -1,6 +1,7 @@
 #include "game/ui/MessagesManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/motion/Tween.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,6 +57,11 @@ void MessagesManager::Awake() {
   canvasGroup_ = msgContent->GetComponent<engine::ui::CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = msgContent->AddComponent<engine::ui::CanvasGroup>();
   if (msgContent->activeSelf()) msgContent->SetActive(false);
+}
+
+void MessagesManager::Update() {
+  if (instance == this && engine().settings().TakeCannotSaveNotice())
+    ShowLocalizedMessage(kSettingsNotSavedKey, kSettingsNotSavedTime);
 }
 
 void MessagesManager::OnDestroy() {

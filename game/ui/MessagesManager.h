@@ -25,6 +25,9 @@ class MessagesManager : public engine::Component {
   static inline MessagesManager* instance = nullptr;
   static constexpr float kFadeInTime = 0.35f;
   static constexpr float kFadeOutTime = 0.25f;
+  // Shown once a run when the settings cannot be written.
+  static constexpr const char* kSettingsNotSavedKey = "message_settings_not_saved";
+  static constexpr float kSettingsNotSavedTime = 10.0f;
 
   const char* typeName() const override { return "MessagesManager"; }
 
@@ -51,6 +54,7 @@ class MessagesManager : public engine::Component {
   static void Reflect(engine::TypeBuilder<MessagesManager>& t);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   ~MessagesManager() override;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Layers.h"
@@ -51,6 +52,65 @@ TEST_F(AssetCheck, EachFaultIsOneLineAndTheExitCodeIsOne) {
                            "/audio/sounds.json: top level: unknown field 'extra'\n")
       << "the sound bank is checked too";
   EXPECT_NE(summary.str().find(" 4 faults"), std::string::npos) << summary.str();
+  fs::remove_all(dir);
+}
+
+// Replaces the first `from` in a file with `to`.
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(AssetCheck, EveryFileADataFileNamesIsCheckedAsTheGameWouldMeetIt) {
+  const std::string play = "\"sprite\": \"ui/icon_play.png\"";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& assets)> damage;
+    std::vector<std::string> says;  // the fault lines, after the folder
+  };
+  const Case cases[] = {
+      {"a missing sprite",
+       [&](const fs::path& a) { Edit(a / "scenes/Barrio.json", play, "\"sprite\": \"ui/nope.png\""); },
+       {"/scenes/Barrio.json: ", "/Icon: Image.sprite: sprite 'ui/nope.png' is missing"}},
+      {"an absolute sprite path",
+       [&](const fs::path& a) { Edit(a / "scenes/Barrio.json", play, "\"sprite\": \"/etc/hostname\""); },
+       {"Image.sprite: sprite '/etc/hostname' is refused: the path must be relative to the assets folder"}},
+      {"a sprite path with ..",
+       [&](const fs::path& a) { Edit(a / "scenes/Menu.json", play, "\"sprite\": \"../ui/icon_play.png\""); },
+       {"/scenes/Menu.json: ", "Image.sprite: sprite '../ui/icon_play.png' is refused"}},
+      {"a deleted sound clip",
+       [](const fs::path& a) { fs::remove(a / "audio/voice/zh/rod_pain_1.ogg"); },
+       {"/audio/sounds.json: group '", "language 'Chinese': clip 'audio/voice/zh/rod_pain_1.ogg' is missing"}},
+      {"a broken row of the terms table",
+       [](const fs::path& a) { std::ofstream(a / "localization/terms.csv", std::ios::app) << "half_a_row,Hello\n"; },
+       {"/localization/terms.csv: line ", ": the row of 'half_a_row' has 2"}},
+      {"a link out of the assets folder",
+       [](const fs::path& a) { fs::create_symlink("/etc/hostname", a / "ui/outside.png"); },
+       {"/ui/outside.png: (file): a symbolic link that leads out of the assets folder"}},
+      {"a sprite through a link out",
+       [&](const fs::path& a) {
+         fs::create_symlink("/etc/hostname", a / "ui/outside.png");
+         Edit(a / "scenes/Barrio.json", play, "\"sprite\": \"ui/outside.png\"");
+       },
+       {"Image.sprite: sprite 'ui/outside.png' leads out of the assets folder through a link"}},
+  };
+  const fs::path dir = fs::path(::testing::TempDir()) / "velorin_check_references";
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::copy(VELORIN_TEST_ASSETS, dir, fs::copy_options::recursive);
+    c.damage(dir);
+    std::ostringstream out, summary;
+    EXPECT_EQ(RunAssetCheck(dir.string(), out, summary), 1) << c.name << "\n" << out.str();
+    for (const std::string& part : c.says)
+      EXPECT_NE(out.str().find(part), std::string::npos) << c.name << ": no '" << part << "' in\n" << out.str();
+    engine::Layers::Reset();
+    engine::Tags::Reset();
+  }
   fs::remove_all(dir);
 }
 

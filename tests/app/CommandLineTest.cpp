@@ -39,6 +39,13 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"--seconds", "soon"},
       {"--seconds", "-1"},
       {"--seed", "-3"},
+      {"--seed", " -5"},
+      {"--seed", " 5"},
+      {"--seed", "5 "},
+      {"--seed", "+5"},
+      {"--seed", "0x10"},
+      {"--seed", ""},
+      {"--seed", "18446744073709551616"},
       {"--log-level", "loud"},
       {"--data-dir"},
       {"stray"},
@@ -53,7 +60,9 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"--size", "1280x720x3"},
       {"--scene"},
   };
-  for (auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+  for (auto& args : bad)
+    EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << (args.size() > 1 ? " '" + args[1] + "'" : "");
+  EXPECT_EQ(*ParseCommandLine({"--seed", "18446744073709551615"}).options.seed, 18446744073709551615u);
 }
 
 }  // namespace

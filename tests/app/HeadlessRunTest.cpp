@@ -13,28 +13,12 @@
 #include <sstream>
 #include <string>
 
+#include "ProgramRun.h"
+
 namespace velorin::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-ProgramRun RunVelorin(const std::string& args, const std::string& env = "") {
-  std::string command = env + " '" VELORIN_BINARY "' " + args + " 2>&1";
-  ProgramRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer{};
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 struct Rgb {
   int r, g, b;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,9 @@ TEST(PlaytestScript, EveryFaultyLineIsReportedWithItsNumberAndNothingRuns) {
       {"expect carrying SWORD", "carrying: 'SWORD' is not a puzzle item"},
       {"expect near Door far", "near: 'far' is not a number"},
       {"expect standing yes", "standing: 'yes' is not true or false"},
+      {"screenshot ../../../x.png", "must be a path inside the data folder"},
+      {"screenshot shots/../../x.png", "must be a path inside the data folder"},
+      {"screenshot /tmp/x.png", "must be a path inside the data folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -110,11 +115,28 @@ TEST(PlaytestScript, ThePlayersVerbsAreActionsAndItsChecksExpectations) {
   EXPECT_EQ(c[4].args, (std::vector<std::string>{"Door", "1.5"}));
 }
 
-TEST(PlaytestScript, AFileThatCannotBeReadIsNamed) {
-  std::vector<std::string> errors;
-  EXPECT_FALSE(LoadPlaytest("/nonexistent/x.txt", errors));
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "/nonexistent/x.txt: cannot be read");
+TEST(PlaytestScript, AFileThatCannotBeReadOrHoldsNoCommandsIsNamedAndRefused) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velorin-playtest-files";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.txt") << "";
+  std::ofstream(dir / "comments.txt") << "# nothing but a comment\n\n";
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/nonexistent/x.txt", "/nonexistent/x.txt: cannot be read"},
+      {dir.string(), dir.string() + ": is a folder, not a playtest file"},
+      {(dir / "empty.txt").string(), (dir / "empty.txt").string() + ": no commands"},
+      {(dir / "comments.txt").string(), (dir / "comments.txt").string() + ": no commands"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(LoadPlaytest(c.path, errors)) << c.path;
+    ASSERT_EQ(errors.size(), 1u) << c.path;
+    EXPECT_EQ(errors[0].rfind(c.says, 0), 0u) << errors[0];
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,37 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SettingsFixture.h"
 #include "engine/core/Log.h"
 
 namespace engine::testing {
 namespace {
 namespace fs = std::filesystem;
 
-class SettingsStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velorin-settings-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "settings.json").string();
-    Log::SetConsole(false);
-    sink = Log::AddSink([this](LogLevel l, std::string_view, std::string_view m) {
-      if (l >= LogLevel::Warning) warnings.emplace_back(m);
-    });
-  }
-  void TearDown() override {
-    Log::RemoveSink(sink);
-    Log::SetConsole(true);
-    fs::remove_all(dir);
-  }
-  void WriteRaw(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-  fs::path dir;
-  std::string path;
-  std::vector<std::string> warnings;
-  int sink = 0;
-};
+using SettingsStoreTest = SettingsFixture;
 
 TEST_F(SettingsStoreTest, ValuesSurviveAReopenWithTheirTypes) {
   {
@@ -52,7 +29,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopenWithTheirTypes) {
   EXPECT_EQ(s.GetInt("selected_gamemode", 1), 2);
   EXPECT_FLOAT_EQ(s.GetFloat("music_volume", 1), 0.25f);
   EXPECT_EQ(s.GetString("language"), "Русский 中文");
-  EXPECT_EQ(s.GetInt("music_volume", 7), 7) << "a float read as an int gives the default";
+  EXPECT_EQ(s.GetInt("music_volume", 7), 7) << "a fraction read as an int gives the default";
   EXPECT_EQ(s.GetInt("missing", 9), 9);
 }
 
@@ -78,7 +55,7 @@ TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
 
 TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndDefaultsApply) {
   const std::string damaged[] = {"{\"format\":1,\"values\":{\"a\":", "", "[1,2]", "{\"format\":9,\"values\":{}}",
-                                 "{\"format\":1,\"values\":{\"a\":[1]}}"};
+                                 "{\"format\":1,\"values\":[1]}"};
   for (const std::string& text : damaged) {
     for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
     warnings.clear();

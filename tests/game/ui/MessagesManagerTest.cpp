@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "HudFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/text/Localization.h"
 #include "game/ui/MessagesManager.h"
 
@@ -140,6 +146,43 @@ TEST_F(MessagesManagerTest, AShowDuringAFadeOutKeepsThePanelOn) {
   Run(0.5);
   EXPECT_TRUE(Showing());
   EXPECT_EQ(messages->currentText(), "coming");
+}
+
+// The settings cannot be written: the data folder is a file.
+class SettingsNotSaved : public MessagesManagerTest {
+ protected:
+  void SetUp() override {
+    blocker = std::filesystem::temp_directory_path() / ("velorin-blocked-" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "not a folder";
+    dataDir = blocker.string();
+    MessagesManagerTest::SetUp();
+  }
+  void TearDown() override {
+    MessagesManagerTest::TearDown();
+    std::filesystem::remove(blocker);
+  }
+  std::filesystem::path blocker;
+};
+
+TEST_F(SettingsNotSaved, ThePlayerIsToldOnceARunThatSettingsCannotBeSaved) {
+  engine::Log::SetConsole(false);
+  int shown = 0;
+  bool before = false;
+  for (int i = 0; i < 60 * 5; ++i) {
+    engine->settings().SetFloat("music_volume", float(i % 10) / 10);
+    Frames(1);
+    const bool now = Showing() && messages->currentAlpha() > 0.5f &&
+                     messages->currentText().find("settings cannot be saved") != std::string::npos;
+    if (now && !before) {
+      ++shown;
+      messages->ForceHideMessage();  // the player reads it; later failures must not bring it back
+    }
+    before = now;
+    usleep(100);  // the writer's answer comes within a few frames
+  }
+  engine::Log::SetConsole(true);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(engine->settings().saveFailing());
 }
 
 }  // namespace
