@@ -393,13 +393,12 @@ class Importer {
       if (view.count == n) return true;
       return Fail(error, Str(what, " ", name, ": ", view.count, " values for ", n, " vertices"));
     };
-    bool hasNormals = false;
+    // Read (and so checked) although the shading replaces them, see below.
     if (int a = attribute("NORMAL"); a >= 0) {
       View nv;
       if (!Read(a, what + " NORMAL", {TINYGLTF_TYPE_VEC3}, {f}, nv, error) || !sameCount(nv, "NORMAL")) return false;
       for (std::size_t v = 0; v < n; ++v)
         mesh->vertices[v].normal = math::Normalized(MirrorPoint(nv.At(v, 0), nv.At(v, 1), nv.At(v, 2)));
-      hasNormals = true;
     }
     if (int a = attribute("TEXCOORD_0"); a >= 0) {
       View uv;
@@ -460,7 +459,9 @@ class Importer {
       return Fail(error, Str(what, ": ", mesh->indices.size(), " indices are not whole triangles"));
     // Mirrored, the file's front faces would wind the other way round.
     for (std::size_t k = 0; k + 2 < mesh->indices.size(); k += 3) std::swap(mesh->indices[k + 1], mesh->indices[k + 2]);
-    if (!hasNormals) mesh->MakeFlat();
+    // Shading is flat (one normal a triangle): the face's own normal reads
+    // cleaner than whichever corner's smooth normal the rasteriser picks.
+    mesh->MakeFlat();
     mesh->RecalculateBounds();
     out.mesh = std::move(mesh);
     return true;

@@ -46,7 +46,7 @@ TEST(GltfImport, ASquareOfTwoMaterialsKeepsBothAsDisplayColours) {
   ASSERT_EQ(m->meshes[0].primitives.size(), 2u);
   EXPECT_EQ(m->materials[std::size_t(m->meshes[0].primitives[1].material)].name, "Blue");
   EXPECT_FLOAT_EQ(m->materials[1].color.b, 1.0f);
-  // Without normals the mesh is made flat: one normal per face, facing the file's +Z.
+  // Shaded flat: one normal per face, facing the file's +Z.
   EXPECT_NEAR(m->meshes[0].primitives[0].mesh->vertices[0].normal.z, 1.0f, 1e-5f);
 }
 
