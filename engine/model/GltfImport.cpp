@@ -393,12 +393,13 @@ class Importer {
       if (view.count == n) return true;
       return Fail(error, Str(what, " ", name, ": ", view.count, " values for ", n, " vertices"));
     };
-    // Read (and so checked) although the shading replaces them, see below.
+    bool hasNormals = false;
     if (int a = attribute("NORMAL"); a >= 0) {
       View nv;
       if (!Read(a, what + " NORMAL", {TINYGLTF_TYPE_VEC3}, {f}, nv, error) || !sameCount(nv, "NORMAL")) return false;
       for (std::size_t v = 0; v < n; ++v)
         mesh->vertices[v].normal = math::Normalized(MirrorPoint(nv.At(v, 0), nv.At(v, 1), nv.At(v, 2)));
+      hasNormals = true;
     }
     if (int a = attribute("TEXCOORD_0"); a >= 0) {
       View uv;
@@ -461,7 +462,8 @@ class Importer {
     for (std::size_t k = 0; k + 2 < mesh->indices.size(); k += 3) std::swap(mesh->indices[k + 1], mesh->indices[k + 2]);
     // Shading is flat (one normal a triangle): the face's own normal reads
     // cleaner than whichever corner's smooth normal the rasteriser picks.
-    mesh->MakeFlat();
+    // Skinned meshes keep the file's normals: they are shaded smooth.
+    if (!mesh->skinned() || !hasNormals) mesh->MakeFlat();
     mesh->RecalculateBounds();
     out.mesh = std::move(mesh);
     return true;

@@ -56,9 +56,15 @@ uniform vec4 uUVTransform;  // scale, offset
 
 // Every triangle is shaded flat (the faceted look), so the normal and the
 // per-object values need no interpolation, which a software rasteriser pays
-// for on every pixel.
+// for on every pixel. Skinned meshes (a few characters) are shaded smooth:
+// their bodies bend, and faceting them would cost many more vertices.
+#ifdef SKINNED
+smooth out vec3 vNormal;
+smooth out vec4 vColor;
+#else
 flat out vec3 vNormal;
 flat out vec4 vColor;
+#endif
 flat out vec4 vEmission;
 #if defined(FOG) || defined(POINT_LIGHTS)
 out vec3 vWorld;
@@ -104,8 +110,13 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(
+#ifdef SKINNED
+smooth in vec3 vNormal;
+smooth in vec4 vColor;
+#else
 flat in vec3 vNormal;
 flat in vec4 vColor;
+#endif
 flat in vec4 vEmission;
 #if defined(FOG) || defined(POINT_LIGHTS)
 in vec3 vWorld;
@@ -168,7 +179,11 @@ void main() {
 #ifdef UNLIT
   vec3 color = albedo.rgb;
 #else
+#ifdef SKINNED
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+#else
   vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+#endif
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   float ndl = max(dot(n, uSunDirection), 0.0);
 #if SHADOWS > 0
