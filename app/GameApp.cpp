@@ -52,6 +52,117 @@ int FirstScene(engine::Engine& engine, const std::string& assetsDir, const std::
   return kCommandLineScene;
 }
 
+// One run of the game, from the start-up scene (or --scene) to quitting.
+// `restart` is set when a playtest asked for the game to start again.
+// `captures`: the playtest takes screenshots, so a headless run draws.
+int RunOnce(const Options& options, const std::string& assetsDir, const std::string& dataDir, bool captures,
+            std::optional<PlaytestScript>& playtest, std::unique_ptr<PlaytestRunner>& runner, bool& restart) {
+  restart = false;
+  engine::EngineOptions eo;
+  eo.dataDir = dataDir;
+  eo.headless = options.headless;
+  eo.seed = options.seed ? *options.seed : std::random_device{}();
+  engine::Engine engine(eo);
+  engine.screen().width = options.width;
+  engine.screen().height = options.height;
+  auto* input = engine.AddSystem(std::make_unique<engine::Input>(engine));
+  auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
+  // The window first: without a display the run ends before anything else starts.
+  Presentation view;
+  if (!OpenPresentation(options, *render, view, captures)) return 1;
+  InstallGameSystems(engine, assetsDir).physics->debugDraw = options.physicsDebug;
+  engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
+  engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
+  render->textures().assetsDir = assetsDir;
+  RegisterGameScenes(engine);
+  RegisterGreyboxYard(engine);
+  RegisterModelGallery(engine);
+  std::string sceneError;
+  const int first = FirstScene(engine, assetsDir, options.scene, sceneError);
+  if (first < 0) {
+    std::fprintf(stderr, "velorin: --scene %s: %s\n", options.scene.c_str(), sceneError.c_str());
+    return 1;
+  }
+  // A first scene that does not build ends the run: an empty scene is no game.
+  bool firstLoaded = false, firstFailed = false;
+  engine.scenes().sceneBuildFailed.AddListener([&](engine::Scene) { firstFailed = firstFailed || !firstLoaded; });
+  engine.scenes().sceneLoaded.AddListener([&](engine::Scene, engine::LoadSceneMode) { firstLoaded = true; });
+  engine.scenes().LoadScene(first);
+
+  bool screenshotDone = false, screenshotOk = true;
+  const bool firstRun = !runner;
+  if (!options.screenshot.empty() && firstRun) {
+    // A frame of no time loads the first scene, so that game time 0 already shows it.
+    engine.Step(0);
+    render->screenshotTaken.AddListener([&](const std::string&, bool ok) {
+      screenshotDone = true;
+      screenshotOk = ok;
+    });
+    render->CaptureScreenshot(options.screenshot, options.screenshotAt);
+  }
+  if (runner)
+    runner->Attach(engine);
+  else if (playtest)
+    runner = std::make_unique<PlaytestRunner>(engine, std::move(*playtest));
+
+  constexpr float kFixedFrame = 1.0f / 60.0f;
+  const double limit = options.seconds ? *options.seconds : -1.0;
+  auto last = std::chrono::steady_clock::now();
+  auto tick = [&] {
+    if (!runner) return true;
+    PlaytestRunner::Status status = runner->Tick();
+    restart = status == PlaytestRunner::Status::Restarting;
+    return status == PlaytestRunner::Status::Running;
+  };
+  while (!engine.quitRequested() && !firstFailed) {
+    if (limit >= 0 && engine.clock().time + 1e-9 >= limit) {
+      if (runner) runner->Fail(engine::Str("--seconds ", limit, " ran out before the playtest ended"));
+      break;
+    }
+    // A headless screenshot ends the run, unless --seconds or a playtest asks for more.
+    if (options.headless && screenshotDone && limit < 0 && !runner) break;
+    auto workStart = std::chrono::steady_clock::now();
+    if (options.headless) {
+      engine.Step(kFixedFrame);
+      if (view.draws)
+        render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
+      if (!tick()) break;
+      continue;
+    }
+    if (view.window) view.window->PumpEvents(engine, input);
+    // Windowed: real frame times, paced to the target frame rate.
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Step(dt);
+    render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
+    if (!tick()) break;
+    int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
+    auto frameEnd =
+        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(frameEnd);
+  }
+  engine.NotifyApplicationQuit();
+  engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
+                                           engine.clock().time, " s of game time"));
+  if (options.fpsReport)
+    std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
+                engine.screen().height);
+  if (firstFailed) {
+    std::fprintf(stderr, "velorin: the first scene, '%s', failed to build (the log says why)\n",
+                 engine.scenes().NameOf(first).c_str());
+    return 1;
+  }
+  int exitCode = 0;
+  if (!options.screenshot.empty() && firstRun && !screenshotDone) {
+    std::fprintf(stderr, "velorin: no screenshot %s: the run ended at %.2f s, before --at %.2f s\n",
+                 options.screenshot.c_str(), engine.clock().time, options.screenshotAt);
+    exitCode = 1;
+  }
+  if (!screenshotOk) exitCode = 1;
+  return exitCode;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -79,106 +190,16 @@ int RunGame(const Options& options) {
   }
   engine::Log::OpenFile(dataDir + "/velorin.log");
 
-  engine::EngineOptions eo;
-  eo.dataDir = dataDir;
-  eo.headless = options.headless;
-  eo.seed = options.seed ? *options.seed : std::random_device{}();
-  engine::Engine engine(eo);
-  engine.screen().width = options.width;
-  engine.screen().height = options.height;
-  auto* input = engine.AddSystem(std::make_unique<engine::Input>(engine));
-  auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
-  // The window first: without a display the run ends before anything else starts.
-  Presentation view;
   bool captures = false;
   if (playtest)
     for (const PlaytestCommand& c : playtest->commands) captures = captures || c.verb == PlaytestVerb::Screenshot;
-  if (!OpenPresentation(options, *render, view, captures)) {
-    engine::Log::CloseFile();
-    return 1;
-  }
-  InstallGameSystems(engine, assetsDir).physics->debugDraw = options.physicsDebug;
-  engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
-  engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
-  render->textures().assetsDir = assetsDir;
-  RegisterGameScenes(engine);
-  RegisterGreyboxYard(engine);
-  RegisterModelGallery(engine);
-  std::string sceneError;
-  const int first = FirstScene(engine, assetsDir, options.scene, sceneError);
-  if (first < 0) {
-    std::fprintf(stderr, "velorin: --scene %s: %s\n", options.scene.c_str(), sceneError.c_str());
-    engine::Log::CloseFile();
-    return 1;
-  }
-  // A first scene that does not build ends the run: an empty scene is no game.
-  bool firstLoaded = false, firstFailed = false;
-  engine.scenes().sceneBuildFailed.AddListener([&](engine::Scene) { firstFailed = firstFailed || !firstLoaded; });
-  engine.scenes().sceneLoaded.AddListener([&](engine::Scene, engine::LoadSceneMode) { firstLoaded = true; });
-  engine.scenes().LoadScene(first);
-
-  bool screenshotDone = false, screenshotOk = true;
-  if (!options.screenshot.empty()) {
-    // A frame of no time loads the first scene, so that game time 0 already shows it.
-    engine.Step(0);
-    render->screenshotTaken.AddListener([&](const std::string&, bool ok) {
-      screenshotDone = true;
-      screenshotOk = ok;
-    });
-    render->CaptureScreenshot(options.screenshot, options.screenshotAt);
-  }
   std::unique_ptr<PlaytestRunner> runner;
-  if (playtest) runner = std::make_unique<PlaytestRunner>(engine, std::move(*playtest));
-
-  constexpr float kFixedFrame = 1.0f / 60.0f;
-  const double limit = options.seconds ? *options.seconds : -1.0;
-  auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && !firstFailed) {
-    if (limit >= 0 && engine.clock().time + 1e-9 >= limit) {
-      if (runner) runner->Fail(engine::Str("--seconds ", limit, " ran out before the playtest ended"));
-      break;
-    }
-    // A headless screenshot ends the run, unless --seconds or a playtest asks for more.
-    if (options.headless && screenshotDone && limit < 0 && !runner) break;
-    auto workStart = std::chrono::steady_clock::now();
-    if (options.headless) {
-      engine.Step(kFixedFrame);
-      if (view.draws)
-        render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
-      if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
-      continue;
-    }
-    if (view.window) view.window->PumpEvents(engine, input);
-    // Windowed: real frame times, paced to the target frame rate.
-    auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.Step(dt);
-    render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
-    if (runner && runner->Tick() != PlaytestRunner::Status::Running) break;
-    int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
-    auto frameEnd =
-        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(frameEnd);
-  }
-  engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
-                                           engine.clock().time, " s of game time"));
-  if (options.fpsReport)
-    std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
-                engine.screen().height);
+  bool restart = false;
   int exitCode = 0;
-  if (firstFailed) {
-    std::fprintf(stderr, "velorin: the first scene, '%s', failed to build (the log says why)\n",
-                 engine.scenes().NameOf(first).c_str());
-    engine::Log::CloseFile();
-    return 1;
-  }
-  if (!options.screenshot.empty() && !screenshotDone) {
-    std::fprintf(stderr, "velorin: no screenshot %s: the run ended at %.2f s, before --at %.2f s\n",
-                 options.screenshot.c_str(), engine.clock().time, options.screenshotAt);
-    exitCode = 1;
-  }
-  if (!screenshotOk) exitCode = 1;
+  do {
+    exitCode = RunOnce(options, assetsDir, dataDir, captures, playtest, runner, restart);
+    if (restart) engine::Log::Info("Velorin", "the game starts again on the same data folder");
+  } while (restart && exitCode == 0);
   if (runner) {
     if (runner->status() == PlaytestRunner::Status::Running) runner->Fail("the game quit before the playtest ended");
     if (runner->status() == PlaytestRunner::Status::Failed) {

@@ -27,6 +27,7 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     std::vector<PlaytestExpectationDef> all;
     Append(all, PlayerPlaytestExpectations());
     Append(all, LookPlaytestExpectations());
+    Append(all, SettingsPlaytestExpectations());
     return all;
   }();
   return kDefs;

@@ -65,5 +65,6 @@ std::vector<PlaytestActionDef> PlayerPlaytestActions();
 std::vector<PlaytestExpectationDef> PlayerPlaytestExpectations();
 std::vector<PlaytestActionDef> LookPlaytestActions();
 std::vector<PlaytestExpectationDef> LookPlaytestExpectations();
+std::vector<PlaytestExpectationDef> SettingsPlaytestExpectations();
 
 }  // namespace velorin::app

@@ -1,5 +1,6 @@
 #include "app/PlaytestRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +100,7 @@ bool MatchesTemplate(const std::string& shown, const std::string& pattern) {
 }  // namespace
 
 PlaytestRunner::PlaytestRunner(engine::Engine& engine, PlaytestScript script)
-    : engine_(engine), script_(std::move(script)) {
+    : engine_(&engine), script_(std::move(script)) {
   sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view category, std::string_view message) {
     if (category == kCategory) return;
     log_.push_back({int(level), std::string(category) + ": " + std::string(message)});
@@ -111,7 +112,7 @@ PlaytestRunner::~PlaytestRunner() {
 }
 
 double PlaytestRunner::Now() const {
-  return engine_.clock().unscaledTime;
+  return engine_->clock().unscaledTime;
 }
 
 void PlaytestRunner::FailAt(const PlaytestCommand& c, const std::string& why) {
@@ -132,7 +133,7 @@ void PlaytestRunner::Fail(const std::string& why) {
 void PlaytestRunner::Observe() {
   TransitionManager* t = TransitionManager::instance;
   bool loading = t && t->loading;
-  int handle = engine_.scenes().GetActiveScene().handle;
+  int handle = engine_->scenes().GetActiveScene().handle;
   double now = Now();
   if (loading && !wasLoading_) fades_.push_back(Fade{now});
   if (loading && handle != sceneHandle_ && !fades_.empty()) {
@@ -160,7 +161,7 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
     }
     if (c.verb == PlaytestVerb::Click) {
       if (!clickSent_) {
-        std::string why = Click(c.args[0]);
+        std::string why = Click(c.args[0], c.args.size() > 1 ? std::atof(c.args[1].c_str()) : 0.5);
         if (!why.empty()) {
           FailAt(c, why);
           break;
@@ -184,7 +185,7 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
       std::string why;
       if (!running_) {
         const PlaytestActionDef* def = FindPlaytestAction(c.what);
-        running_ = def ? def->begin(engine_, c.args, why) : nullptr;
+        running_ = def ? def->begin(*engine_, c.args, why) : nullptr;
         if (!def) why = "unknown action " + Quoted(c.what);
       }
       if (running_) {
@@ -207,8 +208,18 @@ PlaytestRunner::Status PlaytestRunner::Tick() {
     engine::Log::Info(kCategory, engine::Str(script_.path, ":", c.line, ": ok: ", c.text));
     started_ = false;
     ++next_;
+    if (c.verb == PlaytestVerb::Restart) return Status::Restarting;
   }
   return status_;
+}
+
+void PlaytestRunner::Attach(engine::Engine& engine) {
+  engine_ = &engine;
+  // Transitions are counted per run of the game; the log (and its errors) runs on.
+  fades_.clear();
+  wasLoading_ = false;
+  sceneHandle_ = -1;
+  running_.reset();
 }
 
 std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
@@ -224,7 +235,7 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
       return {};
     }
     case PlaytestVerb::Key: {
-      engine::Input* input = engine::Input::Of(engine_);
+      engine::Input* input = engine::Input::Of(*engine_);
       if (!input) return "the game runs without its input system";
       const bool press = c.args.size() == 1;
       if (press || c.args[1] == "down") input->InjectKey(c.args[0], true);
@@ -232,11 +243,11 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
       return {};
     }
     case PlaytestVerb::Screenshot: {
-      engine::RenderSystem* render = engine::RenderSystem::Of(engine_);
+      engine::RenderSystem* render = engine::RenderSystem::Of(*engine_);
       if (!render || !render->drawing()) return "nothing is drawn in this run (no window and no offscreen display)";
       // A relative file goes into the run's data folder, with its log.
       std::filesystem::path file(c.args[0]);
-      if (file.is_relative() && !engine_.options().dataDir.empty()) file = engine_.options().dataDir / file;
+      if (file.is_relative() && !engine_->options().dataDir.empty()) file = engine_->options().dataDir / file;
       render->CaptureScreenshot(file.string());
       return {};
     }
@@ -263,7 +274,8 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
       gc->OnGetCatched();
       return {};
     }
-    case PlaytestVerb::Mark: markGameTime_ = engine_.clock().time; return {};
+    case PlaytestVerb::Mark: markGameTime_ = engine_->clock().time; return {};
+    case PlaytestVerb::Restart: return {};
     case PlaytestVerb::Click:
     case PlaytestVerb::Wait:
     case PlaytestVerb::Expect:
@@ -272,25 +284,27 @@ std::string PlaytestRunner::Perform(const PlaytestCommand& c) {
   return {};
 }
 
-std::string PlaytestRunner::ClickPoint(const std::string& objectName, engine::Vec2& centre) const {
+std::string PlaytestRunner::ClickPoint(const std::string& objectName, engine::Vec2& centre, double across) const {
   engine::GameObject* target = engine::GameObject::Find(objectName);
   if (!target) return "no active object is named " + Quoted(objectName);
   auto* rect = target->GetComponent<engine::ui::RectTransform>();
   if (!rect) return Quoted(objectName) + " is not an interface object";
   engine::Rect2D r = rect->ScreenRect();
-  centre = {r.x + r.width / 2, r.y + r.height / 2};
-  engine::GameObject* top = engine::ui::UISystem::Get(engine_).events().RaycastTopmost(centre);
+  // Just inside the edges at 0 and 1, where a pointer still lands on the object.
+  const float fx = std::clamp(float(across), 0.01f, 0.99f);
+  centre = {r.x + r.width * fx, r.y + r.height / 2};
+  engine::GameObject* top = engine::ui::UISystem::Get(*engine_).events().RaycastTopmost(centre);
   if (!top) return Quoted(objectName) + " takes no pointer at " + engine::Str(centre.x, ",", centre.y);
   if (top != target && !top->transform()->IsChildOf(target->transform()))
     return Quoted(objectName) + " is covered by " + Quoted(top->name());
   return {};
 }
 
-std::string PlaytestRunner::Click(const std::string& objectName) {
+std::string PlaytestRunner::Click(const std::string& objectName, double across) {
   engine::Vec2 centre;
-  std::string why = ClickPoint(objectName, centre);
+  std::string why = ClickPoint(objectName, centre, across);
   if (!why.empty()) return why;
-  engine::ui::EventSystem& events = engine::ui::UISystem::Get(engine_).events();
+  engine::ui::EventSystem& events = engine::ui::UISystem::Get(*engine_).events();
   events.InjectPointerDown(0, centre);
   events.InjectPointerUp(0, centre);
   return {};
@@ -303,8 +317,8 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
   auto boolText = [](bool b) { return b ? "true" : "false"; };
 
   if (c.what == "scene") {
-    int now = engine_.scenes().GetActiveScene().buildIndex;
-    if (engine_.scenes().loadPending() || now != wantInt(0)) return engine::Str("the scene is ", now);
+    int now = engine_->scenes().GetActiveScene().buildIndex;
+    if (engine_->scenes().loadPending() || now != wantInt(0)) return engine::Str("the scene is ", now);
     return {};
   }
   if (c.what == "state") {
@@ -322,7 +336,7 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     std::string text;
     bool isNumber = false;
     double number = 0;
-    if (!StoredValue(engine_.settings(), a[0], text, isNumber, number))
+    if (!StoredValue(engine_->settings(), a[0], text, isNumber, number))
       return "the settings store has no key " + Quoted(a[0]);
     double want = 0;
     bool matches = isNumber ? NumberOf(a[1], want) && std::fabs(want - number) <= kTolerance : text == a[1];
@@ -338,12 +352,12 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
   }
   if (c.what == "timescale") {
     double want = std::atof(a[0].c_str());
-    float now = engine_.clock().timeScale;
+    float now = engine_->clock().timeScale;
     return std::fabs(now - want) <= kTolerance ? std::string() : engine::Str("the time scale is ", now);
   }
   if (c.what == "elapsed") {
     double want = std::atof(a[0].c_str());
-    double now = engine_.clock().time - markGameTime_;
+    double now = engine_->clock().time - markGameTime_;
     // Within one frame: the mark and the check each fall on a frame boundary.
     double frame = 1.0 / 60.0 + kTolerance;
     return std::fabs(now - want) <= frame ? std::string() : engine::Str(now, " s of game time went by since mark");
@@ -372,7 +386,7 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
   }
   if (c.what == "active") {
     engine::GameObject* found = nullptr;
-    for (const auto& o : engine_.objects())
+    for (const auto& o : engine_->objects())
       if (o->name() == a[0] && !o->destroying()) {
         found = o.get();
         if (o->activeInHierarchy()) break;
@@ -399,7 +413,7 @@ std::string PlaytestRunner::Check(const PlaytestCommand& c) const {
     if (count == wantInt(0)) return {};
     return engine::Str(count, " errors were logged", count ? ", the last: " + last : std::string());
   }
-  if (const PlaytestExpectationDef* part = FindPlaytestExpectation(c.what)) return part->check(engine_, c.args);
+  if (const PlaytestExpectationDef* part = FindPlaytestExpectation(c.what)) return part->check(*engine_, c.args);
   return "unknown expectation " + Quoted(c.what);
 }
 
@@ -408,7 +422,7 @@ std::string PlaytestRunner::CheckMessage(const std::string& termKey) const {
   std::string pattern;
   if (!loc || !loc->TryTranslate(termKey, pattern)) return "the terms table has no text for " + Quoted(termKey);
   std::vector<std::string> shown;
-  for (engine::ui::Text* text : engine_.FindObjectsOfType<engine::ui::Text>()) {
+  for (engine::ui::Text* text : engine_->FindObjectsOfType<engine::ui::Text>()) {
     if (!Visible(*text)) continue;
     if (MatchesTemplate(text->text, pattern)) return {};
     if (!text->text.empty()) shown.push_back(Quoted(text->text));
@@ -421,7 +435,7 @@ std::string PlaytestRunner::CheckMessage(const std::string& termKey) const {
 std::string PlaytestRunner::CheckText(const std::string& objectName, const std::string& value) const {
   bool named = false;
   std::string seen;
-  for (engine::ui::Text* text : engine_.FindObjectsOfType<engine::ui::Text>(true)) {
+  for (engine::ui::Text* text : engine_->FindObjectsOfType<engine::ui::Text>(true)) {
     if (text->gameObject()->name() != objectName) continue;
     named = true;
     if (!Visible(*text)) continue;

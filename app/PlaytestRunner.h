@@ -22,7 +22,9 @@ namespace velorin::app {
 
 class PlaytestRunner {
  public:
-  enum class Status { Running, Passed, Failed };
+  // Restarting: a `restart` line has run; the game is to quit and start again
+  // on the same data folder, then Attach, and the script goes on.
+  enum class Status { Running, Passed, Failed, Restarting };
 
   PlaytestRunner(engine::Engine& engine, PlaytestScript script);
   ~PlaytestRunner();
@@ -31,6 +33,8 @@ class PlaytestRunner {
 
   // After each frame.
   Status Tick();
+  // Goes on against a new run of the game.
+  void Attach(engine::Engine& engine);
   Status status() const { return status_; }
   // "FILE:LINE: `command`: why", once failed.
   const std::string& failure() const { return failure_; }
@@ -57,12 +61,12 @@ class PlaytestRunner {
   std::string Check(const PlaytestCommand& c) const;
   // Runs an instant command; empty on success, else why it failed.
   std::string Perform(const PlaytestCommand& c);
-  // Presses and releases the pointer on the middle of a named interface
-  // object, through the UI's event system; empty on success.
-  std::string Click(const std::string& objectName);
+  // Presses and releases the pointer on a named interface object, `across`
+  // its width at mid-height, through the UI's event system; empty on success.
+  std::string Click(const std::string& objectName, double across = 0.5);
   // Where a click on a named interface object lands; empty when the object
   // (or a child) takes it, else what takes it or why there is none.
-  std::string ClickPoint(const std::string& objectName, engine::Vec2& centre) const;
+  std::string ClickPoint(const std::string& objectName, engine::Vec2& centre, double across = 0.5) const;
   double Now() const;
   // Follows the transitions; called after every frame and every command.
   void Observe();
@@ -70,7 +74,7 @@ class PlaytestRunner {
   std::string CheckText(const std::string& objectName, const std::string& value) const;
   void FailAt(const PlaytestCommand& c, const std::string& why);
 
-  engine::Engine& engine_;
+  engine::Engine* engine_;
   PlaytestScript script_;
   std::size_t next_ = 0;
   bool started_ = false;  // the current command has begun (its wait or within is counting)

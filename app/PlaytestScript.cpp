@@ -228,8 +228,9 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
       c.args.assign(w.begin() + 1, w.end());
     } else if (verb == "click") {
       c.verb = PlaytestVerb::Click;
-      if (w.size() != 2) {
-        fail("usage: click OBJECT");
+      double across = 0;
+      if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && (!ParseNumber(w[2], across) || across < 0 || across > 1))) {
+        fail("usage: click OBJECT [ACROSS] (ACROSS: 0 the left edge .. 1 the right edge, 0.5 by default)");
         continue;
       }
       c.args.assign(w.begin() + 1, w.end());
@@ -279,6 +280,13 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
         continue;
       }
       c.args.assign(w.begin() + 1, w.end());
+    } else if (verb == "restart") {
+      // The player quits and starts the game again; the data folder stays.
+      c.verb = PlaytestVerb::Restart;
+      if (w.size() != 1) {
+        fail("usage: restart");
+        continue;
+      }
     } else if (verb == "catch") {
       // What Rod's attack does when it reaches the player.
       c.verb = PlaytestVerb::Catch;

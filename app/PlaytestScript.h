@@ -21,7 +21,7 @@
 namespace velorin::app {
 
 // Action: a verb of the game's parts (PlaytestActions.h), named by `what`.
-enum class PlaytestVerb { Wait, Event, Click, Key, Screenshot, Mark, Setting, Travel, Catch, Expect, Action };
+enum class PlaytestVerb { Wait, Event, Click, Key, Screenshot, Mark, Setting, Travel, Catch, Restart, Expect, Action };
 
 struct PlaytestCommand {
   int line = 0;      // 1-based line in the file

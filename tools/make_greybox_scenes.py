@@ -223,9 +223,7 @@ def ui_ids(scene):
 
 
 def pause_window(scene):
-    """The pause window of a location, and the pause button that opens it.
-
-    The button stands in for the HUD's pause button until the HUD exists."""
+    """The pause window of a location; the HUD's pause button opens it."""
     new_id = ui_ids(scene)
     window, lives_text = new_id(), new_id()
     panel = ui.obj("Panel", ui.place([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 640]), [
@@ -243,20 +241,17 @@ def pause_window(scene):
             ui.obj("LifeAmount", ui.place([1, 0.5], [1, 0.5], [-32, 0], [80, 96]),
                    [ui.text(60, ui.AMBER, "MiddleRight", "3", bold=True, cid=lives_text)]),
         ]),
-        ui.button("ContinueButton", ui.place([0.5, 1], [0.5, 1], [0, -176], [560, 112]), "pause_continue",
+        ui.button("ContinueButton", ui.place([0.5, 1], [0.5, 1], [0, -184], [560, 120]), "pause_continue",
                   "pause_continue", ui.AMBER, ui.INK, font=48, icon="icon_play.png"),
-        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 104]), "pause_backtomenu",
+        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 120]), "pause_backtomenu",
                   "pause_backtomenu", ui.SECONDARY, ui.CREAM, font=42, icon="icon_arrow_left.png"),
     ])
-    button = ui.button("PauseButton", ui.place([1, 0], [1, 0], [-40, 40], [104, 104]), "pause_clickbutton", None,
-                       ui.SECONDARY, ui.CREAM,
-                       children=[ui.obj("Icon", ui.stretch(24, 24, 24, 24), [ui.image(ui.CREAM, "icon_pause.png")])])
     shade = ui.obj("PauseWindow", ui.stretch(), [ui.image("#0b0a1ab3", raycast=True)], [panel], active=False,
                    oid=window)
     return ui.obj("PauseInterface", ui.stretch(), [
         ui.canvas(50),
         ui.comp("GameplayPauseController", {"window": window, "lifeAmountText": lives_text}),
-    ], [button, shade])
+    ], [shade])
 
 
 def gameover_window(scene):
@@ -268,7 +263,7 @@ def gameover_window(scene):
         ui.obj("Outline", ui.stretch(), [ui.image("#c25a6780", "panel_outline.png", sliced=True)]),
         ui.label("Title", ui.place([0.5, 0], [0.5, 0], [0, 48], [800, 110]), "gameover_title", 76, ui.CREAM,
                  bold=True, shadow="#000000b3"),
-        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 112]), "gameover_backtomenu",
+        ui.button("BackToMenuButton", ui.place([0.5, 1], [0.5, 1], [0, -48], [560, 120]), "gameover_backtomenu",
                   "pause_backtomenu", ui.AMBER, ui.INK, font=46, icon="icon_arrow_left.png"),
     ])
     return ui.obj("GameOverWindowController", ui.stretch(), [

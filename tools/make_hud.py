@@ -8,8 +8,12 @@ aimed object's name and the 6 s loader ring, the joystick (bottom left),
 the action buttons (bottom right), pause and hints (top left) with the hint
 alert, the hint radar (top), the skip button of cut-scenes and the message
 panel (both outside the HUD content, which hides as a whole and waits hidden until play
-starts in a gameplay scene, so it never covers the menu). Canvas units
-are those of a 1920x1080 reference. Colours follow the menu's dusk palette.
+starts in a gameplay scene, so it never covers the menu). The canvas keeps
+1080 units of height (a 1920x1080 reference matched on the height); the
+controls sit in the corners, so every width from 4:3 up holds them, and
+each is at least 120 units (48 dp on a 1080-pixel phone) across. The top
+right corner stays free for the frame-time panel. Colours follow the
+menu's dusk palette.
 
 Run from the repository root:  python3 tools/make_hud.py
 The output may be edited by hand afterwards; rerunning overwrites it.
@@ -29,8 +33,10 @@ ROSE = "#c25a67"
 INK = "#1b1838"
 DISC = "#1b1838a6"       # backdrop of the round buttons
 PANEL = "#2a2452e6"
-SECONDARY = "#3c3266e6"
+SECONDARY = "#3c3266"
 SHADOW = "#000000b3"
+# Buttons light up under the mouse: their colour is multiplied by these.
+BUTTON_COLORS = {"normalColor": "#e6e6e6", "highlightedColor": "#ffffff", "pressedColor": "#b4b4b4"}
 
 
 ids = Ids()
@@ -55,7 +61,9 @@ def image(color, sprite=None, raycast=False, cid=None, **extra):
 
 
 def text(size, color, alignment="MiddleCenter", value=None, bold=False, cid=None):
-    f = {"fontSize": float(size), "color": color, "alignment": alignment}
+    """A label that shrinks rather than break a word or overflow."""
+    f = {"fontSize": float(size), "color": color, "alignment": alignment, "bestFit": True,
+         "minFontSize": float(max(12, round(size * 0.4)))}
     if value is not None:
         f["text"] = value
     if bold:
@@ -75,7 +83,7 @@ def round_button(name, anchor, position, size, event, icon, icon_color=CREAM, ch
     kids = [obj("Icon", place([0.5, 0.5], [0, 0], [icon_size, icon_size]), [image(icon_color, icon)])]
     kids.extend(children)
     return obj(name, place(anchor, position, [size, size]),
-               [image(DISC, "joystick_knob.png", raycast=True), comp("Button"),
+               [image(DISC, "slider_handle.png", raycast=True), comp("Button", {"colors": BUTTON_COLORS}),
                 comp("UIButtonBehaviour", {"eventName": event})] + list(extra), kids, active=active, oid=oid)
 
 
@@ -102,12 +110,13 @@ def hud():
         obj("ActionLoader", place([0.5, 0.5], [0, 0], [150, 150]),
             [image(AMBER, "loader_ring.png", cid=loader, type="Filled", fillMethod="Radial360", fillAmount=0.0)],
             active=False),
-        obj("Joystick", place(bottom_left, [290, -290], [330, 330]), [image(CREAM + "66", "joystick_base.png")], [
+        # 440 authored: the joystick setting's default of 0.75 shows it 330 across.
+        obj("Joystick", place(bottom_left, [300, -300], [440, 440]), [image(CREAM + "66", "joystick_base.png")], [
             obj("Knob", comp("RectTransform", {"anchorMin": [0.27, 0.27], "anchorMax": [0.73, 0.73],
                                                "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
                                                "sizeDelta": [0, 0]}),
                 [image(CREAM + "d9", "joystick_knob.png", raycast=True),
-                 comp("Joystick", {"MovementRange": 100}, knob_id)]),
+                 comp("Joystick", {"MovementRange": 130}, knob_id)]),
         ], oid=joystick_id),
         round_button("InteractButton", bottom_right, [-340, -380], 210, "interact_clickbutton", "icon_interact.png",
                      AMBER, children=[
@@ -128,8 +137,8 @@ def hud():
                      "icon_recharge_video.png", AMBER, active=False, oid=recharge_id),
         round_button("LeaveCarButton", bottom_right, [-340, -640], 160, "leavecar_clickbutton", "icon_leave_car.png",
                      active=False, oid=leave_id),
-        round_button("PauseButton", top_left, [90, 90], 120, "pause_clickbutton", "icon_pause.png", oid=pause_id),
-        round_button("HintsButton", top_left, [230, 90], 120, "hints_clickopen", "icon_hints.png", children=[
+        round_button("PauseButton", top_left, [100, 100], 150, "pause_clickbutton", "icon_pause.png", oid=pause_id),
+        round_button("HintsButton", top_left, [270, 100], 150, "hints_clickopen", "icon_hints.png", children=[
             obj("AlertIcon", place([1, 0], [-12, 12], [50, 50]), [
                 image(ROSE, "icon_alert.png"),
                 comp("TweenAnimation", {"type": "Scale", "endValue": [1.25, 1.25, 1], "duration": 0.6,
@@ -146,12 +155,12 @@ def hud():
             ], active=False, oid=radar_id),
     ], active=False, oid=content_id)  # shown when play starts in a gameplay scene
 
-    skip = obj("SkipButton", place(bottom_right, [-190, -96], [300, 96]), [
-        image(SECONDARY, "button_rounded.png", raycast=True, type="Sliced"), comp("Button"),
+    skip = obj("SkipButton", place(bottom_right, [-200, -100], [320, 120]), [
+        image(SECONDARY, "button_rounded.png", raycast=True, type="Sliced"), comp("Button", {"colors": BUTTON_COLORS}),
         comp("UIButtonBehaviour", {"eventName": "skipcutscene_clickbutton"}),
     ], [
         obj("Icon", place([0, 0.5], [56, 0], [56, 56]), [image(CREAM, "icon_skip.png")]),
-        obj("Label", place([0, 0.5], [96, 0], [180, 64], pivot=(0, 0.5)),
+        obj("Label", place([0, 0.5], [96, 0], [200, 64], pivot=(0, 0.5)),
             [text(38, CREAM, "MiddleLeft", bold=True), comp("LocalizedText", {"term": "hud_skip"})]),
     ], active=False, oid=skip_id)
 
@@ -176,7 +185,7 @@ def hud():
         "actionLoader": loader, "interfaceGroup": group_id,
     })
     messages = comp("MessagesManager", {"msgContent": message_panel, "messageText": message_text, "alpha": 1.0})
-    canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080]})
+    canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1.0})
     return obj("GameUI", stretch(), [canvas, manager, messages], [content, skip, message], oid=R)
 
 

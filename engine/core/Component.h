@@ -9,7 +9,7 @@
 //   FixedUpdate (0..n times a frame, fixed step), Update, LateUpdate
 //   OnDisable (whenever it stops being enabled and active)
 //   OnDestroy (when destroyed, at the end of the frame; only after Awake)
-// OnApplicationPause(paused) reaches every live component.
+// OnApplicationPause(paused) and OnApplicationQuit reach every live component.
 // Trigger, collision and controller-hit callbacks come from the physics module.
 
 #include <functional>
@@ -93,6 +93,8 @@ class Component : public Tracked {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // Once, when the application quits, before objects are destroyed.
+  virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}

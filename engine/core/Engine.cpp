@@ -10,15 +10,15 @@ namespace engine {
 
 Engine* Engine::instance = nullptr;
 
-Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), random_(options_.seed), scenes_(*this) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed), scenes_(*this) {
   if (instance) Log::Warning("Engine", "a second engine replaces the running one");
   instance = this;
-  settings_ = std::make_unique<SettingsStore>(options_.dataDir.empty() ? std::string()
-                                                                       : options_.dataDir + "/settings.json");
+  settings_ =
+      std::make_unique<SettingsStore>(options_.dataDir.empty() ? std::string() : options_.dataDir + "/settings.json");
 }
 
 Engine::~Engine() {
+  NotifyApplicationQuit();
   shuttingDown_ = true;
   routines_.StopEverything();
   DestroyAllObjects();
@@ -261,6 +261,17 @@ void Engine::SetApplicationPaused(bool paused) {
   }
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationPause(paused);
   applicationPause.Invoke(paused);
+}
+
+void Engine::NotifyApplicationQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* comp = components_[i];
+    if (comp->awoken_ && !comp->destroyed_) comp->OnApplicationQuit();
+  }
+  applicationQuit.Invoke();
 }
 
 }  // namespace engine

@@ -78,7 +78,8 @@ class Engine {
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -86,7 +87,8 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
   }
@@ -112,6 +114,12 @@ class Engine {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
   Signal<bool> applicationPause;
+
+  // The application is quitting: every live component hears OnApplicationQuit,
+  // then applicationQuit fires, once, before any object is destroyed. The
+  // engine's destructor calls it when nobody did before.
+  void NotifyApplicationQuit();
+  Signal<> applicationQuit;
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -144,6 +152,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
+  bool quitNotified_ = false;
   bool shuttingDown_ = false;
 };
 

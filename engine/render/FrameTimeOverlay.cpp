@@ -39,12 +39,14 @@ void BuildFrameTimeOverlay(const FrameStats& stats, const RenderCounters& counte
   out.Clear();
   out.sortOrder = 1 << 30;  // over every UI list
   const float scale = std::clamp(float(screenHeight) / 540.0f, 1.0f, 3.0f);
-  const float pad = 6 * scale, x0 = 8 * scale, y0 = 8 * scale;
+  const float pad = 6 * scale;
   const float graphW = float(FrameStats::kRecent) * 1.5f * scale, graphH = 40 * scale;
   const float lineH = 12 * scale;
   const float panelW = std::max(graphW, 150 * scale) + 2 * pad;
   const float panelH = pad * 3 + lineH * 3 + graphH;
-  if (panelW > float(screenWidth) || panelH > float(screenHeight)) return;
+  if (panelW + 16 * scale > float(screenWidth) || panelH + 16 * scale > float(screenHeight)) return;
+  // The top right corner: the HUD keeps its controls out of it.
+  const float x0 = float(screenWidth) - panelW - 8 * scale, y0 = 8 * scale;
   out.AddQuad({x0, y0}, {x0 + panelW, y0 + panelH}, {0, 0}, {1, 1}, Color(0.05f, 0.05f, 0.09f, 0.72f));
 
   std::vector<float> recent = stats.Recent();

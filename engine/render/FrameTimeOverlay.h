@@ -1,5 +1,5 @@
 #pragma once
-// The frame-time overlay: a small panel in the top left corner with the
+// The frame-time overlay: a small panel in the top right corner with the
 // median and 99th-percentile frame time of the last frames, what the last
 // frame drew, and a bar graph (one bar a frame, the line at 16.7 ms).
 

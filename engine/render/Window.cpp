@@ -117,7 +117,17 @@ void Window::PumpEvents(Engine& engine, Input* input) {
     switch (e.type) {
       case SDL_QUIT: engine.Quit(); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) input->ReleaseAll();
+        // Leaving the window pauses the application, as a phone going to the background does.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (input) input->ReleaseAll();
+            engine.SetApplicationPaused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: engine.SetApplicationPaused(false); break;
+          default: break;
+        }
         break;
       default:
         if (input) FeedSdlEvent(e, *input, view);

@@ -109,12 +109,8 @@ Pass Measure(FontLibrary& fonts, const std::u32string& text, const TextSettings&
       while (lineBegin < i && IsSpace(p.items[lineBegin].cp)) ++lineBegin;  // spaces at the break go
       lastBreak = std::string::npos;
     }
-    // A word wider than the box is broken inside.
-    if (i > lineBegin && LineWidth(p.items, lineBegin, i + 1) > s.boxWidth + 0.01f) {
-      pushLine(i);
-      lineBegin = i;
-      lastBreak = std::string::npos;
-    }
+    // A word wider than the box is never broken inside: its line runs wide,
+    // the text does not fit, and best fit shrinks it instead.
   }
   pushLine(p.items.size());
   return p;

@@ -84,6 +84,15 @@ GameObject* EventSystem::RaycastTopmost(Vec2 p) const {
   return all.empty() ? nullptr : all.front().object;
 }
 
+void EventSystem::SetHoverPoint(std::optional<Vec2> p) {
+  hovered_ = p && enabled ? RaycastTopmost(*p) : nullptr;
+}
+
+bool EventSystem::IsHovered(const GameObject* object) const {
+  GameObject* h = hovered_.get();
+  return h && object && (h == object || h->transform()->IsChildOf(object->transform()));
+}
+
 void EventSystem::Down(int id, Vec2 pos) {
   if (pointers_.count(id)) Up(id, pointers_[id].position, true);  // a lost release
   PointerEventData& e = pointers_[id];

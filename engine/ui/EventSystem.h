@@ -13,6 +13,7 @@
 // the same element it pressed.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/PointerEvents.h"
@@ -51,6 +52,13 @@ class EventSystem {
   std::vector<RaycastResult> RaycastAll(Vec2 screenPosition) const;
   GameObject* RaycastTopmost(Vec2 screenPosition) const;
   bool IsPointerOverUI(Vec2 screenPosition) const { return RaycastTopmost(screenPosition) != nullptr; }
+  // The mouse's position while it points (no touch mode, no locked cursor),
+  // or none; the UI system sets it once a frame. hovered() is the topmost
+  // raycast target under it then.
+  void SetHoverPoint(std::optional<Vec2> screenPosition);
+  GameObject* hovered() const { return hovered_.get(); }
+  // Whether the mouse hovers over the object or one of its children.
+  bool IsHovered(const GameObject* object) const;
   // The state of a pointer that is down, or nullptr.
   const PointerEventData* pointer(int pointerId) const;
   int pressedPointerCount() const { return int(pointers_.size()); }
@@ -77,6 +85,7 @@ class EventSystem {
   UISystem& ui_;
   std::vector<Queued> queue_;
   std::map<int, PointerEventData> pointers_;
+  Handle<GameObject> hovered_;
 };
 
 // The nearest object from `start` up its parents with an active, enabled

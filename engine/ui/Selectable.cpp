@@ -1,10 +1,12 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::ui {
 
@@ -14,7 +16,10 @@ bool Selectable::IsInteractable() const {
 
 SelectionState Selectable::currentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
-  return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
+  if (pressed_) return SelectionState::Pressed;
+  if (UISystem* ui = engine().GetSystem<UISystem>(); ui && ui->events().IsHovered(gameObject()))
+    return SelectionState::Highlighted;
+  return SelectionState::Normal;
 }
 
 void Selectable::Awake() {
@@ -52,15 +57,16 @@ void Selectable::ApplyState() {
   if (!g) return;
   SelectionState state = isActiveAndEnabled() ? currentState() : SelectionState::Normal;
   if (transition == Transition::ColorTint) {
-    Color c = state == SelectionState::Pressed    ? colors.pressedColor
-              : state == SelectionState::Disabled ? colors.disabledColor
-                                                  : colors.normalColor;
+    Color c = state == SelectionState::Pressed       ? colors.pressedColor
+              : state == SelectionState::Disabled    ? colors.disabledColor
+              : state == SelectionState::Highlighted ? colors.highlightedColor
+                                                     : colors.normalColor;
     float k = colors.colorMultiplier;
     g->tint = {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), std::min(1.0f, c.a * k)};
   } else if (transition == Transition::SpriteSwap) {
     auto* image = dynamic_cast<Image*>(g);
     if (image && state != shown_) {
-      if (shown_ == SelectionState::Normal) normalSprite_ = image->sprite;
+      if (shown_ == SelectionState::Normal || shown_ == SelectionState::Highlighted) normalSprite_ = image->sprite;
       SpritePtr wanted = state == SelectionState::Pressed    ? spriteState.pressedSprite
                          : state == SelectionState::Disabled ? spriteState.disabledSprite
                                                              : normalSprite_;

@@ -14,10 +14,11 @@
 namespace engine::ui {
 
 enum class Transition { None, ColorTint, SpriteSwap };
-enum class SelectionState { Normal, Pressed, Disabled };
+enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 struct ColorBlock {
   Color normalColor = Color::White();
+  Color highlightedColor = Color::FromBytes(230, 230, 230);  // the mouse over it
   Color pressedColor = Color::FromBytes(200, 200, 200);
   Color disabledColor = Color::FromBytes(200, 200, 200, 128);
   float colorMultiplier = 1;

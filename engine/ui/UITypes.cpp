@@ -102,6 +102,7 @@ void RegisterRecords(TypeRegistry& types) {
   });
   types.RegisterRecord<ColorBlock>("ColorBlock", [](TypeBuilder<ColorBlock>& t) {
     t.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
         .Field("pressedColor", &ColorBlock::pressedColor)
         .Field("disabledColor", &ColorBlock::disabledColor)
         .Field("colorMultiplier", &ColorBlock::colorMultiplier, 1.0f);
@@ -180,7 +181,7 @@ void RegisterGraphics(TypeRegistry& types) {
   });
   types.RegisterComponent<RawImage>("RawImage", [](TypeBuilder<RawImage>& t) {
     GraphicFields(t);
-    t.Field("uvRect", &RawImage::uvRect);
+    t.Field("uvRect", &RawImage::uvRect).Field("preserveAspect", &RawImage::preserveAspect, false);
   });
   types.RegisterComponent<Text>("Text", [](TypeBuilder<Text>& t) {
     GraphicFields(t);

@@ -9,11 +9,11 @@
 #include "engine/text/Localization.h"
 #include "game/GameScenes.h"
 #include "game/audio/MusicManager.h"
+#include "game/core/SettingsApplier.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/ui/GameUIManager.h"
 #include "game/world/InteractableItemsManager.h"
 
 namespace velorin {
@@ -51,6 +51,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 void RegisterGameManagerTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<GameModeData>("GameModeData");
   types.RegisterComponent<GameManager>("GameManager");
+  types.RegisterComponent<SettingsApplier>("SettingsApplier", [](engine::TypeBuilder<SettingsApplier>&) {});
 }
 
 void GameManager::Awake() {
@@ -95,48 +96,75 @@ void GameManager::Initialize() {
   for (CheckBoxType c : {CheckBoxType::BLOOD, CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LIGHT_EFFECTS,
                          CheckBoxType::TUTORIAL, CheckBoxType::LANGUAGE})
     GetSettingsValue(c);
-  // The joystick is read later, by its slider: until then it keeps its designed size.
-  for (SliderType s : {SliderType::INTERFACE, SliderType::MUSIC, SliderType::SOUND, SliderType::SENSIBILITY})
+  // The joystick too, so a stored size shows from the first frame of play, not
+  // only once its slider has been seen.
+  for (SliderType s :
+       {SliderType::INTERFACE, SliderType::MUSIC, SliderType::SOUND, SliderType::SENSIBILITY, SliderType::JOYSTICK})
     GetSettingsValue(s);
+}
+
+int GameManager::ConnectSettings(std::function<void(const SettingChange&)> listener) {
+  for (const SettingChange& c : told_) listener(c);
+  return settingChanged.AddListener(std::move(listener));
+}
+
+void GameManager::Tell(CheckBoxType type, int value) {
+  SettingChange change{type, value, float(value)};
+  std::erase_if(told_, [&](const SettingChange& c) { return c.Is(type); });
+  told_.push_back(change);
+  settingChanged.Invoke(change);
+}
+
+void GameManager::Tell(SliderType type, float value) {
+  SettingChange change{type, 0, value};
+  std::erase_if(told_, [&](const SettingChange& c) { return c.Is(type); });
+  told_.push_back(change);
+  settingChanged.Invoke(change);
 }
 
 int GameManager::GetSettingsValue(CheckBoxType type) {
   engine::SettingsStore& store = Store();
+  int v = 0;
   switch (type) {
-    case CheckBoxType::TUTORIAL: {
-      int v = store.GetInt(tutorialEnabledKey, kDefaultTutorial);
+    case CheckBoxType::TUTORIAL:
+      v = store.GetInt(tutorialEnabledKey, kDefaultTutorial);
       tutorialEnabled = v == 1;
-      return v;
-    }
-    case CheckBoxType::BLOOD: {
-      int v = store.GetInt(bloodEnabledKey, kDefaultBlood);
+      break;
+    case CheckBoxType::BLOOD:
+      v = store.GetInt(bloodEnabledKey, kDefaultBlood);
       bloodEnabled = v == 1;
-      return v;
-    }
-    case CheckBoxType::LIGHT_EFFECTS: {
-      int v = store.GetInt(lightEffectsEnabledKey, kDefaultLightEffects);
+      break;
+    case CheckBoxType::LIGHT_EFFECTS:
+      v = store.GetInt(lightEffectsEnabledKey, kDefaultLightEffects);
       lightEffectsEnabled = v == 1;
-      return v;
-    }
-    case CheckBoxType::GRAPHICS_QUALITY: {
-      selectedGraphics = store.GetInt(graphicsQualityKey, kDefaultGraphics);
-      return selectedGraphics;
-    }
-    case CheckBoxType::LANGUAGE: {
-      if (store.HasKey(selectedLanguageKey)) {
-        selectedLanguage = store.GetInt(selectedLanguageKey, kDefaultLanguage);
+      break;
+    case CheckBoxType::GRAPHICS_QUALITY:
+      v = selectedGraphics = store.GetInt(graphicsQualityKey, kDefaultGraphics);
+      break;
+    case CheckBoxType::LANGUAGE:
+      if (!store.HasKey(selectedLanguageKey)) {
+        // No choice stored yet: the localisation keeps the language it chose itself.
+        FollowLocaleLanguage();
+      } else if (int stored = store.GetInt(selectedLanguageKey, kDefaultLanguage); *LanguageName(stored) == 0) {
+        LogWarning(engine::Str("settings: \"", selectedLanguageKey, "\" = ", stored,
+                               " no es un idioma; se usa el del sistema"));
+        FollowLocaleLanguage();
+      } else {
+        selectedLanguage = stored;
         OnSelectLanguage(false);
-        return selectedLanguage;
       }
-      // No choice stored yet: the localisation keeps the language it chose itself,
-      // and the voice lines follow it.
-      std::string name = CurrentLocalizationLanguage();
-      SelectCurrentLanguageByName(name);
-      if (engine::AudioManager* audio = engine::AudioManager::instance) audio->SetLanguage(name);
-      return selectedLanguage;
-    }
+      v = selectedLanguage;
+      break;
+    default: return 0;
   }
-  return 0;
+  Tell(type, v);
+  return v;
+}
+
+void GameManager::FollowLocaleLanguage() {
+  std::string name = CurrentLocalizationLanguage();
+  SelectCurrentLanguageByName(name);
+  if (engine::AudioManager* audio = engine::AudioManager::instance) audio->SetLanguage(name);
 }
 
 void GameManager::SetSettingsValue(CheckBoxType type, int value) {
@@ -145,51 +173,46 @@ void GameManager::SetSettingsValue(CheckBoxType type, int value) {
     case CheckBoxType::TUTORIAL:
       store.SetInt(tutorialEnabledKey, value);
       tutorialEnabled = value == 1;
-      return;
+      break;
     case CheckBoxType::BLOOD:
       store.SetInt(bloodEnabledKey, value);
       bloodEnabled = value == 1;
-      return;
+      break;
     case CheckBoxType::LIGHT_EFFECTS:
       store.SetInt(lightEffectsEnabledKey, value);
       lightEffectsEnabled = value == 1;
-      return;
+      break;
     case CheckBoxType::GRAPHICS_QUALITY:
       store.SetInt(graphicsQualityKey, value);
       selectedGraphics = value;
-      return;
+      break;
     case CheckBoxType::LANGUAGE:
       store.SetInt(selectedLanguageKey, value);
       selectedLanguage = value;
+      Tell(type, value);
       OnSelectLanguage(true);
       if (AnalyticsManager::instance) AnalyticsManager::instance->OnChangeLanguage();
       return;
+    default: return;
   }
+  Tell(type, value);
 }
 
 float GameManager::GetSettingsValue(SliderType type) {
   engine::SettingsStore& store = Store();
-  engine::AudioManager* audio = engine::AudioManager::instance;
+  float v = 0;
   switch (type) {
-    case SliderType::MUSIC:
-      musicVolume = store.GetFloat(musicVolumeKey, kDefaultMusic);
-      if (audio) audio->SetPlaylistMasterVolume(musicVolume);
-      return musicVolume;
-    case SliderType::SOUND:
-      soundVolume = store.GetFloat(soundVolumeKey, kDefaultSound);
-      if (audio) audio->SetMasterVolume(soundVolume);
-      return soundVolume;
-    case SliderType::SENSIBILITY: sensibility = store.GetFloat(sensibilityKey, kDefaultSensibility); return sensibility;
+    case SliderType::MUSIC: v = musicVolume = store.GetFloat(musicVolumeKey, kDefaultMusic); break;
+    case SliderType::SOUND: v = soundVolume = store.GetFloat(soundVolumeKey, kDefaultSound); break;
+    case SliderType::SENSIBILITY: v = sensibility = store.GetFloat(sensibilityKey, kDefaultSensibility); break;
     case SliderType::INTERFACE:
-      interfaceTransparency = store.GetFloat(transparencyKey, kDefaultTransparency);
-      if (GameUIManager::instance) GameUIManager::instance->OnUpdateInterface();
-      return interfaceTransparency;
-    case SliderType::JOYSTICK:
-      joystick_size = store.GetFloat(joystickKey, kDefaultJoystick);
-      if (GameUIManager::instance) GameUIManager::instance->UpdateJoystickSize();
-      return joystick_size;
+      v = interfaceTransparency = store.GetFloat(transparencyKey, kDefaultTransparency);
+      break;
+    case SliderType::JOYSTICK: v = joystick_size = store.GetFloat(joystickKey, kDefaultJoystick); break;
+    default: return 0;
   }
-  return 0;
+  Tell(type, v);
+  return v;
 }
 
 void GameManager::SetSettingsValue(SliderType type, float value) {
@@ -205,8 +228,6 @@ void GameManager::SetSettingsValue(SliderType type, float value) {
   Store().SetFloat(key, value);
   // Reading back applies the new value exactly as at start-up.
   GetSettingsValue(type);
-  if (type == SliderType::SENSIBILITY && SimpleSmoothMouseLook::instance)
-    SimpleSmoothMouseLook::instance->UpdateSensibility();
 }
 
 const char* GameManager::LanguageName(int languageId) {

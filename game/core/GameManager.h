@@ -8,13 +8,16 @@
 // Made by the configuration scene; survives every scene load. Reached
 // through `instance`, which is cleared when it is destroyed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameModeData.h"
 #include "game/core/GameTypes.h"
+#include "game/core/SettingChange.h"
 #include "game/services/ExternalLinks.h"
 
 namespace velorin {
@@ -53,7 +56,7 @@ class GameManager : public engine::Component {
   int selectedLanguage = 0;
   float sensibility = 0;
   float interfaceTransparency = 0;
-  float joystick_size = 0;  // 0 until the joystick slider first reads it
+  float joystick_size = 0;
   float musicVolume = 0;
   float soundVolume = 0;
   GameMode selectedGameMode = GameMode::NORMAL;
@@ -76,6 +79,14 @@ class GameManager : public engine::Component {
 
   // Reads every setting (at creation).
   void Initialize();
+
+  // Told each time a setting is read or changed.
+  engine::Signal<const SettingChange&> settingChanged;
+  // Listens to settingChanged and hears at once every setting read so far,
+  // so a listener that comes later starts from the stored values. Returns
+  // the id to give DisconnectSettings.
+  int ConnectSettings(std::function<void(const SettingChange&)> listener);
+  void DisconnectSettings(int id) { settingChanged.RemoveListener(id); }
 
   // Settings. A type outside the tables reads as 0 and writes nothing.
   int GetSettingsValue(CheckBoxType type);
@@ -129,10 +140,17 @@ class GameManager : public engine::Component {
   ~GameManager() override;
 
  private:
+  // Tells the listeners, and remembers the value for those that connect later.
+  void Tell(CheckBoxType type, int value);
+  void Tell(SliderType type, float value);
   // The localisation's current language name (English without one).
   std::string CurrentLocalizationLanguage() const;
   // Sets the localisation's and the voice lines' language.
   void ApplyLanguage(const std::string& languageName);
+  // The language the localisation chose from the system's locale.
+  void FollowLocaleLanguage();
+
+  std::vector<SettingChange> told_;  // the last value of each setting told
 };
 
 // Registers the game manager and its records with the registry.

@@ -14,7 +14,15 @@ class TypeRegistry;
 namespace velorin {
 
 // Game scenes; value + 2 is the engine build index.
-enum class GameScene : std::int32_t { MENU = 0, BARRIO = 1, CASETA = 2, CAFETERIA = 3, ALMACEN = 4, PARQUE = 5, GAMEOVER1 = 6 };
+enum class GameScene : std::int32_t {
+  MENU = 0,
+  BARRIO = 1,
+  CASETA = 2,
+  CAFETERIA = 3,
+  ALMACEN = 4,
+  PARQUE = 5,
+  GAMEOVER1 = 6
+};
 
 enum class GameMode : std::int32_t { GHOST = 0, NORMAL = 1, HARD = 2, EXTREME = 3 };
 
@@ -23,7 +31,13 @@ enum class GameplayState : std::int32_t { Starting = 0, Playing = 1, Catched = 2
 enum class HintType : std::int32_t { ITEM = 0, PUZLE = 1 };
 
 // Integer settings edited by checkboxes (stored as ints).
-enum class CheckBoxType : std::int32_t { TUTORIAL = 0, BLOOD = 1, LIGHT_EFFECTS = 2, GRAPHICS_QUALITY = 3, LANGUAGE = 5 };
+enum class CheckBoxType : std::int32_t {
+  TUTORIAL = 0,
+  BLOOD = 1,
+  LIGHT_EFFECTS = 2,
+  GRAPHICS_QUALITY = 3,
+  LANGUAGE = 5
+};
 
 // Float settings edited by sliders.
 enum class SliderType : std::int32_t { MUSIC = 0, SOUND = 1, SENSIBILITY = 2, INTERFACE = 3, JOYSTICK = 4 };

@@ -7,6 +7,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
@@ -408,22 +409,12 @@ void GamePlayController::OnGameOver() {
 }
 
 void GamePlayController::UpdateFog(bool forCutScene, float start, float end) {
-  GameplayRenderSettings& r = renderSettings;
-  if (SelectedMode() == GameMode::EXTREME) {
-    r.fog = true;
-    r.linearFog = true;
-    r.fogColor = engine::Color(0, 0, 0, 1);
-    r.fogStartDistance = forCutScene ? start : 6.0f;
-    r.fogEndDistance = forCutScene ? end : 9.0f;
-    r.farClipPlane = forCutScene ? 45.0f : 15.0f;
-    r.flatBlackAmbient = true;
-    r.skybox = false;
-  } else {
-    r.fog = false;
-    r.farClipPlane = 300.0f;
-    r.flatBlackAmbient = false;
-    r.skybox = true;
-  }
+  renderSettings = ModeRenderSettings(SelectedMode(), forCutScene, start, end);
+  // The persistent player's camera, also before this scene has taken the player.
+  PlayerController* player = controller ? controller.get() : PlayerController::instance;
+  engine::Camera* camera = nullptr;
+  if (player && player->mainCam) camera = player->mainCam->gameObject()->GetComponentInChildren<engine::Camera>(true);
+  ApplyRenderSettings(engine(), renderSettings, camera);
 }
 
 void GamePlayController::OnStartGame() {
@@ -434,6 +425,7 @@ void GamePlayController::OnStartGame() {
   // The menu switched the view off when the last game ended; a new game needs it back.
   SetLookRigActive(true);
   InitializeLook();
+  UpdateFog(false, 13, 18);  // a new game's player, and so its camera, exists only now
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnStartGame();
   if (GameManager::instance) GameManager::instance->totalLifeAmount = SelectedMode() == GameMode::EXTREME ? 1 : 3;
 }

@@ -21,6 +21,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationClip.h"
 #include "game/core/GameTypes.h"
+#include "game/gameplay/ModeRenderSettings.h"
 #include "game/world/PuzleNames.h"
 
 namespace engine {
@@ -45,21 +46,6 @@ struct AnimationActionData {
   static void Reflect(engine::TypeBuilder<AnimationActionData>& t);
 };
 
-// The fog and view distance a gameplay scene asks of the renderer. The
-// controller fills it per game mode; the renderer applies it.
-struct GameplayRenderSettings {
-  bool fog = false;
-  bool linearFog = true;
-  engine::Color fogColor = engine::Color(0, 0, 0, 1);
-  float fogStartDistance = 0;
-  float fogEndDistance = 300;
-  // Flat ambient light with a black sky and no skybox; otherwise the scene's own.
-  bool flatBlackAmbient = false;
-  bool skybox = true;
-  // The far clip plane of the player's camera.
-  float farClipPlane = 300;
-};
-
 class GamePlayController : public engine::Component {
  public:
   static inline GamePlayController* instance = nullptr;
@@ -81,7 +67,7 @@ class GamePlayController : public engine::Component {
   engine::Handle<PlayerController> controller;
   engine::Handle<SimpleSmoothMouseLook> gameCamera;
   engine::Handle<engine::Transform> playerCamera;
-  // What UpdateFog last asked of the renderer.
+  // What UpdateFog last gave the renderer and the camera.
   GameplayRenderSettings renderSettings;
 
   GameplayState gameplayState() const { return _gameplayState; }

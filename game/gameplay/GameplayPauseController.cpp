@@ -3,9 +3,13 @@
 #include <string>
 
 #include "engine/audio/AudioManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/GameUIManager.h"
+#include "game/ui/UIEventsManager.h"
 
 namespace velorin {
 
@@ -23,6 +27,21 @@ void GameplayPauseController::OnDestroy() {
 
 GameplayPauseController::~GameplayPauseController() {
   if (instance == this) instance = nullptr;
+}
+
+void GameplayPauseController::Update() {
+  // Escape is the desktop's pause key: it opens the window while the HUD's pause
+  // button is there to press, and closes it again, as its buttons would.
+  engine::Input* input = engine::Input::Of(engine());
+  UIEventsManager* router = UIEventsManager::instance;
+  if (!input || !router || !input->GetKeyDown(kPauseKey)) return;
+  if (paused) {
+    router->OnClickedUI("pause_continue", nullptr, UIEventsManager::kDefaultClickSound);
+    return;
+  }
+  GameUIManager* hud = GameUIManager::instance;
+  if (hud && hud->pauseButton && hud->pauseButton->activeInHierarchy())
+    router->OnClickedUI("pause_clickbutton", nullptr, UIEventsManager::kDefaultClickSound);
 }
 
 void GameplayPauseController::OnPaused() {

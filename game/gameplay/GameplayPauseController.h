@@ -17,6 +17,7 @@ namespace velorin {
 class GameplayPauseController : public engine::Component {
  public:
   static inline GameplayPauseController* instance = nullptr;
+  static constexpr const char* kPauseKey = "escape";
 
   const char* typeName() const override { return "GameplayPauseController"; }
 
@@ -37,6 +38,7 @@ class GameplayPauseController : public engine::Component {
   static void Reflect(engine::TypeBuilder<GameplayPauseController>& t);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   ~GameplayPauseController() override;
 };

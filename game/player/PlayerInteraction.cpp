@@ -157,8 +157,9 @@ void PlayerInteraction::UpdateCursorByInputMode() {
   engine::Input* input = engine::Input::Of(engine());
   if (!p || !input) return;
   // A paused game (the pause and game-over windows stop time) frees the
-  // cursor so the window's buttons can be clicked.
-  input->SetCursorLocked(!p->mobileInput && engine::Time::timeScale() > 0);
+  // cursor so the window's buttons can be clicked; so does holding Alt, for
+  // the HUD's buttons (pause, hints) in play.
+  input->SetCursorLocked(!p->mobileInput && engine::Time::timeScale() > 0 && !input->GetKey(kFreeCursorKey));
   // With the touch controls the mouse is a finger on the joystick, the buttons and the look zone.
   input->mouseActsAsTouch = p->mobileInput;
 }
@@ -185,7 +186,8 @@ void PlayerInteraction::PCInput() {
     }
     if (input->GetKeyDown("q") && hud && Visible(hud->crawlButton)) gameplay->OnClickCrawl();
     if (input->GetMouseButtonDown(engine::kMouseRight)) gameplay->OnClickDrop();
-    if (input->GetMouseButtonDown(engine::kMouseLeft)) gameplay->OnClickInteract();
+    // With the cursor free the left button is the HUD's, not the interaction's.
+    if (input->GetMouseButtonDown(engine::kMouseLeft) && input->cursorLocked()) gameplay->OnClickInteract();
   }
   if (input->GetKeyUp("p")) Capture();
 }

@@ -24,6 +24,8 @@ class InteractableItem;
 
 class PlayerInteraction : public engine::Component {
  public:
+  // Held on the desktop path, it frees the cursor for the HUD's buttons.
+  static constexpr const char* kFreeCursorKey = "left alt";
   // Registered by the player controller at each scene start.
   static inline PlayerInteraction* instance = nullptr;
 

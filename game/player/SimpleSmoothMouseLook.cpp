@@ -60,10 +60,15 @@ void SimpleSmoothMouseLook::Start() {
   engine().clock().targetFrameRate = kTargetFrameRate;
   engine::Camera* camera = gameObject()->GetComponentInChildren<engine::Camera>(true);
   mCam = camera ? camera->transform() : transform();
-  UpdateSensibility();
+  // The sensitivity comes with every change of its setting, the stored one first.
+  engine::Handle<SimpleSmoothMouseLook> self(this);
+  settings_.Connect([self](const SettingChange& c) {
+    if (self && c.Is(SliderType::SENSIBILITY)) self->UpdateSensibility();
+  });
 }
 
 void SimpleSmoothMouseLook::OnDestroy() {
+  settings_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 

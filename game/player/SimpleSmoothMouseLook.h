@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/core/SettingsConnection.h"
 
 namespace velorin {
 
@@ -85,6 +86,7 @@ class SimpleSmoothMouseLook : public engine::Component {
 
   bool draging_ = false;
   bool lookTutorialDone_ = false;
+  SettingsConnection settings_;
 };
 
 }  // namespace velorin

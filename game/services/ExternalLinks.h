@@ -21,10 +21,11 @@ inline constexpr const char* kInstagram = "https://www.instagram.com/velorin_gam
 inline constexpr const char* kVideoChannel = "https://www.youtube.com/@velorin_game";
 inline constexpr const char* kChatInvitation = "https://discord.gg/velorin";
 inline constexpr const char* kDeveloperPage = "https://play.google.com/store/apps/developer?id=Velorin+Studio";
+inline constexpr const char* kDeveloperPageIos = "https://apps.apple.com/developer/velorin-studio/id1000000000";
 inline constexpr const char* kMerchShop = "https://velorin.example/shop";
 
-inline constexpr std::array<const char*, 12> kAll = {
-    kGamePlayStore, kGameAppStore, kChapterTwoPlayStore, kChapterTwoAppStore, kPrivacyPage,   kTwitter,
-    kFacebook,      kInstagram,    kVideoChannel,        kChatInvitation,     kDeveloperPage, kMerchShop};
+inline constexpr std::array<const char*, 13> kAll = {
+    kGamePlayStore, kGameAppStore, kChapterTwoPlayStore, kChapterTwoAppStore, kPrivacyPage,      kTwitter,  kFacebook,
+    kInstagram,     kVideoChannel, kChatInvitation,      kDeveloperPage,      kDeveloperPageIos, kMerchShop};
 
 }  // namespace velorin::links

@@ -86,9 +86,27 @@ void GameUIManager::Awake() {
     engine::GameObject::DontDestroyOnLoad(transform()->root()->gameObject());
   }
   if (joystick) defaultJoystickSize = engine::ui::RectTransform::Of(joystick.get())->sizeDelta;
+  ConnectSettings();
+}
+
+void GameUIManager::Start() {
+  // The configuration scene makes the HUD before the game manager: it connects
+  // here, a frame later, and hears the stored values then.
+  ConnectSettings();
+}
+
+void GameUIManager::ConnectSettings() {
+  if (inert_) return;
+  engine::Handle<GameUIManager> self(this);
+  settings_.Connect([self](const SettingChange& c) {
+    if (!self) return;
+    if (c.Is(SliderType::INTERFACE)) self->OnUpdateInterface();
+    if (c.Is(SliderType::JOYSTICK)) self->UpdateJoystickSize();
+  });
 }
 
 void GameUIManager::OnDestroy() {
+  settings_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/SettingsConnection.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -135,6 +136,7 @@ class GameUIManager : public engine::Component {
   static void Reflect(engine::TypeBuilder<GameUIManager>& t);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   ~GameUIManager() override;
 
@@ -143,8 +145,11 @@ class GameUIManager : public engine::Component {
   void SetShown(const engine::Handle<engine::GameObject>& element, bool shown);
   void SetButtonSprite(const engine::Handle<engine::GameObject>& button, const std::string& path);
   void ShowCarriedItem(bool shown);
+  // Transparency and joystick size follow their settings, the stored ones first.
+  void ConnectSettings();
 
   bool inert_ = false;  // a second HUD: it changes nothing
+  SettingsConnection settings_;
 };
 
 // Registers the HUD and the on-screen messages with the registry.

@@ -5,6 +5,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/CreditsWindowController.h"
+#include "game/ui/CustomCheckboxBehaviour.h"
+#include "game/ui/CustomSlider.h"
+#include "game/ui/LanguageWindowController.h"
+#include "game/ui/MenuSettingsWindowController.h"
 #include "game/ui/RateButtonBehaviour.h"
 #include "game/ui/UIEventsManager.h"
 
@@ -30,7 +35,7 @@ std::string Translate(const std::string& key) {
 }  // namespace
 
 void PlayWindowController::Reflect(engine::TypeBuilder<PlayWindowController>& t) {
-  t.Field("window", &PlayWindowController::window)
+  t.Base<MenuWindow>()
       .Field("gameModeButtons", &PlayWindowController::gameModeButtons)
       .Field("backgroundContent", &PlayWindowController::backgroundContent)
       .Field("foregroundContent", &PlayWindowController::foregroundContent)
@@ -52,12 +57,8 @@ PlayWindowController::~PlayWindowController() {
 }
 
 void PlayWindowController::ShowWindow() {
-  if (window) window->SetActive(true);
+  MenuWindow::ShowWindow();
   if (GameManager::instance) OnSelectGameMode(GameManager::instance->selectedGameMode, true);
-}
-
-void PlayWindowController::CloseWindow() {
-  if (window) window->SetActive(false);
 }
 
 const GameModeButton* PlayWindowController::GetCurrentGameModeButton() const {
@@ -114,6 +115,12 @@ void RegisterMenuTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<GameModeButton>("GameModeButton");
   types.RegisterRecord<GameModeRuleUI>("GameModeRuleUI");
   types.RegisterComponent<PlayWindowController>("PlayWindowController");
+  types.RegisterComponent<MenuSettingsWindowController>("MenuSettingsWindowController");
+  types.RegisterComponent<LanguageWindowController>("LanguageWindowController");
+  types.RegisterComponent<CreditsWindowController>("CreditsWindowController");
+  types.RegisterComponent<CustomCheckboxBehaviour>("CustomCheckboxBehaviour");
+  types.RegisterComponent<LanguageCheckBoxBehaviour>("LanguageCheckBoxBehaviour");
+  types.RegisterComponent<CustomSlider>("CustomSlider");
   types.RegisterComponent<UIEventsManager>("UIEventsManager");
   types.RegisterComponent<UIButtonBehaviour>("UIButtonBehaviour");
   types.RegisterComponent<RateButtonBehaviour>("RateButtonBehaviour");

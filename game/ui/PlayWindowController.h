@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/ui/MenuWindow.h"
 
 namespace engine::ui {
 class Text;
@@ -35,7 +36,7 @@ struct GameModeRuleUI {
   static void Reflect(engine::TypeBuilder<GameModeRuleUI>& t);
 };
 
-class PlayWindowController : public engine::Component {
+class PlayWindowController : public MenuWindow {
  public:
   static inline PlayWindowController* instance = nullptr;
   // GHOST shows this term on its second rule line instead of its own.
@@ -43,7 +44,6 @@ class PlayWindowController : public engine::Component {
 
   const char* typeName() const override { return "PlayWindowController"; }
 
-  engine::Handle<engine::GameObject> window;
   std::vector<GameModeButton> gameModeButtons;
   engine::Handle<engine::Transform> backgroundContent;  // parent of the unselected tabs
   engine::Handle<engine::Transform> foregroundContent;  // parent of the selected tab, drawn in front
@@ -52,9 +52,8 @@ class PlayWindowController : public engine::Component {
   engine::Color notSelectedGameModeColor = engine::Color::FromBytes(72, 64, 104);
 
   // "playsettings_clickopen": shows the window with the stored mode, rebuilt.
-  void ShowWindow();
-  // "playsettings_clickclose", and after "playsettings_clickplay".
-  void CloseWindow();
+  void ShowWindow() override;
+  // "playsettings_clickclose", and after "playsettings_clickplay": MenuWindow's.
   // The mode tabs (not forced); ShowWindow forces, so the tabs and rules are
   // rebuilt even when the mode is already selected.
   void OnSelectGameMode(GameMode mode, bool forceSelect);

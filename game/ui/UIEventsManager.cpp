@@ -10,6 +10,9 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/ui/CreditsWindowController.h"
+#include "game/ui/LanguageWindowController.h"
+#include "game/ui/MenuSettingsWindowController.h"
 #include "game/ui/PlayWindowController.h"
 
 namespace velorin {
@@ -32,6 +35,10 @@ void With(T* target, const char* what, const std::function<void(T&)>& call) {
 
 void Gameplay(const std::function<void(GamePlayController&)>& call) {
   With<GamePlayController>(GamePlayController::instance, "GamePlayController", call);
+}
+
+void Settings(const std::function<void(MenuSettingsWindowController&)>& call) {
+  With<MenuSettingsWindowController>(MenuSettingsWindowController::instance, "MenuSettingsWindowController", call);
 }
 
 using Route = std::function<void(engine::GameObject* item)>;
@@ -77,6 +84,47 @@ const std::unordered_map<std::string, Route>& Routes() {
                                    [](FirstMenuController& m) { m.OnLoadGame(); });
          With<PlayWindowController>(PlayWindowController::instance, "PlayWindowController",
                                     [](PlayWindowController& w) { w.CloseWindow(); });
+       }},
+      // The settings, language and credits windows, and the studio's pages.
+      {"menusettings_clickopen",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.ShowWindow(); }); }},
+      {"menusettings_clickclose",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.CloseWindow(); }); }},
+      {"menusettings_clickprivacy",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenPrivacyURL(); }); }},
+      {"click_twitter",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenTwitterURL(); }); }},
+      {"click_facebook",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenFacebookURL(); }); }},
+      {"click_instagram",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenInstagramURL(); }); }},
+      {"click_youtube",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenYoutubeURL(); }); }},
+      {"click_discord",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenDiscordURL(); }); }},
+      {"click_tarnwick",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenTarnwickGames(); }); }},
+      {"click_merch",
+       [](engine::GameObject*) { Settings([](MenuSettingsWindowController& w) { w.OpenMerchandisingShop(); }); }},
+      {"languagesettings_clickopen",
+       [](engine::GameObject*) {
+         With<LanguageWindowController>(LanguageWindowController::instance, "LanguageWindowController",
+                                        [](LanguageWindowController& w) { w.ShowWindow(); });
+       }},
+      {"languagesettings_clickclose",
+       [](engine::GameObject*) {
+         With<LanguageWindowController>(LanguageWindowController::instance, "LanguageWindowController",
+                                        [](LanguageWindowController& w) { w.CloseWindow(); });
+       }},
+      {"credits_clickopen",
+       [](engine::GameObject*) {
+         With<CreditsWindowController>(CreditsWindowController::instance, "CreditsWindowController",
+                                       [](CreditsWindowController& w) { w.ShowWindow(); });
+       }},
+      {"credits_clickclose",
+       [](engine::GameObject*) {
+         With<CreditsWindowController>(CreditsWindowController::instance, "CreditsWindowController",
+                                       [](CreditsWindowController& w) { w.CloseWindow(); });
        }},
       // Store pages, through the game manager.
       {"rate_clickevent",

@@ -1,7 +1,8 @@
 #pragma once
 // A lazily created singleton component. Reading instance() finds an existing
 // T in the loaded scenes, or makes an object named after the type with a T
-// on it. The slot empties when the component is destroyed.
+// on it. The slot empties when the component is destroyed or the application
+// quits.
 
 #include <string>
 
@@ -30,16 +31,19 @@ class SingletonBehaviour : public engine::Component {
 
   const char* typeName() const override { return T::kTypeName; }
 
-  void OnDestroy() override {
-    onDestruction();
-    if (_instance.get() == static_cast<T*>(this)) _instance.reset();
-  }
+  void OnDestroy() override { Release(); }
+  void OnApplicationQuit() override { Release(); }
 
  protected:
   // Stops every routine running on the component.
   virtual void onDestruction() { StopAllCoroutines(); }
 
  private:
+  void Release() {
+    onDestruction();
+    if (_instance.get() == static_cast<T*>(this)) _instance.reset();
+  }
+
   static inline engine::Handle<T> _instance;
 };
 

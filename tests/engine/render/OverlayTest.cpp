@@ -99,10 +99,11 @@ TEST_F(Overlay, DebugLinesShowWhileTheDebugViewIsOnOrWhenAddedAlways) {
 TEST_F(Overlay, TheFrameTimeOverlayIsToggledByItsKey) {
   AddCamera({0, 0, -5}, {0, 0, 0});
   for (int i = 0; i < 30; ++i) render->frameStats().Add(1.0f / 60.0f);
+  // The top right corner, where no control of the HUD lies.
   auto litInCorner = [&](const Image& img) {
     int n = 0;
     for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 150; ++x) n += Brightness(At(img, x, y)) > 30 ? 1 : 0;
+      for (int x = kWidth - 150; x < kWidth; ++x) n += Brightness(At(img, x, y)) > 30 ? 1 : 0;
     return n;
   };
   EXPECT_EQ(litInCorner(Frame()), 0);

@@ -100,7 +100,6 @@ TEST_P(WrapTest, BreaksWhereTheLanguageAllows) {
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                          ::testing::Values(WrapCase{"fits", "Play", 10, 1}, WrapCase{"two words", "Back to menu", 5, 2},
                                            WrapCase{"explicit break", "one\ntwo\n\nfour", 40, 4},
-                                           WrapCase{"long word is cut", "Datenschutzerklaerung", 4, 4},
                                            WrapCase{"russian words", "Посмотри видео, чтобы открыть", 8, 3},
                                            WrapCase{"chinese between characters", "游戏过程中可能出现简短的广告", 5,
                                                     3}),
@@ -110,6 +109,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                              if (ch == ' ') ch = '_';
                            return n;
                          });
+
+TEST_F(TextLayoutTest, AWordWiderThanTheBoxIsNeverBrokenInsideButShrinksWithBestFit) {
+  TextSettings s;
+  s.pixelSize = 20;
+  s.boxWidth = 4 * 20;
+  s.boxHeight = 60;
+  TextLayoutResult cut = LayoutText(Fonts(), "Fantasma Datenschutzerklaerung", s);
+  EXPECT_EQ(cut.lineCount, 2) << "one line a word";
+  EXPECT_FALSE(cut.fits) << "the long word runs past the box";
+
+  s.bestFit = true;
+  s.minPixelSize = 4;
+  TextLayoutResult shrunk = LayoutText(Fonts(), "Fantasma Datenschutzerklaerung", s);
+  EXPECT_TRUE(shrunk.fits);
+  EXPECT_LT(shrunk.pixelSize, 20);
+  EXPECT_LE(shrunk.width, s.boxWidth + 0.5f);
+}
 
 TEST_F(TextLayoutTest, ChineseClosingPunctuationNeverStartsALine) {
   // Find a width at which the comma would land at a line start, and check

@@ -85,5 +85,50 @@ TEST_F(PointerInputTest, InTouchModeTheMouseClicksAsOneFinger) {
   EXPECT_EQ(leftClicks, 1);  // once: as a finger, not also as the mouse
 }
 
+TEST_F(PointerInputTest, AButtonLightsUpUnderAPointingMouseOnly) {
+  auto* left = engine::GameObject::Find("left")->GetComponent<ui::Button>();
+  left->colors.highlightedColor = Color(0.9f, 0.9f, 0.9f, 1);
+  struct Case {
+    const char* what;
+    Vec2 mouse;
+    bool locked, touch;
+    ui::SelectionState state;
+  };
+  const Case cases[] = {
+      {"over it", {150, 150}, false, false, ui::SelectionState::Highlighted},
+      {"beside it", {500, 150}, false, false, ui::SelectionState::Normal},
+      {"over it with the cursor locked for looking", {150, 150}, true, false, ui::SelectionState::Normal},
+      {"over it in touch mode", {150, 150}, false, true, ui::SelectionState::Normal},
+  };
+  for (const Case& c : cases) {
+    input->SetCursorLocked(false);
+    input->InjectMouseMove(c.mouse);
+    Frames(1);
+    input->SetCursorLocked(c.locked);
+    input->mouseActsAsTouch = c.touch;
+    Frames(2);
+    EXPECT_EQ(left->currentState(), c.state) << c.what;
+  }
+  input->SetCursorLocked(false);
+  input->mouseActsAsTouch = false;
+  input->InjectMouseMove({150, 150});
+  Frames(2);
+  EXPECT_EQ(left->GetComponent<ui::Image>()->tint, left->colors.highlightedColor);
+}
+
+TEST_F(PointerInputTest, ALockedCursorClicksNothingButAPressBegunBeforeItEnds) {
+  input->SetCursorLocked(true);
+  MouseClick({150, 150});
+  EXPECT_EQ(leftClicks, 0) << "a looking mouse points at nothing";
+  input->SetCursorLocked(false);
+  input->InjectMouseMove({150, 150});
+  input->InjectMouseButton(kMouseLeft, true);
+  Frames(1);
+  input->SetCursorLocked(true);
+  input->InjectMouseButton(kMouseLeft, false);
+  Frames(1);
+  EXPECT_EQ(engine::ui::UISystem::Get(*engine).events().pressedPointerCount(), 0) << "the press is let go";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsApplier.h"
 #include "game/core/TransitionManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -64,7 +65,8 @@ class GameManagerTest : public ::testing::Test {
   GameManager& MakeManager() {
     Make<AnalyticsManager>();
     Make<MusicManager>();
-    return Make<GameManager>();
+    // The engine's settings (quality, volumes) are applied by the listener beside it.
+    return Make<GameManager>([](GameManager& g) { g.gameObject()->AddComponent<SettingsApplier>(); });
   }
   void LoadScene(int buildIndex) {
     engine->scenes().LoadScene(buildIndex);
@@ -93,15 +95,12 @@ TEST_F(GameManagerTest, AFirstRunReadsEveryDefaultAndStoresNothing) {
   EXPECT_EQ(gm.soundVolume, 0.5f);
   EXPECT_EQ(gm.sensibility, 15.0f);
   EXPECT_EQ(gm.interfaceTransparency, 0.0f);
-  EXPECT_EQ(gm.joystick_size, 0.0f) << "the joystick keeps its designed size until its slider reads it";
+  EXPECT_EQ(gm.joystick_size, 0.75f) << "read at start, so a stored size shows from the first frame";
   EXPECT_EQ(audio->playlistMasterVolume(), 0.5f);
   EXPECT_EQ(audio->masterVolume(), 0.5f);
   EXPECT_EQ(gm.selectedLanguage, 3) << "the localisation's own choice";
   EXPECT_EQ(engine::Localization::current()->currentLanguage(), "Russian");
   EXPECT_EQ(audio->language(), "Russian") << "voice lines follow it";
-
-  EXPECT_EQ(gm.GetSettingsValue(SliderType::JOYSTICK), 0.75f);
-  EXPECT_EQ(gm.joystick_size, 0.75f);
 
   for (const char* key :
        {GameManager::selectedGameModeKey, GameManager::selectedHintTypeKey, GameManager::tutorialEnabledKey,
@@ -174,13 +173,36 @@ TEST_F(GameManagerTest, ChoosingALanguageStoresItAndReloadsTheMenuWithAHalfSecon
   EXPECT_NEAR(loads[0].second - chosen, 0.5, 2.5 * kFrame);
 }
 
-TEST_F(GameManagerTest, ALanguageIdOutsideTheTableChangesNothing) {
-  engine::Localization::Get(*engine).SetCurrentLanguage("Chinese");
+TEST_F(GameManagerTest, AnUnknownStoredLanguageFallsBackToTheLocaleWithAWarning) {
+  engine::Localization::Get(*engine).SetCurrentLanguage("Chinese");  // as if from the system's locale
   store().SetInt("language", 12);
   GameManager& gm = MakeManager();
   EXPECT_EQ(engine::Localization::current()->currentLanguage(), "Chinese");
-  EXPECT_FALSE(warnings.empty());
-  EXPECT_EQ(gm.selectedLanguage, 12);
+  EXPECT_EQ(gm.selectedLanguage, 6) << "the locale's language, so the language window shows a choice";
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("\"language\" = 12"), std::string::npos) << warnings[0];
+  EXPECT_EQ(store().GetInt("language", -1), 12) << "the file is left as it is until the player chooses";
+}
+
+TEST_F(GameManagerTest, ALateListenerHearsTheStoredSettingsFirstThenEachChange) {
+  store().SetInt("graphics_quality", 1);
+  store().SetFloat("transparency", 0.25f);
+  GameManager& gm = MakeManager();
+  std::vector<std::string> heard;
+  auto describe = [](const SettingChange& c) {
+    if (c.Is(CheckBoxType::GRAPHICS_QUALITY)) return engine::Str("quality ", c.intValue);
+    if (c.Is(SliderType::INTERFACE)) return engine::Str("transparency ", c.floatValue);
+    return std::string();
+  };
+  int id = gm.ConnectSettings([&](const SettingChange& c) {
+    if (std::string d = describe(c); !d.empty()) heard.push_back(d);
+  });
+  EXPECT_EQ(heard, (std::vector<std::string>{"quality 1", "transparency 0.25"}));
+  gm.SetSettingsValue(CheckBoxType::GRAPHICS_QUALITY, 0);
+  EXPECT_EQ(heard.back(), "quality 0");
+  gm.DisconnectSettings(id);
+  gm.SetSettingsValue(CheckBoxType::GRAPHICS_QUALITY, 2);
+  EXPECT_EQ(heard.size(), 3u) << "nothing after disconnecting";
 }
 
 TEST_F(GameManagerTest, ADamagedStoredModeOrHintTypeFallsBackWithAWarning) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/RenderSystem.h"
+
 #include "GameplayFixture.h"
 #include "engine/motion/LegacyAnimation.h"
 #include "game/gameplay/GameOverWindowController.h"
@@ -36,6 +38,7 @@ TEST_F(GamePlayControllerTest, FogAndViewDistanceFollowTheGameMode) {
       {GameMode::NORMAL, false, 13, 18, false, 0, 0, 300}, {GameMode::GHOST, true, 20, 30, false, 0, 0, 300},
       {GameMode::HARD, false, 13, 18, false, 0, 0, 300},
   };
+  auto* render = engine->AddSystem(std::make_unique<engine::RenderSystem>(*engine));
   RecordingController& gc = LoadScene(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(engine::Str(ToString(c.mode), c.cutScene ? " cut-scene" : " play"));
@@ -43,6 +46,11 @@ TEST_F(GamePlayControllerTest, FogAndViewDistanceFollowTheGameMode) {
     gc.UpdateFog(c.cutScene, c.start, c.end);
     const GameplayRenderSettings& r = gc.renderSettings;
     EXPECT_EQ(r.fog, c.fog);
+    // What the renderer is given (the pictures are checked in ModeRenderSettingsTest).
+    EXPECT_EQ(render->settings.fog, c.fog);
+    if (c.fog) {
+      EXPECT_EQ(render->settings.fogEndDistance, c.fogEnd);
+    }
     EXPECT_EQ(r.farClipPlane, c.farClip);
     if (c.fog) {
       EXPECT_EQ(r.fogStartDistance, c.fogStart);

@@ -40,7 +40,8 @@ TEST_F(JoystickTest, DragOnTheShippedStickMovesTheKnobWithinASquareAndReleaseCen
   // Down and left past both limits: both axes stop at the range.
   events().InjectPointerMove(0, rest + engine::Vec2(-500, 500));
   Frames(1);
-  EXPECT_EQ(stick->knobPosition(), engine::Vec2(-100, -100));
+  const float range = float(stick->MovementRange);
+  EXPECT_EQ(stick->knobPosition(), engine::Vec2(-range, -range));
 
   Release(0, rest + engine::Vec2(-500, 500));
   EXPECT_EQ(stick->knobPosition(), engine::Vec2(0, 0));

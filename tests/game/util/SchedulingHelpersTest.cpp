@@ -45,6 +45,17 @@ TEST_F(SchedulingHelpers, SingletonIsCreatedOnceAndAgainAfterDestruction) {
   EXPECT_EQ(engine.objects().size(), 1u);
 }
 
+TEST_F(SchedulingHelpers, SingletonLetsGoWhenTheApplicationQuits) {
+  Jukebox* a = Jukebox::instance();
+  int quits = 0;
+  engine.applicationQuit.AddListener([&] { ++quits; });
+  engine.NotifyApplicationQuit();
+  engine.NotifyApplicationQuit();
+  EXPECT_FALSE(Jukebox::HasInstance()) << "the slot is empty while the object still stands";
+  EXPECT_FALSE(a->gameObject()->destroying());
+  EXPECT_EQ(quits, 1) << "told once";
+}
+
 TEST_F(SchedulingHelpers, SingletonTakesAnExistingComponent) {
   auto* existing = engine.CreateObject("Placed")->AddComponent<Jukebox>();
   EXPECT_EQ(Jukebox::instance(), existing);
@@ -92,7 +103,11 @@ TEST_F(SchedulingHelpers, DelayedForEachSpacesTheCallsThenFinishes) {
   std::vector<std::pair<int, double>> calls;
   bool finished = false;
   SchedulerExtensions::DelayedForEach<int>(
-      {1, 2, 3}, [&](const int& v) { calls.push_back({v, engine.clock().time}); }, 0.5f, [&] { finished = true; });
+      {1, 2, 3},
+      [&](const int& v) {
+        calls.push_back({v, engine.clock().time});
+      },
+      0.5f, [&] { finished = true; });
   engine.RunFor(1.2);
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_NEAR(calls[1].second - calls[0].second, 0.5, 0.02);
@@ -101,7 +116,8 @@ TEST_F(SchedulingHelpers, DelayedForEachSpacesTheCallsThenFinishes) {
 }
 
 TEST(StaggerGaps, AverageTheRequestedInterval) {
-  auto gaps = Scheduler::StaggerGaps(5, [](float t) { return t; }, 0.2f);
+  auto gaps = Scheduler::StaggerGaps(
+      5, [](float t) { return t; }, 0.2f);
   ASSERT_EQ(gaps.size(), 5u);
   EXPECT_EQ(gaps[0], 0.0f);
   EXPECT_LT(gaps[1], gaps[4]);
