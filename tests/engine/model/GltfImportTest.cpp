@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](GlbBuilder& b) {
                   std::vector<int> joints;
                   for (int i = 0; i < kMaxSkinBones + 1; ++i)
-                    joints.push_back(b.Node({{"name", "B" + std::to_string(i)}}));
+                    joints.push_back(b.Node({{"name", std::string("B").append(std::to_string(i))}}));
                   b.doc["skins"][0]["joints"] = joints;
                   b.doc["skins"][0].erase("inverseBindMatrices");
                 },

@@ -20,7 +20,7 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   std::ofstream(assets / "models/cut.glb", std::ios::binary).write(reinterpret_cast<const char*>(good.data()), 100);
   GlbBuilder bones = TwoBoneColumn();
   std::vector<int> joints;
-  for (int i = 0; i < 70; ++i) joints.push_back(bones.Node({{"name", "B" + std::to_string(i)}}));
+  for (int i = 0; i < 70; ++i) joints.push_back(bones.Node({{"name", std::string("B").append(std::to_string(i))}}));
   bones.doc["skins"][0]["joints"] = joints;
   bones.doc["skins"][0].erase("inverseBindMatrices");
   bones.Write(assets / "models/bones.glb");
