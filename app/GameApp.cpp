@@ -14,6 +14,7 @@
 #include "app/DebugLineFeed.h"
 #include "app/GreyboxYard.h"
 #include "app/ListenerFollowsCamera.h"
+#include "app/ModelGallery.h"
 #include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
 #include "engine/core/Application.h"
@@ -75,6 +76,7 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
   render->textures().assetsDir = assetsDir;
   RegisterGameScenes(engine);
   RegisterGreyboxYard(engine);
+  RegisterModelGallery(engine);
   std::string sceneError;
   const int first = FirstScene(engine, assetsDir, options.scene, sceneError);
   if (first < 0) {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/CoreTypes.h"
+#include "engine/model/ModelAssetCheck.h"
+#include "engine/model/ModelTypes.h"
 #include "engine/motion/MotionTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -40,6 +42,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterNavigationTypes(types);
   engine::RegisterRenderTypes(types);
   engine::RegisterPhysicsTypes(types);
+  engine::RegisterModelTypes(types);
   engine::RegisterTextTypes(types);
   engine::ui::RegisterUITypes(types);
   // Each engine module and each game folder adds its registration here.
@@ -79,6 +82,8 @@ void AddGameAssetChecks(engine::AssetChecker& checker) {
                       std::vector<engine::Fault>& faults) { CheckSoundBank(assetsDir, kSoundBankFile, faults); });
   checker.AddCheck("terms table", [](const std::string& assetsDir, const engine::AssetCheckReport&,
                                      std::vector<engine::Fault>& faults) { CheckTermsTable(assetsDir, faults); });
+  checker.AddCheck("models", [](const std::string& assetsDir, const engine::AssetCheckReport&,
+                                std::vector<engine::Fault>& faults) { engine::CheckModelAssets(assetsDir, faults); });
 }
 
 }  // namespace velorin

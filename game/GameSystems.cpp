@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/model/ModelTypes.h"
 #include "engine/motion/AnimationSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
@@ -20,6 +21,8 @@ GameSystems InstallGameSystems(engine::Engine& engine, const std::string& assets
   s.ui = engine::ui::UISystem::Install(engine, assetsDir);
   s.assets = InstallGameAssets(engine, assetsDir);
   s.physics = engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
+  // After physics: mesh colliders take their triangles from models through it.
+  engine::InstallModels(engine, assetsDir);
   return s;
 }
 

@@ -68,6 +68,18 @@ def box(name, center, size, tag=None, oid=None):
                            {"type": "MeshRenderer", "fields": {"material": {"color": colour}}}])
 
 
+def furniture(name, model, position, yaw=0, collider=None, scale=None):
+    """A piece of the model kit: the model drawn at the floor contact, and a
+    box collider (centre and size in the piece's own space) that the player
+    bumps into and the navigation mesh is baked round."""
+    components = [{"type": "ModelRenderer", "fields": {"model": "models/" + model + ".glb"}}]
+    if collider:
+        centre, size = collider
+        components.append({"type": "BoxCollider", "fields": {"center": [float(v) for v in centre],
+                                                             "size": [float(v) for v in size]}})
+    return obj(name, position, rotation=(0, yaw, 0) if yaw else None, scale=scale, components=components)
+
+
 def lighting(sun_rotation=(40, -50, 0), intensity=1.2, sky=("#2b3360", "#c98b73", "#3a3046")):
     """A low evening sun and the sky and ambient light of a location."""
     top, horizon, bottom = sky
@@ -261,8 +273,10 @@ def gameover_window(scene):
 
 
 def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_pos, camera_rot, player_start,
-             rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None):
-    """player_start: (x, floor height, z), or None when the content holds its own player_start_marker."""
+             rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None, rod_yaw=0,
+             spawn_rod=False):
+    """player_start: (x, floor height, z), or None when the content holds its own player_start_marker.
+    spawn_rod: Rod's template is made at his start point, standing there."""
     s = Scene()
     van_id = s.new_id()
     arrive = {"object": s.new_id(), "player": s.new_id(), "camera": s.new_id()}
@@ -284,7 +298,10 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
                                             "fields": {"startPosition": PLAYER_START_ID}}]),
         floor,
     ] + ([player_start_marker(player_start, player_start[1])] if player_start else []) + [
-        marker("RodStart", rod_start, "where Rod starts"),
+        obj("RodStart", rod_start, rotation=(0, rod_yaw, 0) if rod_yaw else None, components=[
+            {"type": "Marker", "fields": {"label": "where Rod starts"}}] + ([
+            {"type": "TemplateSpawner", "fields": {"prefab": "templates/Rod.json", "asChild": True}}]
+            if spawn_rod else [])),
         van(s, van_pos, van_yaw, van_id),
         arrival,
         departure,
@@ -301,11 +318,15 @@ def barrio():
         obj("StartRoom", (0, 3, 0), children=walls("StartRoomWall", (0, 0, 0), 7.6, 7.6, gaps={
             "S": (0.0, 1.2, 2.2, 1.0),
         }) + [
-            box("Bed", (-2.4, 0.3, 2.2), (1.6, 0.6, 2.2)),
-            box("Wardrobe", (2.9, 1.1, 2.6), (1.2, 2.2, 2.0)),
+            furniture("Bed", "bed", (-2.4, 0, 2.2), collider=((0, 0.3, 0), (1.0, 0.6, 2.04))),
+            furniture("Nightstand", "nightstand", (-3.35, 0, 0.95)),
+            furniture("Wardrobe", "wardrobe", (3.33, 0, 2.6), yaw=-90, collider=((0, 1.05, 0), (1.22, 2.1, 0.74))),
             hiding_place("WardrobeHidingPlace", (1.85, 1.0, 2.6), (0.9, 2.0, 1.8), (2.9, 1.6, 2.6), -90,
                          (1.6, PLAYER_STANDING_CENTRE, 2.6), first_id=901),
-            box("Desk", (2.6, 0.4, -1.6), (1.6, 0.8, 0.8)),
+            furniture("Desk", "desk", (2.6, 0, -1.6), collider=((0, 0.38, -0.08), (1.3, 0.76, 0.82))),
+            furniture("Chair", "chair", (2.4, 0, -0.9), yaw=170),
+            # The window model fills the opening in the south wall, its front to the room.
+            furniture("Window", "window", (0, 1.0, -3.8), scale=(1.03, 1.09, 1)),
             marker("StartRoomWindow", (0, 1.6, -3.8), "the start room's window: opened, then the rope is tied to it"),
             marker("RopeTop", (0, 1.0, -3.5), "where the rope is tied (the top of the climb down)"),
             player_start_marker((0, 0, 1.5), 0.0),
@@ -330,7 +351,7 @@ def barrio():
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=4)
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
-                    player_start=None, rod_start=(18, 0.05, 8),
+                    player_start=None, rod_start=(18, 0.05, 8), rod_yaw=240, spawn_rod=True,
                     controller_type="GameplayControllerNeighborhood")
 
 

@@ -45,6 +45,9 @@ class Component : public Tracked {
   bool awoken() const { return awoken_; }
   // True once Destroy was asked for, before the end of the frame removes it.
   bool destroying() const { return destroying_; }
+  // Added at run time from other data (a model's meshes on an authored
+  // object): not saved, as for GameObject::generated.
+  bool generated = false;
 
   // The name used in log lines; defaults to the object's name.
   virtual std::string logCategory() const;

@@ -38,6 +38,9 @@ class GameObject final : public Tracked {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool destroying() const { return destroying_; }
+  // Made at run time from other data (a model's nodes, a spawner's copy):
+  // scene files do not save it, since loading the file makes it again.
+  bool generated = false;
 
   // Adds a component of type T. Awake and OnEnable run at once when the
   // object is active in the hierarchy.

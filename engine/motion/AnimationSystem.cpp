@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/motion/AnimationClip.h"
 #include "engine/motion/TweenSystem.h"
 
 namespace engine {
@@ -50,6 +51,19 @@ void AnimationSystem::PlaySound(const std::string& group, const Vec3& position) 
     return;
   }
   Log::Debug("Animation", Str("sound cue '", group, "' with no sound hook set"));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimationSystem::ResolveClip(AnimationClip& clip, const std::string& owner) const {
+  if (!clip.fromModel() || clip.tracks) return;
+  std::string error = "no model loader is installed";
+  if (clipSource_ && clipSource_(clip, error)) return;
+  Log::Error("Animation", Str(owner, ": clip '", clip.name, "' from ", clip.model, ": ", error));
+  // An empty set marks it tried: the error is not repeated every frame.
+  clip.tracks = std::make_shared<const std::vector<ClipTrack>>();
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ namespace engine {
 
 class Engine;
 class Component;
+struct AnimationClip;
 
 // What the animation system steps.
 class Animated {
@@ -45,6 +46,14 @@ class AnimationSystem final : public EngineSystem {
   void SetSoundHook(SoundHook hook) { soundHook_ = std::move(hook); }
   void PlaySound(const std::string& group, const Vec3& position) const;
 
+  // Fills the tracks of a clip that comes from a model file (the model
+  // module installs it). False with the reason when the take cannot be had.
+  using ClipSource = std::function<bool(AnimationClip& clip, std::string& error)>;
+  void SetClipSource(ClipSource source) { clipSource_ = std::move(source); }
+  // Fills `clip` when it names a model and has no tracks yet; a failure is
+  // logged naming `owner`, and the clip stays empty.
+  void ResolveClip(AnimationClip& clip, const std::string& owner) const;
+
  private:
   struct Entry {
     Handle<Component> component;
@@ -53,6 +62,7 @@ class AnimationSystem final : public EngineSystem {
   Engine& engine_;
   std::vector<Entry> entries_;
   SoundHook soundHook_;
+  ClipSource clipSource_;
 };
 
 // Also installs the tween system before it, so tweens are stepped first.

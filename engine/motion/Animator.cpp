@@ -21,7 +21,20 @@ const std::string kNoState;
 }  // namespace
 
 void Animator::OnEnable() {
+  ResolveClips();
   AnimationSystem::Of(engine()).Register(this, this);
+}
+
+void Animator::ResolveClips() {
+  const AnimationSystem& system = AnimationSystem::Of(engine());
+  for (AnimatorState& s : controller.states) system.ResolveClip(s.clip, gameObject()->name() + " Animator");
+}
+
+double Animator::StateRate(int state) const {
+  const AnimatorState& s = controller.states[std::size_t(state)];
+  if (s.speedParameter.empty()) return s.speed;
+  // Its size only: a head bob walking backwards still bobs forwards.
+  return double(s.speed) * std::fabs(double(GetFloat(s.speedParameter)));
 }
 
 void Animator::OnDisable() {
@@ -98,7 +111,7 @@ float Animator::currentStateLength() const {
   int i = current_ >= 0 ? current_ : DefaultState();
   if (i < 0) return 0;
   const AnimatorState& s = controller.states[std::size_t(i)];
-  const float speedAbs = std::fabs(s.speed);
+  const float speedAbs = float(std::fabs(StateRate(i)));
   return speedAbs > 0 ? s.clip.Length() / speedAbs : s.clip.Length();
 }
 
@@ -226,11 +239,11 @@ void Animator::Advance(float dt) {
 
   const AnimatorState& state = controller.states[std::size_t(current_)];
   const double before = time_;
-  time_ = std::max(0.0, time_ + double(dt) * state.speed);
+  time_ = std::max(0.0, time_ + double(dt) * StateRate(current_));
   BonePoses pose;
   Sample(current_, time_, pose);
   if (previous_ >= 0 && previous_ < int(controller.states.size())) {
-    previousTime_ = std::max(0.0, previousTime_ + double(dt) * controller.states[std::size_t(previous_)].speed);
+    previousTime_ = std::max(0.0, previousTime_ + double(dt) * StateRate(previous_));
     fadeElapsed_ += std::fabs(dt);
     if (fadeElapsed_ < fadeDuration_) {
       BonePoses from;

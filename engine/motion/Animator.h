@@ -69,6 +69,9 @@ class Animator : public Component, public Animated {
   void OnDisable() override;
 
  private:
+  void ResolveClips();
+  // The state's speed times its speed parameter.
+  double StateRate(int state) const;
   struct Value {
     AnimatorParameterType type;
     float f = 0;

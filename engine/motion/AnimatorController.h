@@ -44,6 +44,10 @@ struct AnimatorState {
   std::string name;
   AnimationClip clip;
   float speed = 1;
+  // A float parameter whose size the speed is multiplied by (empty: none),
+  // so a walk cycle made for one pace keeps its feet on the ground at every
+  // pace, and a head bob follows the forward input.
+  std::string speedParameter;
 };
 
 struct AnimatorController {

@@ -9,42 +9,45 @@
 
 namespace engine {
 
+int ClipBinding::BoneAt(const std::string& path, const AnimationClip& clip, std::vector<std::string>& paths,
+                        const std::string& logCategory) {
+  auto found = std::find(paths.begin(), paths.end(), path);
+  const int index = int(found - paths.begin());
+  if (found == paths.end()) {
+    Transform* t = path.empty() ? const_cast<Transform*>(root_) : root_->Find(path);
+    if (!t)
+      Log::Warning(logCategory, Str("clip '", clip.name, "': no object at path '", path, "' below '",
+                                    root_->gameObject()->name(), "'"));
+    paths.push_back(path);
+    bones_.push_back(Bone{Handle<Transform>(t)});
+  }
+  return bones_[std::size_t(index)].transform ? index : -1;
+}
+
 void ClipBinding::Bind(const AnimationClip& clip, Transform* root, const std::string& logCategory) {
-  bones_.clear();
-  curveBone_.clear();
+  Reset();
   root_ = root;
   if (!root) return;
   std::vector<std::string> paths;
-  for (const ClipCurve& c : clip.curves) {
-    auto found = std::find(paths.begin(), paths.end(), c.path);
-    int index = int(found - paths.begin());
-    if (found == paths.end()) {
-      Transform* t = c.path.empty() ? root : root->Find(c.path);
-      if (!t)
-        Log::Warning(logCategory, Str("clip '", clip.name, "': no object at path '", c.path, "' below '",
-                                      root->gameObject()->name(), "'"));
-      paths.push_back(c.path);
-      bones_.push_back(Bone{Handle<Transform>(t)});
-    }
-    curveBone_.push_back(bones_[std::size_t(index)].transform ? index : -1);
-  }
+  for (const ClipCurve& c : clip.curves) curveBone_.push_back(BoneAt(c.path, clip, paths, logCategory));
+  tracks_ = clip.tracks;
+  if (tracks_)
+    for (const ClipTrack& t : *tracks_) trackBone_.push_back(BoneAt(t.path, clip, paths, logCategory));
 }
 
 bool ClipBinding::BoundTo(const AnimationClip& clip, const Transform* root) const {
-  return root_ == root && root && curveBone_.size() == clip.curves.size();
+  return root_ == root && root && curveBone_.size() == clip.curves.size() && tracks_ == clip.tracks;
 }
 
 void ClipBinding::Sample(const AnimationClip& clip, float time, BonePoses& out) const {
   out.clear();
-  if (curveBone_.size() != clip.curves.size()) return;
+  if (curveBone_.size() != clip.curves.size() || tracks_ != clip.tracks) return;
   // One entry per bone, in binding order; -1 until the bone's first curve.
   std::vector<int> slot(bones_.size(), -1);
   std::vector<Vec3> euler;
-  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
-    const int b = curveBone_[i];
-    if (b < 0) continue;
+  auto poseOf = [&](int b) -> BonePose* {
     Transform* t = bones_[std::size_t(b)].transform.get();
-    if (!t) continue;
+    if (!t) return nullptr;
     if (slot[std::size_t(b)] < 0) {
       slot[std::size_t(b)] = int(out.size());
       BonePose p;
@@ -56,8 +59,15 @@ void ClipBinding::Sample(const AnimationClip& clip, float time, BonePoses& out) 
       out.push_back(p);
       euler.push_back(t->localEulerAngles());
     }
+    return &out[std::size_t(slot[std::size_t(b)])];
+  };
+  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+    const int b = curveBone_[i];
+    if (b < 0) continue;
+    BonePose* pose = poseOf(b);
+    if (!pose) continue;
     const std::size_t s = std::size_t(slot[std::size_t(b)]);
-    BonePose& p = out[s];
+    BonePose& p = *pose;
     const float v = clip.curves[i].curve.Evaluate(time);
     switch (clip.curves[i].property) {
       case ClipProperty::PositionX: p.position.x = v, p.hasPosition = true; break;
@@ -74,6 +84,21 @@ void ClipBinding::Sample(const AnimationClip& clip, float time, BonePoses& out) 
   }
   for (std::size_t s = 0; s < out.size(); ++s)
     if (out[s].hasRotation) out[s].rotation = math::Euler(euler[s]);
+  // Sampled tracks after the curves: they are whole rotations, not angles.
+  if (!tracks_) return;
+  for (std::size_t i = 0; i < tracks_->size(); ++i) {
+    const int b = trackBone_[i];
+    if (b < 0) continue;
+    BonePose* p = poseOf(b);
+    if (!p) continue;
+    const ClipTrack& track = (*tracks_)[i];
+    const Vec4 v = track.Sample(time);
+    switch (track.target) {
+      case TrackTarget::Position: p->position = Vec3(v), p->hasPosition = true; break;
+      case TrackTarget::Rotation: p->rotation = glm::normalize(Quat(v.w, v.x, v.y, v.z)), p->hasRotation = true; break;
+      case TrackTarget::Scale: p->scale = Vec3(v), p->hasScale = true; break;
+    }
+  }
 }
 
 namespace {

@@ -39,6 +39,8 @@ class ClipBinding {
   void Reset() {
     bones_.clear();
     curveBone_.clear();
+    trackBone_.clear();
+    tracks_.reset();
     root_ = nullptr;
   }
 
@@ -50,7 +52,11 @@ class ClipBinding {
     Handle<Transform> transform;
   };
   std::vector<Bone> bones_;
-  std::vector<int> curveBone_;  // per curve: index into bones_, -1 when unresolved
+  int BoneAt(const std::string& path, const AnimationClip& clip, std::vector<std::string>& paths,
+             const std::string& logCategory);
+  std::vector<int> curveBone_;                            // per curve: index into bones_, -1 when unresolved
+  std::vector<int> trackBone_;                            // the same per sampled track
+  std::shared_ptr<const std::vector<ClipTrack>> tracks_;  // the ones bound
   const Transform* root_ = nullptr;
 };
 

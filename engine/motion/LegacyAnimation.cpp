@@ -14,7 +14,9 @@ void LegacyAnimation::Start() {
 }
 
 void LegacyAnimation::OnEnable() {
-  AnimationSystem::Of(engine()).Register(this, this);
+  AnimationSystem& system = AnimationSystem::Of(engine());
+  for (AnimationClip& c : clips) system.ResolveClip(c, gameObject()->name() + " LegacyAnimation");
+  system.Register(this, this);
 }
 
 void LegacyAnimation::OnDisable() {
@@ -74,6 +76,7 @@ float LegacyAnimation::ClipLength(const std::string& name) const {
 }
 
 void LegacyAnimation::AddClip(AnimationClip clip) {
+  if (gameObject()) AnimationSystem::Of(engine()).ResolveClip(clip, gameObject()->name() + " LegacyAnimation");
   const std::string current = playingClip();
   int i = Index(clip.name);
   if (i >= 0)

@@ -101,7 +101,9 @@ void RegisterClipRecords(TypeRegistry& types) {
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Field("curves", &AnimationClip::curves)
-        .Field("events", &AnimationClip::events);
+        .Field("events", &AnimationClip::events)
+        .Field("model", &AnimationClip::model)
+        .Field("take", &AnimationClip::take);
   });
 }
 
@@ -127,7 +129,10 @@ void RegisterControllerRecords(TypeRegistry& types) {
         .Field("exitTime", &AnimatorTransition::exitTime, 1.0f);
   });
   types.RegisterRecord<AnimatorState>("AnimatorState", [](TypeBuilder<AnimatorState>& t) {
-    t.Field("name", &AnimatorState::name).Field("clip", &AnimatorState::clip).Field("speed", &AnimatorState::speed);
+    t.Field("name", &AnimatorState::name)
+        .Field("clip", &AnimatorState::clip)
+        .Field("speed", &AnimatorState::speed)
+        .Field("speedParameter", &AnimatorState::speedParameter);
   });
   types.RegisterRecord<AnimatorController>("AnimatorController", [](TypeBuilder<AnimatorController>& t) {
     t.Field("defaultState", &AnimatorController::defaultState)

@@ -2,8 +2,10 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -29,6 +31,20 @@ class ScaledMesh : public btScaledBvhTriangleMeshShape {
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::Awake() {
+  if (model.empty() || !triangles_.empty()) return;
+  const PhysicsWorld* world = PhysicsWorld::Of(engine());
+  std::vector<Vec3> vertices;
+  std::vector<std::uint32_t> triangles;
+  std::string error = "no model loader is installed";
+  if (!world || !world->meshSource || !world->meshSource(model, node, vertices, triangles, error)) {
+    LogError(Str("MeshCollider on '", gameObject()->name(), "': ", model, node.empty() ? "" : " node '" + node + "'",
+                 ": ", error, "; it collides with nothing"));
+    return;
+  }
+  SetMesh(std::move(vertices), std::move(triangles));
+}
 
 bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> triangles) {
   std::string problem;

@@ -2,9 +2,14 @@
 // A static triangle mesh (level geometry). It collides as a surface, not a
 // solid. On a moving (non-kinematic) rigid body it is refused with a warning:
 // Bullet cannot simulate a concave mesh as a dynamic body.
+//
+// Authored in a scene file it takes its triangles from a model file
+// (`model`, under the assets folder), all of them or those of one `node` and
+// the nodes below it, placed as the model would be on this object.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -16,6 +21,12 @@ class MeshCollider : public Collider {
   MeshCollider();
   ~MeshCollider() override;
   const char* typeName() const override { return "MeshCollider"; }
+
+  // Authored: read when the collider wakes, unless SetMesh came first.
+  std::string model;
+  std::string node;
+
+  void Awake() override;
 
   // Vertices in the object's local space; three indices per triangle. Bad
   // data (an index out of range, a count that is not a multiple of three)

@@ -5,6 +5,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleController.h"
@@ -43,6 +44,10 @@ void RegisterColliders(TypeRegistry& types) {
     t.Field("radius", &CapsuleCollider::radius, 0.5f)
         .Field("height", &CapsuleCollider::height, 2.0f)
         .Field("direction", &CapsuleCollider::direction, 1);
+  });
+  types.RegisterComponent<MeshCollider>("MeshCollider", [](TypeBuilder<MeshCollider>& t) {
+    ColliderFields(t);
+    t.Field("model", &MeshCollider::model).Field("node", &MeshCollider::node);
   });
   types.RegisterComponent<CharacterController>("CharacterController", [](TypeBuilder<CharacterController>& t) {
     t.Field("center", &CharacterController::center)

@@ -14,7 +14,10 @@
 // Queries see every transform change made before them: they synchronise
 // moved objects first (cheaply: nothing is checked when nothing moved).
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -50,6 +53,13 @@ class PhysicsWorld final : public EngineSystem {
   // kinematic cyan, character yellow) and the vehicles' wheels.
   bool debugDraw = false;
   const std::vector<DebugLine>& debugLines() const;
+
+  // Where a MeshCollider authored with a model file gets its triangles (the
+  // model module installs it): the model's, or one node's and its
+  // children's, in the space of the model's root. False with the reason.
+  using MeshSource = std::function<bool(const std::string& model, const std::string& node, std::vector<Vec3>& vertices,
+                                        std::vector<std::uint32_t>& triangles, std::string& error)>;
+  MeshSource meshSource;
 
   // The layer collision matrix (by layer index, both ways at once). Takes
   // effect at once: pairs already touching are separated before the next step.

@@ -18,6 +18,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/SkinnedMesh.h"
 
 namespace engine {
 namespace {
@@ -66,15 +67,31 @@ GLRenderer::~GLRenderer() {
   resources_.reset();
   unsigned vaos[] = {emptyVao_, particleVao_, lineVao_, vao2d_};
   glDeleteVertexArrays(4, vaos);
-  unsigned bufs[] = {instanceVbo_, particleVbo_, lineVbo_, vbo2d_, ibo2d_};
-  glDeleteBuffers(5, bufs);
+  unsigned bufs[] = {instanceVbo_, particleVbo_, lineVbo_, vbo2d_, ibo2d_, bonesUbo_};
+  glDeleteBuffers(6, bufs);
   scene_.Destroy();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
+namespace {
+
+std::string WithSkinning(const char* vertexSource) {
+  return std::string(shaders::kSkinningSource) + vertexSource;
+}
+
+// Skinned programs read their bones from block binding 0.
+void BindBonesBlock(const ShaderProgram& program) {
+  const unsigned block = glGetUniformBlockIndex(program.id(), "Bones");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program.id(), block, 0);
+}
+
+}  // namespace
+
 bool GLRenderer::Init() {
-  bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
+  const std::string depthVertex = WithSkinning(shaders::kDepthVertex);
+  bool ok = depth_.Build("depth", depthVertex.c_str(), shaders::kDepthFragment) &&
+            depthSkinned_.Build("depth skinned", depthVertex.c_str(), shaders::kDepthFragment, "#define SKINNED\n") &&
             sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
             particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
             line_.Build("line", shaders::kLineVertex, shaders::kLineFragment) &&
@@ -83,6 +100,13 @@ bool GLRenderer::Init() {
   resources_ = std::make_unique<GpuResources>();
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
+  BindBonesBlock(depthSkinned_);
+  glGenBuffers(1, &bonesUbo_);
+  glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
+  glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(kMaxSkinBones * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesUbo_);
+  // Meshes without vertex colours read this constant instead.
+  glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
 
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -153,6 +177,8 @@ bool GLRenderer::EnsureShadowTarget(int size) {
 
 void GLRenderer::GatherItems() {
   items_.clear();
+  bones_.clear();
+  std::vector<Mat4> palette;
   for (MeshRenderer* r : engine_.FindObjectsOfType<MeshRenderer>()) {
     if (!r->isActiveAndEnabled()) continue;
     MeshFilter* f = r->GetComponent<MeshFilter>();
@@ -161,14 +187,31 @@ void GLRenderer::GatherItems() {
     Item it{
         r, f->mesh(), m, nullptr, r->transform()->localToWorldMatrix(), {}, Layers::MaskOf(r->gameObject()->layer()),
         {}};
-    it.bounds = f->mesh()->bounds().Transformed(it.model);
+    if (f->mesh()->skinned()) {
+      // Bones in world space: the model matrix stays identity.
+      const SkinnedMesh* skin = r->GetComponent<SkinnedMesh>();
+      if (!skin || !skin->ComputeMatrices(palette, it.bounds)) continue;
+      it.model = Mat4(1.0f);
+      it.skin = int(bones_.size());
+      it.boneCount = int(palette.size());
+      bones_.insert(bones_.end(), palette.begin(), palette.end());
+    } else {
+      it.bounds = f->mesh()->bounds().Transformed(it.model);
+    }
     it.texture = m->image ? m->image : m->texture.empty() ? nullptr : textures_.Get(m->texture);
     int flags = int(m->blend) | (m->unlit ? 4 : 0) | (m->doubleSided ? 8 : 0) | (m->worldSpaceUV ? 16 : 0) |
                 (m->fogged ? 32 : 0);
-    it.key = {f->mesh().get(),    it.texture.get(),  flags, m->textureScale.x, m->textureScale.y,
-              m->textureOffset.x, m->textureOffset.y};
+    it.key = {f->mesh().get(),    it.texture.get(), flags,  m->textureScale.x, m->textureScale.y, m->textureOffset.x,
+              m->textureOffset.y, m->alphaCutoff,   it.skin};
     items_.push_back(std::move(it));
   }
+}
+
+void GLRenderer::UploadBones(const Item& item) {
+  glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(std::size_t(item.boneCount) * sizeof(Mat4)),
+                  &bones_[std::size_t(item.skin)][0][0]);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesUbo_);
 }
 
 void GLRenderer::GatherLights(FrameLights& lights) const {
@@ -480,9 +523,11 @@ bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const Re
         Intersects(lf, it.bounds))
       casters.push_back(int(i));
   }
-  std::sort(casters.begin(), casters.end(), [&](int a, int b) {
-    return std::get<0>(items_[std::size_t(a)].key) < std::get<0>(items_[std::size_t(b)].key);
-  });
+  auto meshAndSkin = [&](int i) {
+    const Item& it = items_[std::size_t(i)];
+    return std::pair(std::get<0>(it.key), it.skin);
+  };
+  std::sort(casters.begin(), casters.end(), [&](int a, int b) { return meshAndSkin(a) < meshAndSkin(b); });
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
@@ -495,14 +540,22 @@ bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const Re
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
+  depthSkinned_.Use();
+  depthSkinned_.Set("uViewProj", lightViewProj);
   depth_.Use();
   depth_.Set("uViewProj", lightViewProj);
   UploadInstances(casters, true);
+  bool skinnedProgram = false;
   for (std::size_t s = 0; s < casters.size();) {
     std::size_t e = s;
-    const Mesh* mesh = std::get<0>(items_[std::size_t(casters[s])].key);
-    while (e < casters.size() && std::get<0>(items_[std::size_t(casters[e])].key) == mesh) ++e;
-    if (const GpuMesh* g = resources_->Mesh(items_[std::size_t(casters[s])].mesh)) {
+    const auto group = meshAndSkin(casters[s]);
+    while (e < casters.size() && meshAndSkin(casters[e]) == group) ++e;
+    const Item& first = items_[std::size_t(casters[s])];
+    if (const GpuMesh* g = resources_->Mesh(first.mesh)) {
+      const bool skinned = first.skin >= 0;
+      if (skinned != skinnedProgram) (skinned ? depthSkinned_ : depth_).Use();
+      skinnedProgram = skinned;
+      if (skinned) UploadBones(first);
       BindInstanceAttributes(g->vao, s);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(e - s));
       ++counters.drawCalls;
@@ -549,12 +602,15 @@ ShaderProgram* GLRenderer::UseLit(int flags) {
     std::string defines;
     if (flags & kLitTextured) defines += "#define TEXTURED\n";
     if (flags & kLitUnlit) defines += "#define UNLIT\n";
+    if (flags & kLitSkinned) defines += "#define SKINNED\n";
+    if (flags & kLitAlphaTest) defines += "#define ALPHA_TEST\n";
     if (flags & kLitWorldUV) defines += "#define WORLD_UV\n";
     if (flags & kLitFog) defines += "#define FOG\n";
     if (flags & kLitPointLights) defines += Str("#define POINT_LIGHTS ", (flags >> kLitLightCountShift) & 15, "\n");
     defines += Str("#define SHADOWS ", flags & kLitSoftShadows ? 2 : flags & kLitHardShadows ? 1 : 0, "\n");
     var.program = std::make_unique<ShaderProgram>();
-    if (!var.program->Build(Str("lit variant ", flags), shaders::kLitVertex, shaders::kLitFragment, defines)) {
+    const std::string vertex = WithSkinning(shaders::kLitVertex);
+    if (!var.program->Build(Str("lit variant ", flags), vertex.c_str(), shaders::kLitFragment, defines)) {
       var.failed = true;
       var.program.reset();
       return nullptr;
@@ -562,6 +618,7 @@ ShaderProgram* GLRenderer::UseLit(int flags) {
     var.program->Use();
     var.program->Set("uTexture", 0);
     var.program->Set("uShadowMap", 1);
+    BindBonesBlock(*var.program);
   }
   ShaderProgram& p = *var.program;
   p.Use();
@@ -613,6 +670,8 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
     int flags = 0;
     if (first.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
     if (settings.fog && m.fogged) flags |= kLitFog;
+    if (first.skin >= 0) flags |= kLitSkinned;
+    if (m.alphaCutoff > 0) flags |= kLitAlphaTest;
     if (m.unlit) {
       flags |= kLitUnlit;
     } else {
@@ -642,6 +701,8 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
         p->Set("uUVTransform", Vec4(m.textureScale, m.textureOffset));
       }
       if (flags & kLitPointLights) SetPointLights(*p, first.lights);
+      if (flags & kLitAlphaTest) p->Set("uAlphaCutoff", m.alphaCutoff);
+      if (flags & kLitSkinned) UploadBones(first);
       // Added light fades out in fog rather than turning fog-coloured.
       if (flags & kLitFog) p->Set("uFogColor", m.blend == BlendMode::Additive ? Vec3(0) : Linear(settings.fogColor));
       BindInstanceAttributes(g->vao, s);

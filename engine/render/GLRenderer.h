@@ -59,6 +59,7 @@ class GLRenderer {
   // The display's picture as it is now (row 0 at the top).
   bool ReadPixels(Display& display, Image& out);
   GpuResources& resources() { return *resources_; }
+  const GpuResources& resources() const { return *resources_; }
 
  private:
   // Six planes (a, b, c, d), inside where dot(abc, p) + d >= 0.
@@ -72,8 +73,12 @@ class GLRenderer {
     Bounds bounds;
     LayerMask layerBit;
     // What can share one instanced draw: the mesh and every per-draw setting.
-    std::tuple<const Mesh*, const Image*, int, float, float, float, float> key;
+    // A skinned mesh has its own bones, so its `skin` (first bone in
+    // bones_, else -1) keeps it out of every batch.
+    std::tuple<const Mesh*, const Image*, int, float, float, float, float, float, int> key;
     std::uint8_t lights = 0;  // the camera's point lights that reach it
+    int skin = -1;
+    int boneCount = 0;
   };
   bool SameBatch(int a, int b) const {
     const Item& ia = items_[std::size_t(a)];
@@ -112,6 +117,8 @@ class GLRenderer {
   std::vector<int> FrontToBackBatches(std::vector<int> order, const std::vector<float>& dist) const;
   void UploadInstances(const std::vector<int>& order, bool forShadow);
   void BindInstanceAttributes(unsigned vao, std::size_t firstInstance);
+  // Fills the bone block with the item's bones.
+  void UploadBones(const Item& item);
   bool EnsureShadowTarget(int size);
 
   Engine& engine_;
@@ -125,8 +132,10 @@ class GLRenderer {
     kLitPointLights = 16,  // with the number of lights in the bits from kLitLightCountShift
     kLitHardShadows = 32,
     kLitSoftShadows = 64,
+    kLitSkinned = 128,
+    kLitAlphaTest = 256,
   };
-  static constexpr int kLitLightCountShift = 8;
+  static constexpr int kLitLightCountShift = 10;
   struct LitVariant {
     std::unique_ptr<ShaderProgram> program;
     std::uint64_t epoch = 0;  // the camera whose values it holds
@@ -150,7 +159,9 @@ class GLRenderer {
   std::unordered_map<int, LitVariant> litVariants_;
   LitCamera litCamera_;
   std::uint64_t litEpoch_ = 0;
-  ShaderProgram depth_, sky_, particle_, line_, flat2d_;
+  ShaderProgram depth_, depthSkinned_, sky_, particle_, line_, flat2d_;
+  unsigned bonesUbo_ = 0;
+  std::vector<Mat4> bones_;  // this frame's bone matrices of every skinned item
   unsigned emptyVao_ = 0;
   unsigned instanceVbo_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0;

@@ -47,6 +47,7 @@ void GpuResources::Free(MeshEntry& e) {
   if (e.gpu.vao) glDeleteVertexArrays(1, &e.gpu.vao);
   if (e.gpu.vbo) glDeleteBuffers(1, &e.gpu.vbo);
   if (e.gpu.ibo) glDeleteBuffers(1, &e.gpu.ibo);
+  if (e.gpu.extraVbo) glDeleteBuffers(1, &e.gpu.extraVbo);
   e.gpu = {};
 }
 
@@ -77,9 +78,45 @@ void GpuResources::Upload(MeshEntry& e, const engine::Mesh& m) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
                GL_STATIC_DRAW);
+  UploadExtras(e, m);
   glBindVertexArray(0);
   e.gpu.indexCount = int(m.indices.size());
   e.version = m.version;
+}
+
+void GpuResources::UploadExtras(MeshEntry& e, const engine::Mesh& m) {
+  // One buffer of [colour bytes][bone bytes][weights], each block tightly packed.
+  const bool colors = m.hasColors();
+  const bool skinned = m.skinned() && m.boneWeights.size() == m.vertices.size();
+  e.gpu.colors = colors;
+  e.gpu.skinned = skinned;
+  if (!colors) glDisableVertexAttribArray(kColorAttribute);
+  if (!skinned) {
+    glDisableVertexAttribArray(kBoneIndexAttribute);
+    glDisableVertexAttribArray(kBoneWeightAttribute);
+  }
+  if (!colors && !skinned) return;
+  const std::size_t n = m.vertices.size();
+  const std::size_t colorBytes = colors ? n * 4 : 0, boneBytes = skinned ? n * 4 : 0;
+  const std::size_t weightBytes = skinned ? n * sizeof(Vec4) : 0;
+  if (!e.gpu.extraVbo) glGenBuffers(1, &e.gpu.extraVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, e.gpu.extraVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colorBytes + boneBytes + weightBytes), nullptr, GL_STATIC_DRAW);
+  if (colors) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(colorBytes), m.colors.data());
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
+  }
+  if (skinned) {
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(colorBytes), GLsizeiptr(boneBytes), m.boneIndices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(colorBytes + boneBytes), GLsizeiptr(weightBytes), m.boneWeights.data());
+    glEnableVertexAttribArray(kBoneIndexAttribute);
+    glVertexAttribPointer(kBoneIndexAttribute, 4, GL_UNSIGNED_BYTE, GL_FALSE, 4, reinterpret_cast<void*>(colorBytes));
+    glEnableVertexAttribArray(kBoneWeightAttribute);
+    glVertexAttribPointer(kBoneWeightAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4),
+                          reinterpret_cast<void*>(colorBytes + boneBytes));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
 }
 
 const GpuMesh* GpuResources::Mesh(const std::shared_ptr<const engine::Mesh>& mesh) {

@@ -14,8 +14,17 @@ namespace engine {
 
 struct GpuMesh {
   unsigned vao = 0, vbo = 0, ibo = 0;
+  unsigned extraVbo = 0;  // vertex colours, bones and weights, when the mesh has them
   int indexCount = 0;
+  bool colors = false;
+  bool skinned = false;
 };
+
+// Vertex attribute locations beyond position, normal and uv (0..2) and the
+// instance attributes (3..11).
+inline constexpr unsigned kColorAttribute = 12;
+inline constexpr unsigned kBoneIndexAttribute = 13;
+inline constexpr unsigned kBoneWeightAttribute = 14;
 
 class GpuResources {
  public:
@@ -54,6 +63,7 @@ class GpuResources {
     bool bad = false;
   };
   void Upload(MeshEntry& e, const engine::Mesh& m);
+  void UploadExtras(MeshEntry& e, const engine::Mesh& m);
   void Upload(TextureEntry& e, const Image& img, bool mipmaps);
   static void Free(MeshEntry& e);
 

@@ -41,6 +41,9 @@ struct Material {
   bool unlit = false;        // the colour as it is, no lighting
   bool doubleSided = false;  // draw back faces too
   bool fogged = true;        // fog applies (off for things that must read through it)
+  // Above 0, pixels whose alpha is below it are cut out (leaves, wire
+  // fences); their shadows stay whole.
+  float alphaCutoff = 0;
 
   bool textured() const { return image || !texture.empty(); }
 };

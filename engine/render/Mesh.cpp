@@ -30,6 +30,9 @@ void Mesh::RecalculateBounds() {
 void Mesh::MakeFlat() {
   std::vector<MeshVertex> flat;
   std::vector<std::uint32_t> idx;
+  std::vector<Byte4> flatColors, flatBones;
+  std::vector<Vec4> flatWeights;
+  const bool colored = hasColors(), skin = skinned() && boneWeights.size() == vertices.size();
   flat.reserve(indices.size());
   idx.reserve(indices.size());
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -40,9 +43,19 @@ void Mesh::MakeFlat() {
       idx.push_back(std::uint32_t(flat.size()));
       flat.push_back(v);
     }
+    for (std::size_t k = t; k < t + 3; ++k) {
+      if (colored) flatColors.push_back(colors[indices[k]]);
+      if (skin) {
+        flatBones.push_back(boneIndices[indices[k]]);
+        flatWeights.push_back(boneWeights[indices[k]]);
+      }
+    }
   }
   vertices = std::move(flat);
   indices = std::move(idx);
+  colors = std::move(flatColors);
+  boneIndices = std::move(flatBones);
+  boneWeights = std::move(flatWeights);
   Touch();
 }
 

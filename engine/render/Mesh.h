@@ -7,6 +7,7 @@
 // left-handed world gives them. Texture coordinate (0, 0) is the top left of
 // an Image.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,8 +39,17 @@ class Mesh {
   std::string name;
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
+  // Optional, one per vertex when present: a display colour (RGBA) the
+  // material's colour is multiplied by, and for a skinned mesh the four
+  // bones (indices into its SkinnedMesh's bones) and weights of each vertex.
+  using Byte4 = std::array<std::uint8_t, 4>;
+  std::vector<Byte4> colors;
+  std::vector<Byte4> boneIndices;
+  std::vector<Vec4> boneWeights;
   std::uint32_t version = 0;  // bump after changing the data
 
+  bool skinned() const { return !boneIndices.empty() && boneIndices.size() == vertices.size(); }
+  bool hasColors() const { return !colors.empty() && colors.size() == vertices.size(); }
   void Touch() { ++version; }
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();

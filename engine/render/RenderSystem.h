@@ -79,6 +79,8 @@ class RenderSystem final : public EngineSystem {
   FrameStats& frameStats() { return stats_; }
   const RenderCounters& lastFrame() const { return counters_; }
   int framesDrawn() const { return framesDrawn_; }
+  // Meshes with a copy on the GPU now (0 without a display).
+  std::size_t gpuMeshCount() const { return gl_ ? gl_->resources().meshCount() : 0; }
 
   // The shared mesh of a primitive shape, made once per renderer.
   std::shared_ptr<const Mesh> Primitive(PrimitiveType type);

@@ -42,7 +42,8 @@ void RegisterRenderTypes(TypeRegistry& types) {
         .Field("blend", &Material::blend)
         .Field("unlit", &Material::unlit)
         .Field("doubleSided", &Material::doubleSided)
-        .Field("fogged", &Material::fogged);
+        .Field("fogged", &Material::fogged)
+        .Field("alphaCutoff", &Material::alphaCutoff);
   });
 
   types.RegisterComponent<Camera>("Camera", [](TypeBuilder<Camera>& t) {

@@ -7,10 +7,33 @@
 
 namespace engine::shaders {
 
-// Lit meshes. Per-instance attributes come at locations 3..11. Features are
-// compiled in or out (TEXTURED, UNLIT, WORLD_UV, FOG, SHADOWS 1 hard / 2 soft,
-// POINT_LIGHTS n) rather than switched by uniforms: a software rasteriser runs
-// both sides of every branch, so code that is not needed must not be there.
+// Skinned meshes blend four bones a vertex, in world space: the bone
+// matrices already hold the bone's world pose times its inverse bind, so the
+// instance's model matrix is not used. A uniform block keeps the 64 bones
+// within what OpenGL ES 3.0 guarantees.
+// Lit meshes. Per-instance attributes come at locations 3..11, the vertex
+// colour at 12. Features are compiled in or out (TEXTURED, UNLIT, WORLD_UV,
+// FOG, SHADOWS 1 hard / 2 soft, POINT_LIGHTS n, SKINNED, ALPHA_TEST) rather
+// than switched by uniforms: a software rasteriser runs both sides of every
+// branch, so code that is not needed must not be there.
+//
+// Skinned meshes blend four bones a vertex, in world space: the bone
+// matrices already hold the bone's world pose times its inverse bind, so the
+// instance's model matrix is not used. A uniform block keeps the 64 bones
+// within what OpenGL ES 3.0 guarantees. It goes ahead of the lit and depth
+// vertex sources.
+inline constexpr const char* kSkinningSource = R"(
+#ifdef SKINNED
+layout(std140) uniform Bones { mat4 uBones[64]; };
+layout(location = 13) in vec4 aBoneIndices;
+layout(location = 14) in vec4 aBoneWeights;
+mat4 SkinMatrix() {
+  return aBoneWeights.x * uBones[int(aBoneIndices.x)] + aBoneWeights.y * uBones[int(aBoneIndices.y)] +
+         aBoneWeights.z * uBones[int(aBoneIndices.z)] + aBoneWeights.w * uBones[int(aBoneIndices.w)];
+}
+#endif
+)";
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,6 +47,7 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmission;  // w: receives shadows
+layout(location = 12) in vec4 aColor;     // display colour; (1, 1, 1, 1) when the mesh has none
 
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
@@ -32,9 +56,15 @@ uniform vec4 uUVTransform;  // scale, offset
 
 // Every triangle is shaded flat (the faceted look), so the normal and the
 // per-object values need no interpolation, which a software rasteriser pays
-// for on every pixel.
+// for on every pixel. Skinned meshes (a few characters) are shaded smooth:
+// their bodies bend, and faceting them would cost many more vertices.
+#ifdef SKINNED
+smooth out vec3 vNormal;
+smooth out vec4 vColor;
+#else
 flat out vec3 vNormal;
 flat out vec4 vColor;
+#endif
 flat out vec4 vEmission;
 #if defined(FOG) || defined(POINT_LIGHTS)
 out vec3 vWorld;
@@ -47,10 +77,16 @@ out vec3 vShadow;
 #endif
 
 void main() {
+#ifdef SKINNED
+  mat4 skin = SkinMatrix();
+  vec4 world = skin * vec4(aPosition, 1.0);
+  vNormal = normalize(mat3(skin) * aNormal);
+#else
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  vColor = iColor;
+#endif
+  vColor = iColor * vec4(aColor.rgb * aColor.rgb, aColor.a);
   vEmission = iEmission;
 #if defined(FOG) || defined(POINT_LIGHTS)
   vWorld = world.xyz;
@@ -74,8 +110,13 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(
+#ifdef SKINNED
+smooth in vec3 vNormal;
+smooth in vec4 vColor;
+#else
 flat in vec3 vNormal;
 flat in vec4 vColor;
+#endif
 flat in vec4 vEmission;
 #if defined(FOG) || defined(POINT_LIGHTS)
 in vec3 vWorld;
@@ -105,6 +146,9 @@ uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 #endif
+#ifdef ALPHA_TEST
+uniform float uAlphaCutoff;
+#endif
 
 layout(location = 0) out vec4 oColor;
 
@@ -129,10 +173,17 @@ void main() {
   vec4 tex = texture(uTexture, vUV);
   albedo *= vec4(tex.rgb * tex.rgb, tex.a);
 #endif
+#ifdef ALPHA_TEST
+  if (albedo.a < uAlphaCutoff) discard;
+#endif
 #ifdef UNLIT
   vec3 color = albedo.rgb;
 #else
+#ifdef SKINNED
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+#else
   vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+#endif
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   float ndl = max(dot(n, uSunDirection), 0.0);
 #if SHADOWS > 0
@@ -166,7 +217,13 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
+void main() {
+#ifdef SKINNED
+  gl_Position = uViewProj * SkinMatrix() * vec4(aPosition, 1.0);
+#else
+  gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+#endif
+}
 )";
 
 inline constexpr const char* kDepthFragment = R"(

@@ -26,12 +26,12 @@ struct SceneWriter::Ids {
 
 namespace {
 
-// The components that get saved: registered ones, not on their way out.
+// The components that get saved: registered ones, not on their way out, not generated.
 std::vector<Component*> SavedComponents(const TypeRegistry& types, const GameObject* o) {
   std::vector<Component*> out;
   const auto& list = o->components();
   for (std::size_t i = 1; i < list.size(); ++i)
-    if (!list[i]->destroying() && types.TypeOf(*list[i])) out.push_back(list[i].get());
+    if (!list[i]->destroying() && !list[i]->generated && types.TypeOf(*list[i])) out.push_back(list[i].get());
   return out;
 }
 
@@ -65,7 +65,7 @@ void SceneWriter::CollectIds(GameObject* root, Ids& ids) const {
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    if (g->destroying() || ids.saved.count(g)) continue;
+    if (g->destroying() || g->generated || ids.saved.count(g)) continue;
     ids.saved.insert(g);
     ids.order.push_back(g);
     const auto& kids = g->transform()->children();
@@ -111,7 +111,7 @@ Json SceneWriter::SceneJson(const std::vector<GameObject*>& roots, FaultList& wa
   doc["version"] = kSceneFormatVersion;
   Json objects = Json::array();
   for (GameObject* r : roots)
-    if (r && !r->destroying()) objects.push_back(ObjectJson(r, "", ids, warnings));
+    if (r && !r->destroying() && !r->generated) objects.push_back(ObjectJson(r, "", ids, warnings));
   doc["objects"] = std::move(objects);
   return doc;
 }
@@ -163,7 +163,7 @@ Json SceneWriter::ObjectJson(GameObject* o, const std::string& parentPath, Ids& 
   const auto& all = o->components();
   for (std::size_t i = 1; i < all.size(); ++i) {
     Component* c = all[i].get();
-    if (c->destroying()) continue;
+    if (c->destroying() || c->generated) continue;
     const TypeInfo* info = types_.TypeOf(*c);
     if (!info) {
       warnings.Add(
@@ -187,7 +187,8 @@ Json SceneWriter::ObjectJson(GameObject* o, const std::string& parentPath, Ids& 
 
   Json children = Json::array();
   for (Transform* child : t->children())
-    if (!child->gameObject()->destroying()) children.push_back(ObjectJson(child->gameObject(), path, ids, warnings));
+    if (!child->gameObject()->destroying() && !child->gameObject()->generated)
+      children.push_back(ObjectJson(child->gameObject(), path, ids, warnings));
   if (!children.empty()) j["children"] = std::move(children);
   return j;
 }

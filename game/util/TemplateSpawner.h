@@ -1,7 +1,8 @@
 #pragma once
 // Makes a copy of a template as a root of the scene when it wakes, so a
 // scene file can hold a large authored object (the HUD) that lives in a
-// file of its own. Roots after this one wake after the copy.
+// file of its own. Roots after this one wake after the copy. The copy is not
+// saved with the scene: loading it makes the copy again.
 
 #include "engine/core/Component.h"
 #include "engine/core/TemplateRef.h"
@@ -14,6 +15,9 @@ class TemplateSpawner : public engine::Component {
   const char* typeName() const override { return "TemplateSpawner"; }
 
   engine::TemplateRef prefab;
+  // The copy is made as a child of the spawner, standing where it stands,
+  // instead of as a root of the scene at the template's own pose.
+  bool asChild = false;
 
   // The copy, once made.
   engine::GameObject* spawned() const { return spawned_.get(); }

@@ -1,0 +1,53 @@
+#include "engine/model/ModelLibrary.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/model/GltfImport.h"
+#include "engine/scene/AssetPaths.h"
+
+namespace engine {
+
+bool ResolveAssetFile(const std::string& assetsDir, const std::string& relative, std::string& full, std::string& why) {
+  if (!IsSafeAssetPath(relative, why)) return false;
+  full = JoinAssetPath(assetsDir, relative);
+  // A link inside the folder may still point out of it.
+  if (!StaysInside(assetsDir, relative)) {
+    why = "the path leads outside the assets folder (through a link)";
+    return false;
+  }
+  return true;
+}
+
+ModelLibrary* ModelLibrary::Of(const Engine& engine) {
+  return engine.GetSystem<ModelLibrary>();
+}
+
+ModelPtr ModelLibrary::Load(const std::string& path, std::string& error) {
+  auto found = loaded_.find(path);
+  if (found == loaded_.end()) {
+    Entry e;
+    std::string full, why;
+    if (!ResolveAssetFile(assetsDir_, path, full, why))
+      e.error = Str(JoinAssetPath(assetsDir_, path), ": ", why);
+    else if (!(e.model = ReadModelFile(full, why)))
+      e.error = Str(full, ": ", why);
+    if (e.model)
+      for (const std::string& p : e.model->problems) Log::Warning("Models", Str(full, ": ", p));
+    found = loaded_.emplace(path, std::move(e)).first;
+  }
+  error = found->second.error;
+  return found->second.model;
+}
+
+ModelPtr ModelLibrary::Get(const std::string& path) {
+  std::string error;
+  ModelPtr m = Load(path, error);
+  Entry& e = loaded_[path];
+  if (!m && !e.reported) {
+    e.reported = true;
+    Log::Error("Models", error + "; objects using it show nothing");
+  }
+  return m;
+}
+
+}  // namespace engine

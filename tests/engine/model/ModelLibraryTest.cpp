@@ -1,0 +1,57 @@
+// Which files the library reads: only those inside the assets folder, each
+// once, a refused one reported once.
+
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+#include "engine/core/Marker.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SkinnedMesh.h"
+
+namespace engine::testing {
+namespace {
+
+class ModelLibraryPaths : public ModelTest {};
+
+TEST_F(ModelLibraryPaths, APathOutsideTheAssetsFolderIsRefusedWithItsReason) {
+  TwoMaterialSquare().Write(assets.parent_path() / "outside.glb");
+  std::filesystem::create_symlink(assets.parent_path() / "outside.glb", assets / "models/link.glb");
+  ModelLibrary* library = Install();
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"../outside.glb", "'..' parts"}, Case{"/etc/passwd", "relative to the assets folder"},
+                        Case{"models/link.glb", "outside the assets folder (through a link)"},
+                        Case{"models/none.glb", "does not exist"}}) {
+    std::string error;
+    EXPECT_FALSE(library->Load(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+  }
+  std::filesystem::remove(assets.parent_path() / "outside.glb");
+}
+
+TEST_F(ModelLibraryPaths, AModelIsReadOnceAndAMissingOneReportedOnce) {
+  TwoMaterialSquare().Write(assets / "models/square.glb");
+  ModelLibrary* library = Install();
+  ModelPtr a = library->Get("models/square.glb");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(library->Get("models/square.glb"), a);
+  for (int i = 0; i < 3; ++i) Show("models/gone.glb")->SetActive(true);
+  EXPECT_EQ(ProblemsMentioning("models/gone.glb: does not exist; objects using it show nothing"), 1);
+}
+
+TEST_F(ModelLibraryPaths, AnAuthoredChildWithANodesNameBecomesThatNode) {
+  TwoBoneColumn().Write(assets / "models/column.glb");
+  Install();
+  GameObject* o = Show("models/column.glb");
+  GameObject* rig = engine->CreateObject("Rig", o->transform());
+  rig->AddComponent<Marker>();
+  o->SetActive(true);
+  EXPECT_EQ(o->transform()->childCount(), 1) << "no second Rig";
+  EXPECT_EQ(o->GetComponent<ModelRenderer>()->Node("Upper"), o->transform()->Find("Rig/Lower/Upper"));
+  EXPECT_TRUE(o->transform()->Find("Rig/Body")->gameObject()->GetComponent<SkinnedMesh>());
+}
+
+}  // namespace
+}  // namespace engine::testing
