@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks assets/models/rod.glb without Blender: the skeleton, the eye
 point and every clip the animator plays. Prints what it found; exits 1 on
-a missing bone, node or clip, or a skeleton over the bone limit.
+a missing bone, node or clip, a skeleton over the bone limit, or vertex
+colours that do not sit on the body parts they paint.
 
     python3 tools/models/check_rod.py [path/to/rod.glb]
 """
@@ -22,6 +23,14 @@ CLIPS = ["idle_normal", "idle_crouch", "walk_slow", "walk_fast", "run", "walk_cr
 LOOPING = ["idle_normal", "idle_crouch", "walk_slow", "walk_fast", "run", "walk_crouch", "idle_look",
            "sleep", "hit", "stairs_up", "stairs_down"]
 MAX_BONES = 64
+# Height bands of the bind pose (y, metres; |x| limit keeps the arms out of
+# the vest) and the sRGB paint their mean colour must be near.
+BANDS = [("boots", 0.0, 0.15, 1.0, (0x4A, 0x36, 0x28)),
+         ("trousers", 0.15, 0.95, 1.0, (0x3E, 0x4C, 0x5E)),
+         ("vest", 1.0, 1.5, 0.15, (0xB4, 0xAA, 0x90)),
+         ("head", 1.7, 1.97, 1.0, (0xC4, 0x95, 0x7A))]
+# Stubble, brows and stains pull a band off its main paint by up to ~0.1.
+BAND_TOLERANCE = 0.15
 COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
 FORMATS = {5126: "f", 5125: "I", 5123: "H", 5121: "B"}
 
@@ -53,6 +62,24 @@ def accessor(doc, blob, index):
     stride = view.get("byteStride", size * n)
     start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
     return [struct.unpack_from("<" + fmt * n, blob, start + i * stride) for i in range(acc["count"])]
+
+
+def linear_to_srgb(x):
+    return 12.92 * x if x <= 0.0031308 else 1.055 * x ** (1 / 2.4) - 0.055
+
+
+def band_colours(doc, blob, prim):
+    """Mean sRGB colour (0..1) and vertex count of each band in BANDS."""
+    pos = accessor(doc, blob, prim["attributes"]["POSITION"])
+    acc = doc["accessors"][prim["attributes"]["COLOR_0"]]
+    scale = {5126: 1.0, 5123: 65535.0, 5121: 255.0}[acc["componentType"]]
+    col = accessor(doc, blob, prim["attributes"]["COLOR_0"])
+    out = []
+    for name, lo, hi, max_x, want in BANDS:
+        inside = [c for p, c in zip(pos, col) if lo <= p[1] < hi and abs(p[0]) < max_x]
+        mean = [linear_to_srgb(sum(c[i] for c in inside) / scale / max(len(inside), 1)) for i in range(3)]
+        out.append((name, mean, len(inside), [w / 255.0 for w in want]))
+    return out
 
 
 def quat_mat(q):
@@ -102,6 +129,19 @@ def main():
             attrs = sorted(prim["attributes"])
             print("mesh %s: %s" % (mesh.get("name"), ", ".join(attrs)))
     print("triangles: %d" % tris)
+
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            if "COLOR_0" not in prim["attributes"]:
+                faults.append("mesh %s has no vertex colours" % mesh.get("name"))
+                continue
+            for name, mean, count, want in band_colours(doc, blob, prim):
+                off = math.dist(mean, want)
+                print("colour %-8s %4d vertices  mean #%02X%02X%02X  want #%02X%02X%02X  off %.3f" % (
+                    name, count, *(round(v * 255) for v in mean), *(round(v * 255) for v in want), off))
+                if count == 0 or off > BAND_TOLERANCE:
+                    faults.append("%s band is not %s-coloured: vertex colours do not match the vertices"
+                                  % (name, name))
 
     if "Eye" not in names:
         faults.append("missing node Eye")

@@ -227,6 +227,41 @@ def add_eye(arm):
     return eye
 
 
+def colours_to_points(obj):
+    """Moves the face-corner paint onto the vertices. This exporter reads a
+    corner colour layer by vertex index, not by corner, which smears it;
+    a point layer it reads right. Edges between faces whose corners differ
+    are split first so every hard seam survives on its own vertices."""
+    mesh = obj.data
+    bm = bmesh.new()
+    bm.from_mesh(mesh)
+    corner = bm.loops.layers.color["Col"]
+
+    def at(face, vert):
+        return next(tuple(loop[corner]) for loop in face.loops if loop.vert is vert)
+
+    seams = []
+    for e in bm.edges:
+        a, b = e.link_faces
+        if any(max(abs(x - y) for x, y in zip(at(a, v), at(b, v))) > 1e-4 for v in e.verts):
+            seams.append(e)
+    # The split keeps each corner's colour on its loop and gives every seam
+    # vertex one copy per side.
+    bmesh.ops.split_edges(bm, edges=seams)
+    point = bm.verts.layers.color.new("ColPoint")
+    for f in bm.faces:
+        for loop in f.loops:
+            loop.vert[point] = loop[corner]
+    bm.loops.layers.color.remove(corner)
+    bm.to_mesh(mesh)
+    bm.free()
+    attr = mesh.color_attributes["ColPoint"]
+    attr.name = "Col"
+    mesh.color_attributes.active_color = attr
+    mesh.color_attributes.render_color_index = mesh.color_attributes.find("Col")
+    print("rod: split %d colour seams, %d vertices" % (len(seams), len(mesh.vertices)))
+
+
 def export(path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     bpy.ops.export_scene.gltf(
@@ -248,6 +283,8 @@ def main():
     body = build_body()
     arm = build_armature()
     skin(body, arm)
+    # After skinning, so the weights come from the unbroken surface as before.
+    colours_to_points(body)
     add_eye(arm)
     tris = sum(len(p.vertices) - 2 for p in body.data.polygons)
     print("rod: %d triangles, %d bones" % (tris, len(arm.data.bones)))
