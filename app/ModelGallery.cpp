@@ -25,8 +25,12 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr int kColumns = 4, kRows = 3;
-constexpr float kCell = 2.6f;     // metres between turntables
-constexpr float kFitSize = 1.8f;  // every model is scaled to this, whatever its size
+constexpr float kCell = 2.6f;     // metres between turntables, across and back
+constexpr float kRise = 2.4f;     // each row stands this much above the one in front,
+                                  // so a tall model never hides the row behind or its labels
+constexpr float kFitSize = 1.6f;  // every model is scaled to this, whatever its size; a
+                                  // square footprint turning still clears its neighbours
+constexpr float kDisc = 2.0f;
 constexpr const char* kRod = "models/rod.glb";
 
 std::vector<std::string> ModelFiles(const std::string& assetsDir) {
@@ -57,7 +61,7 @@ GameObject* Turntable(engine::Engine& engine, engine::ModelLibrary& library, con
   GameObject* stand = engine.CreateObject("Stand " + path);
   stand->transform()->SetPosition(at);
   GameObject* disc = engine.CreateObject("Disc", stand->transform());
-  disc->transform()->SetLocalScale({2.1f, 0.04f, 2.1f});
+  disc->transform()->SetLocalScale({kDisc, 0.04f, kDisc});
   disc->transform()->SetLocalPosition({0, -0.02f, 0});
   disc->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::Cylinder);
   disc->AddComponent<engine::MeshRenderer>()->material = engine::MakeMaterial(Color::FromBytes(0x3a, 0x36, 0x40));
@@ -111,11 +115,24 @@ bool BuildModelGallery(engine::Engine& engine) {
   floor->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::Plane);
   floor->AddComponent<engine::MeshRenderer>()->material = engine::MakeMaterial(Color::FromBytes(0x59, 0x52, 0x5c));
 
+  // Tiers for the raised rows, one column wider at the left for Rod.
+  for (int row = 1; row < kRows; ++row) {
+    GameObject* tier = engine.CreateObject("Tier");
+    const float width = float(kColumns + 1) * kCell, top = float(row) * kRise;
+    tier->transform()->SetPosition({width / 2 - kCell * 1.5f, top / 2, float(row) * kCell});
+    tier->transform()->SetLocalScale({width, top, kCell});
+    tier->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::Box);
+    tier->AddComponent<engine::MeshRenderer>()->material = engine::MakeMaterial(Color::FromBytes(0x4a, 0x44, 0x50));
+  }
+
+  // A long lens from far off, 20 degrees down, so the back row is drawn nearly as large as the front.
+  const Vec3 target(2.6f, 2.6f, 2.6f);
   GameObject* cam = engine.CreateObject("Gallery camera");
   cam->SetTag("MainCamera");
-  cam->transform()->SetPosition({2.7f, 4.6f, -6.0f});
-  cam->transform()->LookAt({2.7f, 0.6f, 2.4f});
+  cam->transform()->SetPosition(target + Vec3(0, 0.342f, -0.940f) * 20.5f);
+  cam->transform()->LookAt(target);
   auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 30;
   camera->farClipPlane = 100;
 
   GameObject* ui = engine.CreateObject("Labels");
@@ -127,7 +144,8 @@ bool BuildModelGallery(engine::Engine& engine) {
   const std::vector<std::string> files = ModelFiles(library->assetsDir());
   for (std::size_t i = 0; i < files.size(); ++i) {
     const int cell = int(i) % (kColumns * kRows);
-    const Vec3 at(float(cell % kColumns) * kCell, 0, float(kRows - 1 - cell / kColumns) * kCell);
+    const int row = kRows - 1 - cell / kColumns;  // the first models in the back row, at the top
+    const Vec3 at(float(cell % kColumns) * kCell, float(row) * kRise, float(row) * kCell);
     std::string caption;
     GameObject* table = Turntable(engine, *library, files[i], at, caption);
     GalleryDirector::Slot slot;
@@ -139,7 +157,7 @@ bool BuildModelGallery(engine::Engine& engine) {
 
   GameObject* rod = engine.CreateObject("Rod");
   rod->SetActive(false);
-  rod->transform()->SetPosition({-2.3f, 0, 0.4f});
+  rod->transform()->SetPosition({-kCell, kRise, kCell});  // the middle row, a column of his own
   rod->transform()->SetEulerAngles({0, 160, 0});
   rod->AddComponent<engine::ModelRenderer>()->model = kRod;
   auto* anim = rod->AddComponent<engine::LegacyAnimation>();
@@ -152,9 +170,7 @@ bool BuildModelGallery(engine::Engine& engine) {
     }
   rod->SetActive(true);
   director->rod = engine::Handle<engine::LegacyAnimation>(anim);
-  engine::ui::Text* rodLabel = Label(engine, ui->transform(), "rod", 22);
-  engine::ui::RectTransform::Of(rodLabel->gameObject())->Place({0, 0}, {0, 0}, {24, 20}, {400, 32});
-  rodLabel->alignment = engine::ui::TextAnchor::UpperLeft;
+  engine::ui::Text* rodLabel = Label(engine, ui->transform(), "rod", 16);
   director->rodLabel = engine::Handle<engine::ui::Text>(rodLabel);
   engine::Log::Info("Gallery", engine::Str("model gallery: ", files.size(), " models and Rod with ", anim->clips.size(),
                                            " clips, ", director->pageCount(), " pages"));
