@@ -97,14 +97,17 @@ void GamePlayController::Reflect(engine::TypeBuilder<GamePlayController>& t) {
 
 void GamePlayController::Awake() {
   ClaimInstance();
+  ClaimHost();
 }
 
 void GamePlayController::OnDestroy() {
   ReleaseInstance();
+  ReleaseHost();
 }
 
 GamePlayController::~GamePlayController() {
   ReleaseInstance();
+  ReleaseHost();
 }
 
 void GamePlayController::Trace(const std::string& line) const {

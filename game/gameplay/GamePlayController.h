@@ -24,6 +24,7 @@
 #include "game/gameplay/AnimationActionPlayer.h"
 #include "game/gameplay/ModeRenderSettings.h"
 #include "game/util/ManagerInstance.h"
+#include "game/world/AnimationActionHost.h"
 
 namespace engine {
 class TimelinePlayer;
@@ -36,7 +37,9 @@ class PuzleItemBehaviour;
 class PlayerController;
 class SimpleSmoothMouseLook;
 
-class GamePlayController : public engine::Component, public ManagerInstance<GamePlayController> {
+class GamePlayController : public engine::Component,
+                           public ManagerInstance<GamePlayController>,
+                           public AnimationActionHost {
  public:
   const char* typeName() const override { return "GamePlayController"; }
 
@@ -81,9 +84,9 @@ class GamePlayController : public engine::Component, public ManagerInstance<Game
   virtual void OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize);
   virtual void OnUsePuzleItem(PuzleItemName item);
   virtual void OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize);
-  virtual void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data);
-  virtual void OnStartAnimationAction(UseAnimationAction* action);
-  virtual void OnEndAnimationAction(UseAnimationAction* action);
+  void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) override;
+  void OnStartAnimationAction(UseAnimationAction* action) override;
+  void OnEndAnimationAction(UseAnimationAction* action) override;
   virtual void OnTakePuzleItem(PuzleItemBehaviour* item);
   virtual void OnDropPuzleItem(PuzleItemBehaviour* item);
   virtual void OnCloseGameplayScene();

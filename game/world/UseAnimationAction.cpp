@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/player/PlayerController.h"
+#include "game/world/AnimationActionHost.h"
 #include "game/world/InteractableItemsManager.h"
 
 namespace velorin {
@@ -53,22 +54,22 @@ const AnimationActionData& UseAnimationAction::GetCurrentAnimation() const {
 
 void UseAnimationAction::Interact() {
   LogInfo("Interact with animation action " + gameObject()->name());
-  if (GamePlayController::instance)
-    GamePlayController::instance->OnDoAnimationAction(this, GetCurrentAnimation());
+  if (AnimationActionHost::current)
+    AnimationActionHost::current->OnDoAnimationAction(this, GetCurrentAnimation());
   else
     LogWarning("No hay GamePlayController para la accion " + gameObject()->name());
 }
 
 void UseAnimationAction::OnStartAnimation() {
   interactionAvailable = false;
-  if (GamePlayController::instance) GamePlayController::instance->OnStartAnimationAction(this);
+  if (AnimationActionHost::current) AnimationActionHost::current->OnStartAnimationAction(this);
   if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION && PlayerController::instance)
     PlayerController::instance->onLadder = false;
 }
 
 void UseAnimationAction::OnEndAnimation() {
   interactionAvailable = true;
-  if (GamePlayController::instance) GamePlayController::instance->OnEndAnimationAction(this);
+  if (AnimationActionHost::current) AnimationActionHost::current->OnEndAnimationAction(this);
 }
 
 void UseAnimationAction::OnMakeItAvailable() {
