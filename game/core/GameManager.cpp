@@ -14,7 +14,6 @@
 #include "game/core/SettingsApplier.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GamePlayController.h"
-#include "game/player/SimpleSmoothMouseLook.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace velorin {
