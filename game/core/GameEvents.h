@@ -58,6 +58,7 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<GameScene> sceneArrived;  // the menu or a gameplay scene finished loading
   engine::Signal<GameScene> sceneLeft;     // a gameplay scene is being closed
   engine::Signal<> returnedToMenu;         // the menu is back after a game, before sceneArrived
+  engine::Signal<> menuMusicEnded;         // the menu is fading out into a game
 };
 
 // The connections of one listener, undone together when it goes.

@@ -8,7 +8,6 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/text/Localization.h"
 #include "game/GameScenes.h"
-#include "game/audio/MusicManager.h"
 #include "game/core/CaptureRules.h"
 #include "game/core/GameEvents.h"
 #include "game/core/SettingsApplier.h"
@@ -347,7 +346,7 @@ void GameManager::OnGameplaySceneLoaded() {
 }
 
 void GameManager::OnEndMusicMenu() {
-  if (MusicManager::instance) MusicManager::instance->OnSceneMenuClosed();
+  GameEvents::Of(engine()).menuMusicEnded.Invoke();
 }
 
 void GameManager::OnStartTutorial() {
