@@ -13,7 +13,6 @@
 #include "game/core/SettingsApplier.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GamePlayController.h"
-#include "game/services/AnalyticsManager.h"
 
 namespace velorin {
 namespace {
@@ -189,7 +188,7 @@ void GameManager::SetSettingsValue(CheckBoxType type, int value) {
       selectedLanguage = value;
       Tell(type, value);
       OnSelectLanguage(true);
-      if (AnalyticsManager::instance) AnalyticsManager::instance->OnChangeLanguage();
+      GameEvents::Of(engine()).languageChanged.Invoke();
       return;
     default: return;
   }
@@ -374,12 +373,12 @@ void GameManager::OnPlayerCatched() {
 }
 
 void GameManager::OnGameOver() {
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnGameOver();
+  GameEvents::Of(engine()).gameOver.Invoke();
   gameover = true;
 }
 
 void GameManager::OnCompleteGame() {
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnCompleteGame();
+  GameEvents::Of(engine()).gameCompleted.Invoke();
   gameCompleted = true;
   Store().SetInt(gameCompletedKey, 1);
 }
@@ -390,7 +389,7 @@ void GameManager::OpenRateURL() {
 
 void GameManager::OnClickChapterTwo() {
   engine::Application::OpenURL(chapter_two_gplay);
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnClickBrindle("Android");
+  GameEvents::Of(engine()).chapterTwoOpened.Invoke("Android");
 }
 
 void GameManager::DeletePrefs() {
