@@ -10,9 +10,9 @@
 #include "game/GameScenes.h"
 #include "game/core/CaptureRules.h"
 #include "game/core/GameEvents.h"
+#include "game/core/GameplayHost.h"
 #include "game/core/SettingsApplier.h"
 #include "game/core/TransitionManager.h"
-#include "game/gameplay/GamePlayController.h"
 
 namespace velorin {
 namespace {
@@ -330,13 +330,13 @@ void GameManager::OnMenuSceneLoaded() {
 }
 
 void GameManager::OnGameplaySceneFinished() {
-  if (GamePlayController::instance) GamePlayController::instance->OnCloseGameplayScene();
+  if (GameplayHost::current) GameplayHost::current->OnCloseGameplayScene();
   GameEvents::Of(engine()).sceneLeft.Invoke(CurrentScene());
 }
 
 void GameManager::OnGameplaySceneLoaded() {
-  if (GamePlayController::instance)
-    GamePlayController::instance->OnInitializeGameplay();
+  if (GameplayHost::current)
+    GameplayHost::current->OnInitializeGameplay();
   else
     LogWarning("la escena cargada no tiene GamePlayController");
   if (tutorialEnabled && !gameCompleted && !playerCatched) OnStartTutorial();
@@ -349,17 +349,17 @@ void GameManager::OnEndMusicMenu() {
 }
 
 void GameManager::OnStartTutorial() {
-  if (GamePlayController::instance) GamePlayController::instance->OnStartTutorial();
+  if (GameplayHost::current) GameplayHost::current->OnStartTutorial();
 }
 
 void GameManager::OnFinishTutorial() {
   Store().SetInt(tutorialCompletedKey, 1);
-  if (GamePlayController::instance) GamePlayController::instance->OnFinishTutorial();
+  if (GameplayHost::current) GameplayHost::current->OnFinishTutorial();
   SetSettingsValue(CheckBoxType::TUTORIAL, 0);
 }
 
 void GameManager::OnFinishSceneTutorial() {
-  if (GamePlayController::instance) GamePlayController::instance->OnFinishSceneTutorial();
+  if (GameplayHost::current) GameplayHost::current->OnFinishSceneTutorial();
 }
 
 void GameManager::OnPlayerCatched() {

@@ -20,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/core/GameplayHost.h"
 #include "game/core/PuzleNames.h"
 #include "game/gameplay/AnimationActionPlayer.h"
 #include "game/gameplay/ModeRenderSettings.h"
@@ -39,7 +40,8 @@ class SimpleSmoothMouseLook;
 
 class GamePlayController : public engine::Component,
                            public ManagerInstance<GamePlayController>,
-                           public AnimationActionHost {
+                           public AnimationActionHost,
+                           public GameplayHost {
  public:
   const char* typeName() const override { return "GamePlayController"; }
 
@@ -61,14 +63,14 @@ class GamePlayController : public engine::Component,
   // What UpdateFog last gave the renderer and the camera.
   GameplayRenderSettings renderSettings;
 
-  GameplayState gameplayState() const { return _gameplayState; }
+  GameplayState gameplayState() const override { return _gameplayState; }
   void SetGameplayState(GameplayState state);
 
   // Hooks, in slot order. A location override calls the base first.
-  virtual void OnInitializeGameplay();
-  virtual void OnStartTutorial();
-  virtual void OnFinishTutorial();
-  virtual void OnFinishSceneTutorial();
+  void OnInitializeGameplay() override;
+  void OnStartTutorial() override;
+  void OnFinishTutorial() override;
+  void OnFinishSceneTutorial() override;
   virtual void SkipIntro();
   virtual void OnPauseGameplay();
   virtual void OnContinueGameplay();
@@ -89,7 +91,7 @@ class GamePlayController : public engine::Component,
   void OnEndAnimationAction(UseAnimationAction* action) override;
   virtual void OnTakePuzleItem(PuzleItemBehaviour* item);
   virtual void OnDropPuzleItem(PuzleItemBehaviour* item);
-  virtual void OnCloseGameplayScene();
+  void OnCloseGameplayScene() override;
   virtual void OnPlayerHide();
   virtual void OnPlayerUnHide();
   virtual void OnStartGetAttacked();
