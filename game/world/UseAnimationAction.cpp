@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "game/player/PlayerController.h"
 #include "game/world/AnimationActionHost.h"
 #include "game/world/InteractableItemsManager.h"
+#include "game/world/PlayerBody.h"
 
 namespace velorin {
 namespace {
@@ -13,9 +13,8 @@ namespace {
 constexpr const char* kEditCamera = "PlayerCam";
 
 float DistanceToPlayer(const engine::Handle<engine::Transform>& point) {
-  PlayerController* p = PlayerController::instance;
-  if (!p || !point) return std::numeric_limits<float>::infinity();
-  return engine::math::Distance(p->transform()->position(), point->position());
+  if (!PlayerBody::current || !point) return std::numeric_limits<float>::infinity();
+  return engine::math::Distance(PlayerBody::current->BodyPosition(), point->position());
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ void UseAnimationAction::Interact() {
 void UseAnimationAction::OnStartAnimation() {
   interactionAvailable = false;
   if (AnimationActionHost::current) AnimationActionHost::current->OnStartAnimationAction(this);
-  if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION && PlayerController::instance)
-    PlayerController::instance->onLadder = false;
+  if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION && PlayerBody::current)
+    PlayerBody::current->LeaveLadder();
 }
 
 void UseAnimationAction::OnEndAnimation() {
