@@ -47,6 +47,7 @@ void MusicManager::Awake() {
       OnGamePlaySceneLoaded();
   });
   events_.Connect(events.sceneLeft, [this](GameScene) { OnGamePlaySceneClosed(); });
+  events_.Connect(events.menuMusicEnded, [this] { OnSceneMenuClosed(); });
 }
 
 void MusicManager::OnDestroy() {

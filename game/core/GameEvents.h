@@ -58,6 +58,11 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<GameScene> sceneArrived;  // the menu or a gameplay scene finished loading
   engine::Signal<GameScene> sceneLeft;     // a gameplay scene is being closed
   engine::Signal<> returnedToMenu;         // the menu is back after a game, before sceneArrived
+  engine::Signal<> menuMusicEnded;         // the menu is fading out into a game
+  engine::Signal<> languageChanged;        // the player picked another language
+  engine::Signal<> gameOver;               // the last life is gone
+  engine::Signal<> gameCompleted;
+  engine::Signal<const std::string&> chapterTwoOpened;  // its store page, on this platform
 };
 
 // The connections of one listener, undone together when it goes.

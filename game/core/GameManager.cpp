@@ -8,14 +8,11 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/text/Localization.h"
 #include "game/GameScenes.h"
-#include "game/audio/MusicManager.h"
 #include "game/core/CaptureRules.h"
 #include "game/core/GameEvents.h"
+#include "game/core/GameplayHost.h"
 #include "game/core/SettingsApplier.h"
 #include "game/core/TransitionManager.h"
-#include "game/gameplay/GamePlayController.h"
-#include "game/player/SimpleSmoothMouseLook.h"
-#include "game/services/AnalyticsManager.h"
 
 namespace velorin {
 namespace {
@@ -191,7 +188,7 @@ void GameManager::SetSettingsValue(CheckBoxType type, int value) {
       selectedLanguage = value;
       Tell(type, value);
       OnSelectLanguage(true);
-      if (AnalyticsManager::instance) AnalyticsManager::instance->OnChangeLanguage();
+      GameEvents::Of(engine()).languageChanged.Invoke();
       return;
     default: return;
   }
@@ -333,13 +330,13 @@ void GameManager::OnMenuSceneLoaded() {
 }
 
 void GameManager::OnGameplaySceneFinished() {
-  if (GamePlayController::instance) GamePlayController::instance->OnCloseGameplayScene();
+  if (GameplayHost::current) GameplayHost::current->OnCloseGameplayScene();
   GameEvents::Of(engine()).sceneLeft.Invoke(CurrentScene());
 }
 
 void GameManager::OnGameplaySceneLoaded() {
-  if (GamePlayController::instance)
-    GamePlayController::instance->OnInitializeGameplay();
+  if (GameplayHost::current)
+    GameplayHost::current->OnInitializeGameplay();
   else
     LogWarning("la escena cargada no tiene GamePlayController");
   if (tutorialEnabled && !gameCompleted && !playerCatched) OnStartTutorial();
@@ -348,21 +345,21 @@ void GameManager::OnGameplaySceneLoaded() {
 }
 
 void GameManager::OnEndMusicMenu() {
-  if (MusicManager::instance) MusicManager::instance->OnSceneMenuClosed();
+  GameEvents::Of(engine()).menuMusicEnded.Invoke();
 }
 
 void GameManager::OnStartTutorial() {
-  if (GamePlayController::instance) GamePlayController::instance->OnStartTutorial();
+  if (GameplayHost::current) GameplayHost::current->OnStartTutorial();
 }
 
 void GameManager::OnFinishTutorial() {
   Store().SetInt(tutorialCompletedKey, 1);
-  if (GamePlayController::instance) GamePlayController::instance->OnFinishTutorial();
+  if (GameplayHost::current) GameplayHost::current->OnFinishTutorial();
   SetSettingsValue(CheckBoxType::TUTORIAL, 0);
 }
 
 void GameManager::OnFinishSceneTutorial() {
-  if (GamePlayController::instance) GamePlayController::instance->OnFinishSceneTutorial();
+  if (GameplayHost::current) GameplayHost::current->OnFinishSceneTutorial();
 }
 
 void GameManager::OnPlayerCatched() {
@@ -376,12 +373,12 @@ void GameManager::OnPlayerCatched() {
 }
 
 void GameManager::OnGameOver() {
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnGameOver();
+  GameEvents::Of(engine()).gameOver.Invoke();
   gameover = true;
 }
 
 void GameManager::OnCompleteGame() {
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnCompleteGame();
+  GameEvents::Of(engine()).gameCompleted.Invoke();
   gameCompleted = true;
   Store().SetInt(gameCompletedKey, 1);
 }
@@ -392,7 +389,7 @@ void GameManager::OpenRateURL() {
 
 void GameManager::OnClickChapterTwo() {
   engine::Application::OpenURL(chapter_two_gplay);
-  if (AnalyticsManager::instance) AnalyticsManager::instance->OnClickBrindle("Android");
+  GameEvents::Of(engine()).chapterTwoOpened.Invoke("Android");
 }
 
 void GameManager::DeletePrefs() {

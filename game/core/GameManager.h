@@ -15,10 +15,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/ExternalLinks.h"
 #include "game/core/GameModeData.h"
 #include "game/core/GameTypes.h"
 #include "game/core/SettingChange.h"
-#include "game/services/ExternalLinks.h"
 #include "game/util/ManagerInstance.h"
 
 namespace velorin {

@@ -12,8 +12,8 @@
 #include "game/GameScenes.h"
 #include "game/core/FirstMenuController.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameplayHost.h"
 #include "game/core/LogoBehaviour.h"
-#include "game/gameplay/GamePlayController.h"
 
 namespace velorin {
 
@@ -165,8 +165,7 @@ void TransitionManager::PrepareFadeOut() {
 
 std::string TransitionManager::MessageForTarget(bool& showLives) const {
   showLives = false;
-  GameplayState state =
-      GamePlayController::instance ? GamePlayController::instance->gameplayState() : GameplayState::Playing;
+  GameplayState state = GameplayHost::current ? GameplayHost::current->gameplayState() : GameplayState::Playing;
   if (state == GameplayState::Catched) {
     showLives = true;
     return Translate("message_captured");

@@ -22,13 +22,6 @@ void SetCapsuleEnabled(const AnimationActionRig& rig, bool enabled) {
 
 }  // namespace
 
-void AnimationActionData::Reflect(engine::TypeBuilder<AnimationActionData>& t) {
-  t.Field("parent", &AnimationActionData::parent)
-      .Field("startPoint", &AnimationActionData::startPoint)
-      .Field("endPoint", &AnimationActionData::endPoint)
-      .Field("actionAnimation", &AnimationActionData::actionAnimation);
-}
-
 void AnimationActionPlayer::Trace(const std::string& line) const {
   if (logEnabled) LogInfo(line);
 }

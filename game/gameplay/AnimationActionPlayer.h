@@ -13,23 +13,13 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationClip.h"
+#include "game/world/AnimationActionData.h"
 
 namespace velorin {
 
 class PlayerController;
 class SimpleSmoothMouseLook;
 class UseAnimationAction;
-
-// One authored passage of an animation action: where the camera goes first,
-// what it hangs from while its clip plays, and where the passage ends.
-struct AnimationActionData {
-  engine::Handle<engine::Transform> parent;  // empty: startPoint
-  engine::Handle<engine::Transform> startPoint;
-  engine::Handle<engine::Transform> endPoint;
-  engine::AnimationClip actionAnimation;  // played by name on the player camera
-
-  static void Reflect(engine::TypeBuilder<AnimationActionData>& t);
-};
 
 // Who takes part in a passage: the body, its look rig and the camera the clip moves.
 struct AnimationActionRig {

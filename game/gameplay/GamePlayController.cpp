@@ -97,14 +97,20 @@ void GamePlayController::Reflect(engine::TypeBuilder<GamePlayController>& t) {
 
 void GamePlayController::Awake() {
   ClaimInstance();
+  ClaimHost();
+  ClaimGameplayHost();
 }
 
 void GamePlayController::OnDestroy() {
   ReleaseInstance();
+  ReleaseHost();
+  ReleaseGameplayHost();
 }
 
 GamePlayController::~GamePlayController() {
   ReleaseInstance();
+  ReleaseHost();
+  ReleaseGameplayHost();
 }
 
 void GamePlayController::Trace(const std::string& line) const {

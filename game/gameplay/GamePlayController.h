@@ -20,10 +20,12 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameTypes.h"
+#include "game/core/GameplayHost.h"
 #include "game/core/PuzleNames.h"
 #include "game/gameplay/AnimationActionPlayer.h"
 #include "game/gameplay/ModeRenderSettings.h"
 #include "game/util/ManagerInstance.h"
+#include "game/world/AnimationActionHost.h"
 
 namespace engine {
 class TimelinePlayer;
@@ -36,7 +38,10 @@ class PuzleItemBehaviour;
 class PlayerController;
 class SimpleSmoothMouseLook;
 
-class GamePlayController : public engine::Component, public ManagerInstance<GamePlayController> {
+class GamePlayController : public engine::Component,
+                           public ManagerInstance<GamePlayController>,
+                           public AnimationActionHost,
+                           public GameplayHost {
  public:
   const char* typeName() const override { return "GamePlayController"; }
 
@@ -58,14 +63,14 @@ class GamePlayController : public engine::Component, public ManagerInstance<Game
   // What UpdateFog last gave the renderer and the camera.
   GameplayRenderSettings renderSettings;
 
-  GameplayState gameplayState() const { return _gameplayState; }
+  GameplayState gameplayState() const override { return _gameplayState; }
   void SetGameplayState(GameplayState state);
 
   // Hooks, in slot order. A location override calls the base first.
-  virtual void OnInitializeGameplay();
-  virtual void OnStartTutorial();
-  virtual void OnFinishTutorial();
-  virtual void OnFinishSceneTutorial();
+  void OnInitializeGameplay() override;
+  void OnStartTutorial() override;
+  void OnFinishTutorial() override;
+  void OnFinishSceneTutorial() override;
   virtual void SkipIntro();
   virtual void OnPauseGameplay();
   virtual void OnContinueGameplay();
@@ -81,12 +86,12 @@ class GamePlayController : public engine::Component, public ManagerInstance<Game
   virtual void OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize);
   virtual void OnUsePuzleItem(PuzleItemName item);
   virtual void OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize);
-  virtual void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data);
-  virtual void OnStartAnimationAction(UseAnimationAction* action);
-  virtual void OnEndAnimationAction(UseAnimationAction* action);
+  void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) override;
+  void OnStartAnimationAction(UseAnimationAction* action) override;
+  void OnEndAnimationAction(UseAnimationAction* action) override;
   virtual void OnTakePuzleItem(PuzleItemBehaviour* item);
   virtual void OnDropPuzleItem(PuzleItemBehaviour* item);
-  virtual void OnCloseGameplayScene();
+  void OnCloseGameplayScene() override;
   virtual void OnPlayerHide();
   virtual void OnPlayerUnHide();
   virtual void OnStartGetAttacked();

@@ -70,6 +70,7 @@ void PlayerController::Awake() {
     engine::GameObject::Destroy(gameObject());
     return;
   }
+  ClaimBody();
   if (!transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   controller = GetComponent<engine::CharacterController>();
   if (!controller) LogWarning("El jugador no tiene CharacterController");
@@ -78,10 +79,20 @@ void PlayerController::Awake() {
 
 void PlayerController::OnDestroy() {
   ReleaseInstance();
+  ReleaseBody();
 }
 
 PlayerController::~PlayerController() {
   ReleaseInstance();
+  ReleaseBody();
+}
+
+engine::Vec3 PlayerController::BodyPosition() const {
+  return transform()->position();
+}
+
+bool PlayerController::IsHolding(const PuzleItemBehaviour* item) const {
+  return carryingItem && currentItem.get() == item;
 }
 
 // --- Scene start and end ------------------------------------------------------------
@@ -274,9 +285,7 @@ void PlayerController::OnEnterNewZone(WayPointsZoneBehaviour* zone) {
 // --- The hand ------------------------------------------------------------------------------
 
 void PlayerController::SetLayer(int layer, engine::Transform* t) {
-  if (!t) return;
-  t->gameObject()->SetLayer(layer);
-  for (engine::Transform* child : t->children()) SetLayer(layer, child);
+  InteractableItemsManager::SetLayer(layer, t);
 }
 
 void PlayerController::HoldInHand(PuzleItemBehaviour* item) {

@@ -23,6 +23,7 @@
 #include "engine/motion/AnimationCurve.h"
 #include "game/core/PuzleNames.h"
 #include "game/util/ManagerInstance.h"
+#include "game/world/PlayerBody.h"
 
 namespace engine {
 class CharacterController;
@@ -35,7 +36,9 @@ class HiddingPlaceBehaviour;
 class PuzleItemBehaviour;
 class WayPointsZoneBehaviour;
 
-class PlayerController : public engine::Component, public ManagerInstance<PlayerController, InstancePolicy::FirstWins> {
+class PlayerController : public engine::Component,
+                         public ManagerInstance<PlayerController, InstancePolicy::FirstWins>,
+                         public PlayerBody {
  public:
   static constexpr float kStandingSpeed = 4.0f;
   static constexpr float kCrouchingSpeed = 1.5f;
@@ -103,7 +106,7 @@ class PlayerController : public engine::Component, public ManagerInstance<Player
   void UpdateStandUp(bool set);
   bool CanStandup() const;
 
-  void TakeItem(PuzleItemBehaviour* item);
+  void TakeItem(PuzleItemBehaviour* item) override;
   void DropItem();
   void OnUseCurrentItem();
   void SetPuzleItemNameInHand(PuzleItemName name);
@@ -113,7 +116,10 @@ class PlayerController : public engine::Component, public ManagerInstance<Player
   static void SetLayer(int layer, engine::Transform* t);
 
   // A footstep of the head bob at `speed` (0..1): sound and noise by surface.
-  void PlayStepSoundBySurface(float speed);
+  void PlayStepSoundBySurface(float speed) override;
+  engine::Vec3 BodyPosition() const override;
+  bool IsHolding(const PuzleItemBehaviour* item) const override;
+  void LeaveLadder() override { onLadder = false; }
 
   void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
   void OnExitHiddingPlace(HiddingPlaceBehaviour* place);

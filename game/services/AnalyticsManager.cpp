@@ -23,6 +23,10 @@ void AnalyticsManager::Awake() {
     if (c.lifeUsed) OnDayOver();
   });
   events_.Connect(events.puzzleSolved, [this](PuzleName puzle) { OnSolveGamePuzzle(std::string(ToString(puzle))); });
+  events_.Connect(events.languageChanged, [this] { OnChangeLanguage(); });
+  events_.Connect(events.gameOver, [this] { OnGameOver(); });
+  events_.Connect(events.gameCompleted, [this] { OnCompleteGame(); });
+  events_.Connect(events.chapterTwoOpened, [this](const std::string& platform) { OnClickBrindle(platform); });
   // Without a data folder (tests) the events are kept in memory only.
   const std::string& dataDir = engine().options().dataDir;
   service_ = std::make_unique<engine::AnalyticsService>(dataDir.empty() ? std::string() : dataDir + "/" + kFileName);

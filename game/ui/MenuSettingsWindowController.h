@@ -5,7 +5,7 @@
 // studio's pages, which open in the browser (http and https only).
 
 #include "engine/core/TypeRegistry.h"
-#include "game/services/ExternalLinks.h"
+#include "game/core/ExternalLinks.h"
 #include "game/ui/MenuWindow.h"
 #include "game/util/ManagerInstance.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/motion/Animator.h"
-#include "game/player/PlayerController.h"
+#include "game/world/PlayerBody.h"
 
 namespace velorin {
 
@@ -38,7 +38,7 @@ void CameraMoveAnimation::SetAnimationState(bool state) {
 }
 
 void CameraMoveAnimation::PlayStepSound() {
-  if (PlayerController::instance) PlayerController::instance->PlayStepSoundBySurface(lastSpeed);
+  if (PlayerBody::current) PlayerBody::current->PlayStepSoundBySurface(lastSpeed);
 }
 
 void RegisterCameraAnimationTypes(engine::TypeRegistry& types) {

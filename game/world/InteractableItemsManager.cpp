@@ -6,8 +6,8 @@
 #include "engine/scene/SceneAssets.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/core/GameManager.h"
-#include "game/player/PlayerController.h"
 #include "game/world/ItemHolderBehaviour.h"
+#include "game/world/PlayerBody.h"
 #include "game/world/PuzleItemBehaviour.h"
 
 namespace velorin {
@@ -22,8 +22,7 @@ GameScene CurrentGameScene() {
 }
 
 bool IsHeldByPlayer(const PuzleItemBehaviour* item) {
-  PlayerController* p = PlayerController::instance;
-  return p && p->carryingItem && p->currentItem.get() == item;
+  return PlayerBody::current && PlayerBody::current->IsHolding(item);
 }
 
 }  // namespace
@@ -240,7 +239,9 @@ std::string InteractableItemsManager::GetCustomNameByKey(PuzleItemName name) con
 void InteractableItemsManager::OnUseItem(PuzleItemBehaviour* /*item*/) {}
 
 void InteractableItemsManager::SetLayer(int layer, engine::Transform* t) {
-  PlayerController::SetLayer(layer, t);
+  if (!t) return;
+  t->gameObject()->SetLayer(layer);
+  for (engine::Transform* child : t->children()) SetLayer(layer, child);
 }
 
 void InteractableItemsManager::Reflect(engine::TypeBuilder<InteractableItemsManager>& t) {

@@ -7,9 +7,9 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
-#include "game/player/PlayerController.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/ItemHolderBehaviour.h"
+#include "game/world/PlayerBody.h"
 
 namespace velorin {
 namespace {
@@ -75,8 +75,8 @@ void PuzleItemBehaviour::OnTakeItem() {
   currentHolder = nullptr;
   SetCollidersEnabled(gameObject(), false);
   playerOwned = true;
-  if (PlayerController::instance)
-    PlayerController::instance->TakeItem(this);
+  if (PlayerBody::current)
+    PlayerBody::current->TakeItem(this);
   else
     LogWarning("No hay jugador que pueda coger el item");
   if (brillo) brillo->SetActive(false);

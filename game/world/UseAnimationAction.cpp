@@ -3,8 +3,9 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "game/player/PlayerController.h"
+#include "game/world/AnimationActionHost.h"
 #include "game/world/InteractableItemsManager.h"
+#include "game/world/PlayerBody.h"
 
 namespace velorin {
 namespace {
@@ -12,9 +13,8 @@ namespace {
 constexpr const char* kEditCamera = "PlayerCam";
 
 float DistanceToPlayer(const engine::Handle<engine::Transform>& point) {
-  PlayerController* p = PlayerController::instance;
-  if (!p || !point) return std::numeric_limits<float>::infinity();
-  return engine::math::Distance(p->transform()->position(), point->position());
+  if (!PlayerBody::current || !point) return std::numeric_limits<float>::infinity();
+  return engine::math::Distance(PlayerBody::current->BodyPosition(), point->position());
 }
 
 }  // namespace
@@ -53,22 +53,22 @@ const AnimationActionData& UseAnimationAction::GetCurrentAnimation() const {
 
 void UseAnimationAction::Interact() {
   LogInfo("Interact with animation action " + gameObject()->name());
-  if (GamePlayController::instance)
-    GamePlayController::instance->OnDoAnimationAction(this, GetCurrentAnimation());
+  if (AnimationActionHost::current)
+    AnimationActionHost::current->OnDoAnimationAction(this, GetCurrentAnimation());
   else
     LogWarning("No hay GamePlayController para la accion " + gameObject()->name());
 }
 
 void UseAnimationAction::OnStartAnimation() {
   interactionAvailable = false;
-  if (GamePlayController::instance) GamePlayController::instance->OnStartAnimationAction(this);
-  if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION && PlayerController::instance)
-    PlayerController::instance->onLadder = false;
+  if (AnimationActionHost::current) AnimationActionHost::current->OnStartAnimationAction(this);
+  if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION && PlayerBody::current)
+    PlayerBody::current->LeaveLadder();
 }
 
 void UseAnimationAction::OnEndAnimation() {
   interactionAvailable = true;
-  if (GamePlayController::instance) GamePlayController::instance->OnEndAnimationAction(this);
+  if (AnimationActionHost::current) AnimationActionHost::current->OnEndAnimationAction(this);
 }
 
 void UseAnimationAction::OnMakeItAvailable() {

@@ -2,13 +2,13 @@
 // An interaction that moves the player along an authored passage instead
 // of letting him walk: down the rope from the start room's window, through
 // a window. It holds a forward and a reverse passage, picks the one whose
-// start is nearer to the player and hands it to the gameplay controller,
-// which plays it as a short in-game cut-scene.
+// start is nearer to the player and hands it to the scene's host (the
+// gameplay controller), which plays it as a short in-game cut-scene.
 
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/gameplay/GamePlayController.h"
+#include "game/world/AnimationActionData.h"
 #include "game/world/InteractableItem.h"
 #include "game/world/InteractableItemData.h"
 

@@ -1,0 +1,30 @@
+#pragma once
+// What the game manager and the transitions need of the loaded gameplay
+// scene: its set-up and closing hooks, the tutorial's and its state. The
+// scene's gameplay controller takes the slot when it wakes and gives it back
+// when it goes; the menu has none.
+
+#include "game/core/GameTypes.h"
+
+namespace velorin {
+
+class GameplayHost {
+ public:
+  static inline GameplayHost* current = nullptr;
+
+  virtual void OnInitializeGameplay() = 0;
+  virtual void OnStartTutorial() = 0;
+  virtual void OnFinishTutorial() = 0;
+  virtual void OnFinishSceneTutorial() = 0;
+  virtual void OnCloseGameplayScene() = 0;
+  virtual GameplayState gameplayState() const = 0;
+
+ protected:
+  ~GameplayHost() = default;
+  void ClaimGameplayHost() { current = this; }
+  void ReleaseGameplayHost() {
+    if (current == this) current = nullptr;
+  }
+};
+
+}  // namespace velorin
