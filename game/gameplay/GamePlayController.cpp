@@ -134,7 +134,7 @@ void GamePlayController::SetGameplayState(GameplayState state) {
 // --- Hooks ------------------------------------------------------------------
 
 void GamePlayController::OnInitializeGameplay() {
-  UpdateFog(false, 13, 18);
+  UpdateFog(false, kCutSceneFogStart, kCutSceneFogEnd);
   controller = PlayerController::instance;
   if (controller) playerCamera = controller->mainCam;
   gameCamera = SimpleSmoothMouseLook::instance;
@@ -430,7 +430,7 @@ void GamePlayController::OnStartGame() {
   // The menu switched the view off when the last game ended; a new game needs it back.
   SetLookRigActive(true);
   InitializeLook();
-  UpdateFog(false, 13, 18);  // a new game's player, and so its camera, exists only now
+  UpdateFog(false, kCutSceneFogStart, kCutSceneFogEnd);  // a new game's player, and so its camera, exists only now
   if (AnalyticsManager::instance) AnalyticsManager::instance->OnStartGame();
   if (GameManager::instance) GameManager::instance->totalLifeAmount = LivesForMode(SelectedMode());
 }

@@ -32,7 +32,7 @@ engine::Routine GameplayControllerGameOver1::GameOverCutScene() {
   }
   UpdateFog(true, 20, 30);
   co_await engine::WaitSeconds{duration};
-  UpdateFog(false, 13, 18);
+  UpdateFog(false, kCutSceneFogStart, kCutSceneFogEnd);
   OnEndCutScene();
 }
 

@@ -30,6 +30,9 @@ struct GameplayRenderSettings {
 
 // The settings of a mode; `start` and `end` are the fog distances of a
 // cut-scene in EXTREME.
+// The fog of a cut-scene in EXTREME; outside cut-scenes the mode's own distances hold.
+inline constexpr float kCutSceneFogStart = 13, kCutSceneFogEnd = 18;
+
 GameplayRenderSettings ModeRenderSettings(GameMode mode, bool forCutScene, float start, float end);
 
 // Gives them to the engine's renderer and to `camera` (may be null).

@@ -23,7 +23,6 @@ namespace velorin {
 namespace {
 
 constexpr const char* kLoadingRoutine = "LoadingRoutine";
-constexpr float kCutSceneFogStart = 13, kCutSceneFogEnd = 18;
 
 void SetText(const engine::Handle<engine::ui::Text>& label, const std::string& text) {
   if (label) label->SetText(text);
