@@ -274,9 +274,11 @@ def gameover_window(scene):
 
 def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_pos, camera_rot, player_start,
              rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None, rod_yaw=0,
-             spawn_rod=False):
+             player_zone=None, rod_zones=None):
     """player_start: (x, floor height, z), or None when the content holds its own player_start_marker.
-    spawn_rod: Rod's template is made at his start point, standing there."""
+    rod_start: one start point of Rod's, or a list of them. rod_zones: (zone objects, Rod's start zone id)
+    from rod_zones(); without them the whole floor is one zone with a few waypoints.
+    player_zone: the id of the zone the player starts in."""
     s = Scene()
     van_id = s.new_id()
     arrive = {"object": s.new_id(), "player": s.new_id(), "camera": s.new_id()}
@@ -291,23 +293,101 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
         "leaveAnimation": leave["player"],
         "van_gameplay": van_id,
     }}])
+    starts = rod_start if isinstance(rod_start, list) else [rod_start]
+    start_ids = [ROD_START_ID + i for i in range(len(starts))]
+    if rod_zones is None:
+        rod_zones = whole_floor_zone(floor, starts[0])
+    zones, rod_zone = rod_zones
+    player_placement = {"startPosition": PLAYER_START_ID}
+    if player_zone is not None:
+        player_placement["startZone"] = player_zone
     root = obj(scene_name, children=[
         controller,
         obj("Navigation", components=[{"type": "NavMeshSurface"}]),
-        obj("PlayerPlacement", components=[{"type": "PlayerSceneController",
-                                            "fields": {"startPosition": PLAYER_START_ID}}]),
+        obj("PlayerPlacement", components=[{"type": "PlayerSceneController", "fields": player_placement}]),
+        obj("RodPlacement", components=[{"type": "RodSceneController", "fields": {
+            "startPositions": start_ids, "startZone": rod_zone}}]),
         floor,
     ] + ([player_start_marker(player_start, player_start[1])] if player_start else []) + [
-        obj("RodStart", rod_start, rotation=(0, rod_yaw, 0) if rod_yaw else None, components=[
-            {"type": "Marker", "fields": {"label": "where Rod starts"}}] + ([
-            {"type": "TemplateSpawner", "fields": {"prefab": "templates/Rod.json", "asChild": True}}]
-            if spawn_rod else [])),
+        marker(f"RodStart_{i + 1}", p, "where Rod starts", rotation=(0, rod_yaw, 0) if rod_yaw else None, oid=oid)
+        for i, (p, oid) in enumerate(zip(starts, start_ids))
+    ] + zones + [
         van(s, van_pos, van_yaw, van_id),
         arrival,
         departure,
         pause_window(s),
     ] + lighting() + content)
     return {"kind": "scene", "version": 1, "objects": [root]}
+
+
+# Rod's start points and waypoint zones take ids of their own, clear of the scene's counter.
+ROD_START_ID = 950
+ZONE_FIRST_ID = 960
+
+
+def waypoint(name, position, zone_center, state="IDLE"):
+    """A point of Rod's patrol, a child of its zone; `state` is what he does on arrival."""
+    local = [p - c for p, c in zip(position, zone_center)]
+    return obj(name, local, components=[{"type": "WaypointBehaviour", "fields": {"state": state}}])
+
+
+def zone(name, oid, center, size, kind="WayPointsZoneBehaviour", connected=(), waypoints=()):
+    """A waypoint zone: a trigger volume with its waypoints (name, position, state) and neighbours (ids)."""
+    return obj(name, center, oid=oid, children=[waypoint(n, p, center, st) for n, p, st in waypoints], components=[
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [float(v) for v in size]}},
+        {"type": kind, "fields": {"connectedZones": list(connected)}},
+    ])
+
+
+def whole_floor_zone(floor, rod_start):
+    """One zone over a location's whole floor, with a waypoint at each corner's half way and at Rod's start."""
+    cx, _, cz = floor["position"]
+    sx, _, sz = floor["scale"]
+    points = [("Waypoint_Start", (rod_start[0], 0.0, rod_start[2]), "IDLE")] + [
+        (f"Waypoint_{i + 1}", (cx + dx * sx / 4, 0.0, cz + dz * sz / 4), st)
+        for i, (dx, dz, st) in enumerate([(-1, -1, "LOOKING_AROUND"), (1, 1, "IDLE"), (1, -1, "LOOKING_AROUND")])]
+    return [zone("Zone_All", ZONE_FIRST_ID, (cx, 1.5, cz), (sx, 3, sz), waypoints=points)], ZONE_FIRST_ID
+
+
+# The neighbourhood's zones, by id.
+BARRIO_ZONES = {"StartRoom": 960, "PlayerGarden": 961, "StreetWest": 962, "StreetEast": 963,
+                "NorthGardens": 964, "SouthGardens": 965}
+
+
+def barrio_zones():
+    """The start room (never entered nor looked into), the player's front garden (entering it
+    starts Rod), the street in two halves and the gardens on either side."""
+    z = BARRIO_ZONES
+    zones = [
+        zone("Zone_StartRoom", z["StartRoom"], (-10, 4.5, 12), (7.6, 3, 7.6), kind="WayPointsStartRoomZone"),
+        zone("Zone_PlayerGarden", z["PlayerGarden"], (-10, 1.5, 8.5), (9, 3, 3), kind="WayPointsZoneEnableRod",
+             connected=[z["StreetWest"]],
+             waypoints=[("Waypoint_Garden_Idle", (-12.5, 0.0, 8.3), "IDLE"),
+                        ("Waypoint_Garden_Look", (-9.2, 0.0, 7.8), "LOOKING_AROUND")]),
+        zone("Zone_StreetWest", z["StreetWest"], (-15, 1.5, 0), (30, 3, 14),
+             connected=[z["PlayerGarden"], z["StreetEast"], z["SouthGardens"]],
+             waypoints=[("Waypoint_West_Idle", (-20, 0.0, 0), "IDLE"),
+                        ("Waypoint_West_Look", (-8, 0.0, -2), "LOOKING_AROUND"),
+                        ("Waypoint_West_Sleep", (-24, 0.0, -5.6), "SLEEP")]),
+        zone("Zone_StreetEast", z["StreetEast"], (15, 1.5, 0), (30, 3, 14),
+             connected=[z["StreetWest"], z["NorthGardens"], z["SouthGardens"]],
+             waypoints=[("Waypoint_East_Idle", (10, 0.0, 1), "IDLE"),
+                        ("Waypoint_East_Look", (22, 0.0, -3), "LOOKING_AROUND")]),
+        zone("Zone_NorthGardens", z["NorthGardens"], (12.5, 1.5, 8.5), (35, 3, 3),
+             connected=[z["StreetEast"], z["StreetWest"]],
+             waypoints=[("Waypoint_North_Look", (4, 0.0, 8.5), "LOOKING_AROUND"),
+                        ("Waypoint_North_Idle", (18, 0.0, 8.5), "IDLE"),
+                        ("Waypoint_North_Sleep", (26, 0.0, 8.6), "SLEEP")]),
+        zone("Zone_SouthGardens", z["SouthGardens"], (0, 1.5, -8.5), (60, 3, 3),
+             connected=[z["StreetWest"], z["StreetEast"]],
+             waypoints=[("Waypoint_South_Idle", (-12, 0.0, -8.5), "IDLE"),
+                        ("Waypoint_South_Look", (12, 0.0, -8.5), "LOOKING_AROUND")]),
+    ]
+    return zones, z["StreetEast"]
+
+
+def barrio_rod_starts():
+    return [(18, 0.05, 8), (22, 0.05, -2), (10, 0.05, -3)]
 
 
 def barrio():
@@ -351,8 +431,9 @@ def barrio():
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=4)
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
-                    player_start=None, rod_start=(18, 0.05, 8), rod_yaw=240, spawn_rod=True,
-                    controller_type="GameplayControllerNeighborhood")
+                    player_start=None, rod_start=barrio_rod_starts(), rod_yaw=240,
+                    controller_type="GameplayControllerNeighborhood", rod_zones=barrio_zones(),
+                    player_zone=BARRIO_ZONES["StartRoom"])
 
 
 def caseta():

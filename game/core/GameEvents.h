@@ -34,6 +34,12 @@ struct NoiseEvent {
   std::string tag;
 };
 
+// An on-screen message asked for by a part that does not own the messages.
+struct MessageRequest {
+  std::string key;  // term key
+  float seconds = 0;
+};
+
 struct CaptureCount {
   GameScene scene = GameScene::MENU;
   bool lifeUsed = false;  // the neighbourhood costs none
@@ -54,6 +60,7 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<> playerHidden;
   engine::Signal<> playerOut;
   engine::Signal<> captureBegun;  // Rod's attack started
+  engine::Signal<const MessageRequest&> messageAsked;
   engine::Signal<const CaptureCount&> captureCounted;
   engine::Signal<GameScene> sceneArrived;  // the menu or a gameplay scene finished loading
   engine::Signal<GameScene> sceneLeft;     // a gameplay scene is being closed

@@ -1,6 +1,6 @@
 #pragma once
 // What the game manager and the transitions need of the loaded gameplay
-// scene: its set-up and closing hooks, the tutorial's and its state. The
+// scene: its set-up and closing hooks, the tutorial's, Rod's capture and its state. The
 // scene's gameplay controller takes the slot when it wakes and gives it back
 // when it goes; the menu has none.
 
@@ -17,6 +17,9 @@ class GameplayHost {
   virtual void OnFinishTutorial() = 0;
   virtual void OnFinishSceneTutorial() = 0;
   virtual void OnCloseGameplayScene() = 0;
+  // Rod's capture: it begins (the player freezes), then it is counted.
+  virtual void OnStartGetAttacked() = 0;
+  virtual void OnGetCatched() = 0;
   virtual GameplayState gameplayState() const = 0;
 
  protected:

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/GameScenes.h"
 #include "game/antagonist/RodBehaviour.h"
+#include "game/antagonist/RodSceneController.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/CaptureRules.h"
 #include "game/core/GameEvents.h"
@@ -188,6 +189,7 @@ void GamePlayController::OnContinueGameplay() {
 void GamePlayController::OnFinalizeGameplay() {
   Trace("OnFinalizeGameplay");
   if (PlayerSceneController::instance) PlayerSceneController::instance->PreparePlayerForChangeScene();
+  if (RodSceneController::instance) RodSceneController::instance->PrepareRodForChangeScene();
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->FinishGameplayScene();
 }
 
@@ -220,6 +222,7 @@ void GamePlayController::AfterEnterCutScene() {
   Trace("After enter cut scene - " + CurrentSceneName());
   SetLookRigActive(true);
   if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
+  if (RodSceneController::instance) RodSceneController::instance->StartRodInNewScene();
   if (Hud()) Hud()->Initialize();
   skipIntro = false;
   if (Hud()) Hud()->HideSkipButton();

@@ -94,8 +94,8 @@ class GamePlayController : public engine::Component,
   void OnCloseGameplayScene() override;
   virtual void OnPlayerHide();
   virtual void OnPlayerUnHide();
-  virtual void OnStartGetAttacked();
-  virtual void OnGetCatched();
+  void OnStartGetAttacked() override;
+  void OnGetCatched() override;
   virtual void OnGetCatchedCustom();
   virtual void OnArrivingToNewLocation();
   virtual void GameplayEndByPlayer();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/motion/Tween.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -71,6 +72,7 @@ void PlayerController::Awake() {
     return;
   }
   ClaimBody();
+  ClaimChasedPlayer();
   if (!transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   controller = GetComponent<engine::CharacterController>();
   if (!controller) LogWarning("El jugador no tiene CharacterController");
@@ -80,11 +82,13 @@ void PlayerController::Awake() {
 void PlayerController::OnDestroy() {
   ReleaseInstance();
   ReleaseBody();
+  ReleaseChasedPlayer();
 }
 
 PlayerController::~PlayerController() {
   ReleaseInstance();
   ReleaseBody();
+  ReleaseChasedPlayer();
 }
 
 engine::Vec3 PlayerController::BodyPosition() const {
@@ -501,6 +505,48 @@ void PlayerController::OnStopChasingMusic() {
   StopCoroutine(kChasingRoutine);
   if (MusicManager::instance) MusicManager::instance->OnStopChaseMusic();
   knowFollowedByEnemie = false;
+}
+
+// --- As Rod sees him ---------------------------------------------------------------------------
+
+engine::Vec3 PlayerController::FeetPoint() const {
+  return feetPosition ? feetPosition->position() : transform()->position();
+}
+
+engine::Vec3 PlayerController::EyePoint() const {
+  return eyes ? eyes->position() : transform()->position();
+}
+
+bool PlayerController::KartPoint(engine::Vec3& out) const {
+  if (!car) return false;
+  out = car->transform()->position();
+  return true;
+}
+
+float PlayerController::KartSpeed() const {
+  return car ? car->currentSpeed() : 0.0f;
+}
+
+void PlayerController::PulledOutOfHiding() {
+  HiddingPlaceBehaviour* place = currentHiddingPlace.get();
+  if (!isHidden || !place) return;
+  if (place->isHiddenHere) {
+    if (place->enemiePositionToDiscover) transform()->SetPosition(place->enemiePositionToDiscover->position());
+    if (mainCam && eyes) mainCam->SetPosition(eyes->position());
+  }
+  place->isHiddenHere = false;
+  currentHiddingPlace = {};
+}
+
+void PlayerController::LookAtRod(const engine::Transform* pose, float seconds) {
+  SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance;
+  if (!look) return;
+  look->LookRod();
+  if (pose) engine::tween::Move(look->transform(), pose->position(), seconds);
+}
+
+void PlayerController::KeepLookingAt(const engine::Vec3& point) {
+  if (SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance) look->transform()->LookAt(point);
 }
 
 // --- Registration -----------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationCurve.h"
+#include "game/antagonist/ChasedPlayer.h"
 #include "game/core/PuzleNames.h"
 #include "game/util/ManagerInstance.h"
 #include "game/world/PlayerBody.h"
@@ -38,7 +39,8 @@ class WayPointsZoneBehaviour;
 
 class PlayerController : public engine::Component,
                          public ManagerInstance<PlayerController, InstancePolicy::FirstWins>,
-                         public PlayerBody {
+                         public PlayerBody,
+                         public ChasedPlayer {
  public:
   static constexpr float kStandingSpeed = 4.0f;
   static constexpr float kCrouchingSpeed = 1.5f;
@@ -120,6 +122,22 @@ class PlayerController : public engine::Component,
   engine::Vec3 BodyPosition() const override;
   bool IsHolding(const PuzleItemBehaviour* item) const override;
   void LeaveLadder() override { onLadder = false; }
+
+  // What Rod sees of the player.
+  engine::Vec3 FeetPoint() const override;
+  engine::Vec3 EyePoint() const override;
+  engine::Vec3 BodyPoint() const override { return BodyPosition(); }
+  bool InKart() const override { return onCar && car; }
+  bool KartPoint(engine::Vec3& out) const override;
+  float KartSpeed() const override;
+  bool ClimbingLadder() const override { return onLadder; }
+  bool Hidden() const override { return isHidden; }
+  WayPointsZoneBehaviour* Zone() const override { return currentZone.get(); }
+  bool KnowsHeIsChased() const override { return knowFollowedByEnemie; }
+  void StopChasingMusic() override { OnStopChasingMusic(); }
+  void PulledOutOfHiding() override;
+  void LookAtRod(const engine::Transform* pose, float seconds) override;
+  void KeepLookingAt(const engine::Vec3& point) override;
 
   void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
   void OnExitHiddingPlace(HiddingPlaceBehaviour* place);

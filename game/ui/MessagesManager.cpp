@@ -52,6 +52,8 @@ void MessagesManager::Awake() {
   ClaimInstance();
   // A capture hides whatever message is showing.
   events_.Connect(GameEvents::Of(engine()).captureBegun, [this] { ForceHideMessage(); });
+  events_.Connect(GameEvents::Of(engine()).messageAsked,
+                  [this](const MessageRequest& m) { ShowLocalizedMessage(m.key, m.seconds); });
   if (!msgContent) {
     LogWarning("MessagesManager sin panel de mensajes (msgContent)");
     return;
