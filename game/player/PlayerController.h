@@ -23,6 +23,7 @@
 #include "engine/motion/AnimationCurve.h"
 #include "game/antagonist/ChasedPlayer.h"
 #include "game/core/PuzleNames.h"
+#include "game/ui/HudPlayer.h"
 #include "game/util/ManagerInstance.h"
 #include "game/world/PlayerBody.h"
 
@@ -40,6 +41,7 @@ class WayPointsZoneBehaviour;
 class PlayerController : public engine::Component,
                          public ManagerInstance<PlayerController, InstancePolicy::FirstWins>,
                          public PlayerBody,
+                         public HudPlayer,
                          public ChasedPlayer {
  public:
   static constexpr float kStandingSpeed = 4.0f;
@@ -122,6 +124,13 @@ class PlayerController : public engine::Component,
   engine::Vec3 BodyPosition() const override;
   bool IsHolding(const PuzleItemBehaviour* item) const override;
   void LeaveLadder() override { onLadder = false; }
+  engine::GameObject* CarriedItemObject() const override;
+  bool IsStandingUp() const override { return standup; }
+  bool IsHidden() const override { return isHidden; }
+  bool IsOnCar() const override { return onCar; }
+  // Passed to the interaction and the look rig, wherever they are.
+  void OnActionLoaded() override;
+  void SetLookRigActive(bool active) override;
 
   // What Rod sees of the player.
   engine::Vec3 FeetPoint() const override;
