@@ -1,10 +1,12 @@
 #pragma once
-// What the game manager and the transitions need of the loaded gameplay
-// scene: its set-up and closing hooks, the tutorial's and its state. The
+// What the game manager, the transitions and the world's objects need of the
+// loaded gameplay scene: its set-up and closing hooks, the tutorial's, its
+// state, and the carried item used on something (a key in a lock). The
 // scene's gameplay controller takes the slot when it wakes and gives it back
 // when it goes; the menu has none.
 
 #include "game/core/GameTypes.h"
+#include "game/core/PuzleNames.h"
 
 namespace velorin {
 
@@ -18,6 +20,9 @@ class GameplayHost {
   virtual void OnFinishSceneTutorial() = 0;
   virtual void OnCloseGameplayScene() = 0;
   virtual GameplayState gameplayState() const = 0;
+  // The carried item was used on an object; the controller turns it into
+  // the matching puzzle and uses the item up.
+  virtual void OnUsePuzleItem(PuzleItemName item) = 0;
 
  protected:
   ~GameplayHost() = default;

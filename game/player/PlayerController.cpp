@@ -20,12 +20,14 @@
 #include "game/gameplay/PlayerSceneController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
 #include "game/player/Joystick.h"
+#include "game/player/JumpAction.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/ui/GameUIManager.h"
 #include "game/world/CameraMoveAnimation.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
+#include "game/world/TraversalTriggers.h"
 
 namespace velorin {
 namespace {
@@ -93,6 +95,17 @@ engine::Vec3 PlayerController::BodyPosition() const {
 
 bool PlayerController::IsHolding(const PuzleItemBehaviour* item) const {
   return carryingItem && currentItem.get() == item;
+}
+
+PuzleItemName PlayerController::CarriedItemName() const {
+  const PuzleItemBehaviour* item = currentItem.get();
+  return carryingItem && item ? item->itemName : PuzleItemName::NONE;
+}
+
+AimedSurface PlayerController::LastAimedSurface() const {
+  PlayerInteraction* interaction = PlayerInteraction::instance;
+  if (!interaction || !interaction->lastInteractionHit.collider) return {};
+  return {interaction->lastInteractionHit.gameObject(), interaction->lastInteractionHit.normal};
 }
 
 // --- Scene start and end ------------------------------------------------------------
@@ -269,6 +282,7 @@ void PlayerController::OnControllerColliderHit(const engine::ControllerColliderH
     else if (hit.gameObject->CompareTag("Rod"))
       body->AddForceAtPosition(push * pushRodFactor_, hit.point, engine::ForceMode::VelocityChange);
   }
+  if (auto* floor = hit.gameObject->GetComponent<ReachFloorTrigger>()) floor->OnPlayerReached();
   lastSurfaceTag = hit.gameObject->tag();
 }
 
@@ -374,7 +388,8 @@ void PlayerController::DropItem() {
 
 void PlayerController::OnUseCurrentItem() {
   PuzleItemBehaviour* item = currentItem.get();
-  if (!item) return;
+  // A puzzle may complete with nothing in the hand; there is nothing to use up then.
+  if (!carryingItem || !item) return;
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->OnUseItem(item);
   item->OnUse();
   PuzleItemData* d = item->data();
@@ -531,6 +546,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<PlayerController>("PlayerController");
   types.RegisterComponent<HiddingPlaceBehaviour>("HiddingPlaceBehaviour");
   types.RegisterComponent<PlayerSceneController>("PlayerSceneController");
+  types.RegisterComponent<JumpAction>("JumpAction");
 }
 
 }  // namespace velorin

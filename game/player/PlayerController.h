@@ -120,6 +120,9 @@ class PlayerController : public engine::Component,
   engine::Vec3 BodyPosition() const override;
   bool IsHolding(const PuzleItemBehaviour* item) const override;
   void LeaveLadder() override { onLadder = false; }
+  void SetOnLadder(bool on) override { onLadder = on; }
+  PuzleItemName CarriedItemName() const override;
+  AimedSurface LastAimedSurface() const override;
 
   void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
   void OnExitHiddingPlace(HiddingPlaceBehaviour* place);
