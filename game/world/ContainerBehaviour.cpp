@@ -120,12 +120,16 @@ void ContainerBehaviour::OnEndClose() {
 
 void ContainerBehaviour::SetColliders(bool /*enabled*/) {}
 
+// A curve without keys would hold the part still for the whole movement:
+// such a container eases by its ease kind instead.
 engine::Tween& ContainerBehaviour::EaseOpen(engine::Tween& t) const {
-  return useDefaultCurve ? t.SetEase(openDefaultCurve) : t.SetEase(customOpenCurve);
+  if (useDefaultCurve || customOpenCurve.keys().empty()) return t.SetEase(openDefaultCurve);
+  return t.SetEase(customOpenCurve);
 }
 
 engine::Tween& ContainerBehaviour::EaseClose(engine::Tween& t) const {
-  return useDefaultCurve ? t.SetEase(closeDefaultCurve) : t.SetEase(customCloseCurve);
+  if (useDefaultCurve || customCloseCurve.keys().empty()) return t.SetEase(closeDefaultCurve);
+  return t.SetEase(customCloseCurve);
 }
 
 std::function<void()> ContainerBehaviour::FinishCallback() {
