@@ -49,9 +49,9 @@ TEST_F(Containers, ALockedDoorOpensOnlyWithItsKeyCarriedAndSaysWhyOtherwise) {
     PuzleItemName carried;
     bool unlocks;
   };
-  for (const Case& c : {Case{"empty hands", PuzleItemName::NONE, false},
-                        Case{"another item", PuzleItemName::ROPE, false},
-                        Case{"the key", PuzleItemName::LLAVES_REPUESTO, true}}) {
+  for (const Case& c :
+       {Case{"empty hands", PuzleItemName::NONE, false}, Case{"another item", PuzleItemName::ROPE, false},
+        Case{"the key", PuzleItemName::LLAVES_REPUESTO, true}}) {
     SCOPED_TRACE(c.what);
     Door* door = MakeDoor(ContainerState::CLOSED_WITH_KEY);
     messages.clear();
@@ -155,9 +155,9 @@ TEST_F(Containers, EachKindStartsInThePoseAndCutOfItsStartingState) {
     ContainerState start;
     bool doorOpen, doorCut, drawerOpen, drawerCut;
   };
-  for (const Case& c : {Case{ContainerState::OPENED, true, true, true, true},
-                        Case{ContainerState::CLOSED, false, false, false, false},
-                        Case{ContainerState::CLOSED_WITH_KEY, false, true, false, false}}) {
+  for (const Case& c :
+       {Case{ContainerState::OPENED, true, true, true, true}, Case{ContainerState::CLOSED, false, false, false, false},
+        Case{ContainerState::CLOSED_WITH_KEY, false, true, false, false}}) {
     SCOPED_TRACE(std::string(ToString(c.start)));
     Door* door = MakeDoor(c.start);
     EXPECT_EQ(door->state, c.start);
