@@ -33,6 +33,7 @@
 #include "game/world/InteractableItemData.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/UseAnimationAction.h"
+#include "game/world/WorldObjectTypes.h"
 
 namespace velorin {
 
@@ -62,6 +63,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterCameraAnimationTypes(types);
   RegisterAnimationActionTypes(types);
   RegisterInteractableTypes(types);
+  RegisterWorldObjectTypes(types);
   RegisterLookTypes(types);
   RegisterHudTypes(types);
   RegisterTemplateSpawnerTypes(types);

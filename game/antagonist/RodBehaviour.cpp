@@ -60,6 +60,11 @@ void RodBehaviour::Awake() {
   events_.Connect(GameEvents::Of(engine()).noiseMade, [this](const NoiseEvent& n) {
     if (IsInstance()) AddNoise(n.position, n.distance, n.tag);
   });
+  events_.Connect(GameEvents::Of(engine()).rodLadder, [this](const LadderEvent& e) {
+    if (e.climber.get() != gameObject()) return;
+    onLadder = e.on;
+    lastLadder = e.on ? e.ladder : engine::Handle<engine::Transform>();
+  });
   // Rod waits, parked, until a scene starts him.
   gameObject()->SetActive(false);
 }
@@ -90,6 +95,7 @@ void RodBehaviour::ResetRod() {
   lastDoor = {};
   openingDoor = false;
   onLadder = false;
+  lastLadder = {};
   sawPlayerHiding = false;
   canChangeStandupState = true;
   lastTimeSeenPlayer = float(engine::Time::time());
@@ -144,7 +150,7 @@ void RodBehaviour::Trace(const std::string& line) const {
 }
 
 void RodBehaviour::ShowMessage(const char* key, float seconds) const {
-  GameEvents::Of(engine()).messageAsked.Invoke({key, seconds});
+  GameEvents::Of(engine()).messageRequested.Invoke({key, seconds});
 }
 
 void RodBehaviour::Schedule(const std::string& name, float delay, void (RodBehaviour::*fn)()) {
@@ -436,14 +442,11 @@ void RodBehaviour::IA() {
       SetAnimation(animState, true);
     }
   }
-  if (traversingOffMeshLink() && onLadder) {
+  if (traversingOffMeshLink() && onLadder && lastLadder) {
     enableRotation = false;
     if (animState == RodAnimation::STAIRS_UP || animState == RodAnimation::STAIRS_DOWN) return;
     standupState = StandUpState::STANDUP;
-    const engine::NavLinkTraversal& link = currentLink();
-    engine::Vec3 along = link.end - link.start;
-    float yaw = glm::degrees(std::atan2(along.x, along.z));
-    engine::tween::Rotate(transform(), engine::Vec3(0, yaw, 0), kLadderTurn);
+    engine::tween::Rotate(transform(), engine::Vec3(0, lastLadder->eulerAngles().y, 0), kLadderTurn);
     SetAnimation(steeringTarget().y > feetPosition().y ? RodAnimation::STAIRS_DOWN : RodAnimation::STAIRS_UP, true);
     return;
   }

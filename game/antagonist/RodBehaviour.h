@@ -74,7 +74,8 @@ class RodBehaviour : public engine::NavAgent,
   RodState state = RodState::NONE;
   RodTarget lastTarget = RodTarget::NONE;
   bool onLadder = false;
-  bool trappedPlayerOnBarrio = false;  // read by the item placement
+  engine::Handle<engine::Transform> lastLadder;  // the ladder he is on, told by its trigger
+  bool trappedPlayerOnBarrio = false;            // read by the item placement
   std::vector<RagDollItem> ragdollJoints;
   engine::Vec3 targetPosition{0};
   engine::Vec3 lastNoisePosition{0};

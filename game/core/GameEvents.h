@@ -34,10 +34,18 @@ struct NoiseEvent {
   std::string tag;
 };
 
-// An on-screen message asked for by a part that does not own the messages.
+// A term key for the on-screen message line, shown for `seconds`.
 struct MessageRequest {
-  std::string key;  // term key
+  std::string key;
   float seconds = 0;
+};
+
+// Someone climbing (`climber`, tagged "Player" or "Rod") stepped onto the
+// ladder `ladder` (on) or off it.
+struct LadderEvent {
+  engine::Handle<engine::GameObject> climber;
+  engine::Handle<engine::Transform> ladder;
+  bool on = false;
 };
 
 struct CaptureCount {
@@ -57,10 +65,11 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<const ItemEvent&> itemUsed;
   engine::Signal<PuzleName> puzzleSolved;  // first completion in this game
   engine::Signal<const NoiseEvent&> noiseMade;
+  engine::Signal<const MessageRequest&> messageRequested;  // a world object has something to say
+  engine::Signal<const LadderEvent&> rodLadder;            // Rod on or off a ladder
   engine::Signal<> playerHidden;
   engine::Signal<> playerOut;
   engine::Signal<> captureBegun;  // Rod's attack started
-  engine::Signal<const MessageRequest&> messageAsked;
   engine::Signal<const CaptureCount&> captureCounted;
   engine::Signal<GameScene> sceneArrived;  // the menu or a gameplay scene finished loading
   engine::Signal<GameScene> sceneLeft;     // a gameplay scene is being closed

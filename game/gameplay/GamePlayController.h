@@ -88,7 +88,7 @@ class GamePlayController : public engine::Component,
   virtual void OnShowMapSelection();
   virtual void OnCompletePuzlesOnStart();
   virtual void OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize);
-  virtual void OnUsePuzleItem(PuzleItemName item);
+  void OnUsePuzleItem(PuzleItemName item) override;
   virtual void OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize);
   void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) override;
   void OnStartAnimationAction(UseAnimationAction* action) override;

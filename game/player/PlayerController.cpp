@@ -18,6 +18,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/player/HiddingPlaceBehaviour.h"
+#include "game/player/JumpAction.h"
 #include "game/player/PlayerHost.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
@@ -26,6 +27,7 @@
 #include "game/world/CameraMoveAnimation.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
+#include "game/world/TraversalTriggers.h"
 
 namespace velorin {
 namespace {
@@ -112,6 +114,17 @@ void PlayerController::SetLookRigActive(bool active) {
 
 bool PlayerController::IsHolding(const PuzleItemBehaviour* item) const {
   return carryingItem && currentItem.get() == item;
+}
+
+PuzleItemName PlayerController::CarriedItemName() const {
+  const PuzleItemBehaviour* item = currentItem.get();
+  return carryingItem && item ? item->itemName : PuzleItemName::NONE;
+}
+
+AimedSurface PlayerController::LastAimedSurface() const {
+  PlayerInteraction* interaction = PlayerInteraction::instance;
+  if (!interaction || !interaction->lastInteractionHit.collider) return {};
+  return {interaction->lastInteractionHit.gameObject(), interaction->lastInteractionHit.normal};
 }
 
 // --- Scene start and end ------------------------------------------------------------
@@ -288,6 +301,7 @@ void PlayerController::OnControllerColliderHit(const engine::ControllerColliderH
     else if (hit.gameObject->CompareTag("Rod"))
       body->AddForceAtPosition(push * pushRodFactor_, hit.point, engine::ForceMode::VelocityChange);
   }
+  if (auto* floor = hit.gameObject->GetComponent<ReachFloorTrigger>()) floor->OnPlayerReached();
   lastSurfaceTag = hit.gameObject->tag();
 }
 
@@ -393,7 +407,8 @@ void PlayerController::DropItem() {
 
 void PlayerController::OnUseCurrentItem() {
   PuzleItemBehaviour* item = currentItem.get();
-  if (!item) return;
+  // A puzzle may complete with nothing in the hand; there is nothing to use up then.
+  if (!carryingItem || !item) return;
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->OnUseItem(item);
   item->OnUse();
   PuzleItemData* d = item->data();
@@ -591,6 +606,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<PlayerController>("PlayerController");
   types.RegisterComponent<HiddingPlaceBehaviour>("HiddingPlaceBehaviour");
+  types.RegisterComponent<JumpAction>("JumpAction");
 }
 
 }  // namespace velorin

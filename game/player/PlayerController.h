@@ -147,6 +147,9 @@ class PlayerController : public engine::Component,
   void PulledOutOfHiding() override;
   void LookAtRod(const engine::Transform* pose, float seconds) override;
   void KeepLookingAt(const engine::Vec3& point) override;
+  void SetOnLadder(bool on) override { onLadder = on; }
+  PuzleItemName CarriedItemName() const override;
+  AimedSurface LastAimedSurface() const override;
 
   void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
   void OnExitHiddingPlace(HiddingPlaceBehaviour* place);
