@@ -33,6 +33,8 @@ constexpr float kDoorIdlePause = 0.3f;
 constexpr float kDoorHandPause = 0.5f;
 constexpr float kDoorThroughPause = 0.3f;
 constexpr float kDoorCloseBehind = 1.0f;
+constexpr float kDoorClearance = 0.5f;  // how far past the doorway he is before the second counts
+constexpr double kDoorPassLimit = 10.0;
 constexpr float kDoorRayHeight = 0.6f;
 constexpr float kDoorRayLength = 0.8f;
 constexpr float kRecoveryRayLength = 1.0f;
@@ -187,6 +189,7 @@ void RodBehaviour::CheckDoorInFront() {
 engine::Routine RodBehaviour::OpeningDoor() {
   RodDoor* d = door();
   if (!d) co_return;
+  const engine::Vec3 doorway = d->DoorCollider() ? d->DoorCollider()->transform()->position() : feetPosition();
   const bool animated = float(engine::Time::time()) - lastTimeSeenPlayer > 1.0f && !d->IsOneDirectionDoor();
   if (animated) {
     canMove = false;
@@ -205,6 +208,18 @@ engine::Routine RodBehaviour::OpeningDoor() {
                         state == RodState::FOLLOWING_LAST_HEARD_POSITION;
   SetAnimation(pursuing ? rod::ChaseAnimation(mode()) : RodAnimation::WALK);
   if (state != RodState::RANDOM_WAY) {
+    SetDoorSolid(door(), true);
+    co_return;
+  }
+  // Closed behind him, not on him: first he gets through the doorway.
+  const double giveUp = engine::Time::time() + kDoorPassLimit;
+  while (engine::Time::time() < giveUp && state == RodState::RANDOM_WAY) {
+    engine::Vec3 back = doorway - feetPosition();
+    back.y = 0;
+    if (glm::dot(back, transform()->forward()) < -kDoorClearance) break;
+    co_await engine::NextFrame{};
+  }
+  if (state != RodState::RANDOM_WAY) {  // off after the player: the door stays open
     SetDoorSolid(door(), true);
     co_return;
   }

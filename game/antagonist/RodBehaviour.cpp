@@ -395,29 +395,28 @@ void RodBehaviour::MoveAfterWaking() {
 
 // --- Decisions --------------------------------------------------------------------------------
 
-void RodBehaviour::IA() {
-  if (Frozen(state)) return;
-  ChasedPlayer* p = ChasedPlayer::current;
-  if (!p) return;
+bool RodBehaviour::Pursue(ChasedPlayer& p) {
   distanceToPlayer = engine::math::Distance(TargetPoint(), feetPosition());
   canSeePlayer = CanSeePlayer();
   playerInFov = PlayerInFOV();
+  // The chase's grace and the quick door both count from the last moment he saw the player.
+  if (canSeePlayer) lastTimeSeenPlayer = float(engine::Time::time());
   if (canSeePlayer && playerInFov && state != RodState::FOLLOWING_PLAYER) {
     ChangeState(RodState::FOLLOWING_PLAYER);
     Decision(engine::Str("sees the player ", distanceToPlayer, " m away"));
   }
   if (state == RodState::FOLLOWING_PLAYER) {
-    if (!canSeePlayer && p->ClimbingLadder()) {
+    if (!canSeePlayer && p.ClimbingLadder()) {
       Trace("el jugador sube por una escalera");
       predictionTime = 6;
     }
     if (canSeePlayer) {
-      SetDestination(p->FeetPoint());
-      const float reach = p->InKart() ? kAttackReachKart : kAttackReach;
-      if (distanceToPlayer < reach && (p->InKart() || CanAttackPlayerDoubleCheck())) {
+      SetDestination(p.FeetPoint());
+      const float reach = p.InKart() ? kAttackReachKart : kAttackReach;
+      if (distanceToPlayer < reach && (p.InKart() || CanAttackPlayerDoubleCheck())) {
         Decision("reaches the player");
         AttackPlayer();
-        return;
+        return true;
       }
     } else if (float(engine::Time::time()) - lastTimeSeenPlayer > predictionTime) {
       if (PlayerZoneAccessible()) {
@@ -428,8 +427,16 @@ void RodBehaviour::IA() {
         ChangeState(RodState::IDLE);
       }
     } else {
-      SetDestination(p->FeetPoint());
+      SetDestination(p.FeetPoint());
     }
+  }
+  return false;
+}
+
+void RodBehaviour::IA() {
+  if (Frozen(state)) return;
+  if (ChasedPlayer* p = ChasedPlayer::current) {
+    if (Pursue(*p)) return;
   }
   // Posture.
   if (canChangeStandupState && !traversingOffMeshLink() && !onLadder) {

@@ -184,6 +184,8 @@ class RodBehaviour : public engine::NavAgent,
   engine::Routine OpeningDoor();
   engine::Routine FinishRagDoll(float seconds);
   void StartMind();
+  // Sight, the chase and the attack of one decision tick; true once he attacks.
+  bool Pursue(ChasedPlayer& p);
   void StopDoorOpening();
   // A deferred change: the destination now, the entry actions once its path is computed.
   void GoTo(const engine::Vec3& destination, RodState newState);
