@@ -22,6 +22,9 @@ class ChasedPlayer {
   virtual engine::Vec3 FeetPoint() const = 0;
   virtual engine::Vec3 EyePoint() const = 0;
   virtual engine::Vec3 BodyPoint() const = 0;
+  // Where a ray aimed at the player meets his body: high in his capsule, so
+  // low cover hides him crouched but not standing.
+  virtual engine::Vec3 SightPoint() const = 0;
   // Driving the kart, and the kart's place and speed (km/h) while there is one.
   virtual bool InKart() const = 0;
   virtual bool KartPoint(engine::Vec3& out) const = 0;

@@ -206,7 +206,9 @@ bool RodBehaviour::FirstHitIsPlayer(const engine::Vec3& origin, const engine::Ve
 bool RodBehaviour::CanSeePlayer() const {
   ChasedPlayer* p = ChasedPlayer::current;
   if (ghost || !p || !PlayerZoneAccessible()) return false;
-  engine::Vec3 aim = p->EyePoint() - engine::Vec3(0, 0.1f, 0);
+  // The design aims 0.1 m under the eyes, but the eyes stand above the
+  // capsule, so that ray would pass over every standing player.
+  engine::Vec3 aim = p->SightPoint();
   engine::Vec3 kart;
   const bool inKart = p->InKart() && p->KartPoint(kart);
   if (inKart) aim = kart + engine::Vec3(0, 0.3f, 0);
@@ -224,7 +226,7 @@ bool RodBehaviour::PlayerInFOV() const {
 bool RodBehaviour::CanAttackPlayerDoubleCheck() const {
   ChasedPlayer* p = ChasedPlayer::current;
   if (ghost || !p || !PlayerZoneAccessible() || !onLastPartOfPath()) return false;
-  engine::Vec3 aim = p->EyePoint() - engine::Vec3(0, 0.3f, 0);
+  engine::Vec3 aim = p->SightPoint();
   engine::Vec3 kart;
   if (p->InKart() && p->KartPoint(kart)) aim = kart;
   engine::Vec3 eye = EyePoint();
@@ -397,8 +399,12 @@ void RodBehaviour::MoveAfterWaking() {
 
 bool RodBehaviour::Pursue(ChasedPlayer& p) {
   distanceToPlayer = engine::math::Distance(TargetPoint(), feetPosition());
+  const bool saw = canSeePlayer, inCone = playerInFov;
   canSeePlayer = CanSeePlayer();
   playerInFov = PlayerInFOV();
+  if (saw != canSeePlayer || inCone != playerInFov)
+    Decision(engine::Str("sight ray ", canSeePlayer ? "hits" : "misses", " the player, who is ",
+                         playerInFov ? "inside" : "outside", " the cone, ", distanceToPlayer, " m away"));
   // The chase's grace and the quick door both count from the last moment he saw the player.
   if (canSeePlayer) lastTimeSeenPlayer = float(engine::Time::time());
   if (canSeePlayer && playerInFov && state != RodState::FOLLOWING_PLAYER) {

@@ -31,9 +31,10 @@ void RodSceneController::StartRodInNewScene() {
   }
   rod->gameObject()->SetActive(true);
   engine::Vec3 at;
-  if (RandomStartPosition(at))
+  if (RandomStartPosition(at)) {
     rod->Teleport(at);
-  else
+    engine::Log::Debug(rod->logCategory(), engine::Str("starts at ", at.x, ", ", at.z));
+  } else
     LogWarning("La escena no tiene puntos de inicio de Rod");
   rod->ResetRod();
   rod->currentZone = startZone;

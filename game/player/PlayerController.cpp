@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioManager.h"
@@ -545,6 +546,13 @@ engine::Vec3 PlayerController::FeetPoint() const {
 
 engine::Vec3 PlayerController::EyePoint() const {
   return eyes ? eyes->position() : transform()->position();
+}
+
+engine::Vec3 PlayerController::SightPoint() const {
+  // The centre of the capsule's upper cap: the eyes stand above the capsule.
+  if (!controller) return EyePoint();
+  const float up = std::max(0.0f, controller->height * 0.5f - controller->radius);
+  return transform()->position() + controller->center + engine::Vec3(0, up, 0);
 }
 
 bool PlayerController::KartPoint(engine::Vec3& out) const {

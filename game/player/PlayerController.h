@@ -136,6 +136,7 @@ class PlayerController : public engine::Component,
   engine::Vec3 FeetPoint() const override;
   engine::Vec3 EyePoint() const override;
   engine::Vec3 BodyPoint() const override { return BodyPosition(); }
+  engine::Vec3 SightPoint() const override;
   bool InKart() const override { return onCar && car; }
   bool KartPoint(engine::Vec3& out) const override;
   float KartSpeed() const override;

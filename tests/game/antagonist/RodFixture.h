@@ -39,6 +39,7 @@ class PlayerStandIn : public ChasedPlayer {
   engine::Vec3 FeetPoint() const override { return body_->transform()->position() - engine::Vec3(0, 0.65f, 0); }
   engine::Vec3 EyePoint() const override { return body_->transform()->position() + engine::Vec3(0, eyeHeight, 0); }
   engine::Vec3 BodyPoint() const override { return body_->transform()->position(); }
+  engine::Vec3 SightPoint() const override { return body_->transform()->position() + engine::Vec3(0, 0.4f, 0); }
   bool InKart() const override { return false; }
   bool KartPoint(engine::Vec3&) const override { return false; }
   float KartSpeed() const override { return 0; }
@@ -54,7 +55,7 @@ class PlayerStandIn : public ChasedPlayer {
   void MoveTo(engine::Vec3 feet) { body_->transform()->SetPosition(feet + engine::Vec3(0, 0.65f, 0)); }
 
   engine::Handle<WayPointsZoneBehaviour> zone;
-  float eyeHeight = 0.45f;
+  float eyeHeight = 1.1f;
   int looks = 0;
 
  private:
