@@ -17,6 +17,7 @@ const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
     std::vector<PlaytestActionDef> all;
     Append(all, PlayerPlaytestActions());
     Append(all, LookPlaytestActions());
+    Append(all, WorldPlaytestActions());
     return all;
   }();
   return kDefs;
@@ -28,6 +29,7 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     Append(all, PlayerPlaytestExpectations());
     Append(all, LookPlaytestExpectations());
     Append(all, SettingsPlaytestExpectations());
+    Append(all, WorldPlaytestExpectations());
     return all;
   }();
   return kDefs;

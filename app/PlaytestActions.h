@@ -66,5 +66,7 @@ std::vector<PlaytestExpectationDef> PlayerPlaytestExpectations();
 std::vector<PlaytestActionDef> LookPlaytestActions();
 std::vector<PlaytestExpectationDef> LookPlaytestExpectations();
 std::vector<PlaytestExpectationDef> SettingsPlaytestExpectations();
+std::vector<PlaytestActionDef> WorldPlaytestActions();
+std::vector<PlaytestExpectationDef> WorldPlaytestExpectations();
 
 }  // namespace velorin::app
