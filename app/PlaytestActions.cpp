@@ -18,6 +18,7 @@ const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
     Append(all, PlayerPlaytestActions());
     Append(all, LookPlaytestActions());
     Append(all, RodPlaytestActions());
+    Append(all, WorldPlaytestActions());
     return all;
   }();
   return kDefs;
@@ -30,6 +31,7 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     Append(all, LookPlaytestExpectations());
     Append(all, SettingsPlaytestExpectations());
     Append(all, RodPlaytestExpectations());
+    Append(all, WorldPlaytestExpectations());
     return all;
   }();
   return kDefs;

@@ -68,5 +68,7 @@ std::vector<PlaytestExpectationDef> LookPlaytestExpectations();
 std::vector<PlaytestExpectationDef> SettingsPlaytestExpectations();
 std::vector<PlaytestActionDef> RodPlaytestActions();
 std::vector<PlaytestExpectationDef> RodPlaytestExpectations();
+std::vector<PlaytestActionDef> WorldPlaytestActions();
+std::vector<PlaytestExpectationDef> WorldPlaytestExpectations();
 
 }  // namespace velorin::app
