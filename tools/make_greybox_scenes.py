@@ -647,6 +647,7 @@ def barrio():
         box("Fence_PlayerGarden_E", (-5.5, 0.6, 8), (0.1, 1.2, 4)),
         box("DogHouse", (-7.5, 0.6, 9.2), (1.2, 1.2, 1.4)),
         box("Car_Parked", (14, 0.75, 3), (1.9, 1.5, 4.3)),
+        marker("CarCover", (14, 0.16, 5.7), "behind the parked car, crouched out of sight of the street"),
         box("Bin_1", (-3, 0.5, 7.2), (0.7, 1.0, 0.7)),
         box("Bin_2", (8, 0.5, -7.2), (0.7, 1.0, 0.7)),
     ] + barrio_doors() + barrio_hiding_places() + barrio_traversal() + walls("Boundary", (0, 0, 0), 60, 60, height=4)

@@ -77,10 +77,11 @@ def capture_pose(name, oid, position):
 
 
 def freeze_effect():
-    return {"name": "FreezeParticles", "id": FREEZE_ID, "active": False, "position": [0.0, 1.5, 0.9],
+    # Between his hands, short of the capture view.
+    return {"name": "FreezeParticles", "id": FREEZE_ID, "active": False, "position": [0.0, 1.45, 0.55],
             "components": [{"type": "ParticleEmitter", "fields": {
                 "playOnAwake": False, "looping": False, "duration": 1.0, "rate": 120.0, "coneAngle": 180.0,
-                "radius": 0.3, "speedMin": 0.2, "speedMax": 0.8, "startSize": 0.06, "endSize": 0.01,
+                "radius": 0.3, "speedMin": 0.2, "speedMax": 0.8, "startSize": 0.03, "endSize": 0.005,
                 "startColor": "#cfe8ff", "endColor": "#cfe8ff00"}}]}
 
 
