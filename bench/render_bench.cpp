@@ -18,6 +18,7 @@
 #include "engine/scene/SceneAssets.h"
 #include "game/GameSystems.h"
 #include "game/GameTemplates.h"
+#include "game/antagonist/RodBehaviour.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ void BM_StartRoomWithRodFrame(benchmark::State& state) {
     state.SkipWithError("Rod's template made no skinned mesh");
     return;
   }
+  // He wakes parked; here he only walks on the spot, his mind off.
+  rod->SetActive(true);
+  if (auto* mind = rod->GetComponent<velorin::RodBehaviour>()) mind->SetEnabled(false);
   rod->GetComponent<engine::Animator>()->Play("walk_slow");
   for (int i = 0; i < 10; ++i) e.Step(1 / 60.f);
   for (auto _ : state) e.Step(1 / 60.f);
