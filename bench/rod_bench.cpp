@@ -31,6 +31,7 @@ class StreetPlayer : public velorin::ChasedPlayer {
   velorin::WayPointsZoneBehaviour* Zone() const override { return nullptr; }
   bool KnowsHeIsChased() const override { return false; }
   void StopChasingMusic() override {}
+  bool HidingPlacePoint(engine::Vec3&) const override { return false; }
   void PulledOutOfHiding() override {}
   void LookAtRod(const engine::Transform*, float) override {}
   void KeepLookingAt(const engine::Vec3&) override {}

@@ -35,6 +35,8 @@ class ChasedPlayer {
   // The player heard the chase begin (his chase music plays).
   virtual bool KnowsHeIsChased() const = 0;
   virtual void StopChasingMusic() = 0;
+  // Where Rod looks for the player in the hiding place he is entering or hides in; false without one.
+  virtual bool HidingPlacePoint(engine::Vec3& out) const = 0;
   // Rod reached a hiding place he saw the player enter: the player stands
   // at its discovery point, out of it.
   virtual void PulledOutOfHiding() = 0;

@@ -558,7 +558,16 @@ void RodBehaviour::StartFollowingLastSeenPosition() {
 
 void RodBehaviour::OnSawPlayerHidding() {
   sawPlayerHiding = true;
-  Decision("saw the player hide");
+  engine::Vec3 place;
+  ChasedPlayer* p = ChasedPlayer::current;
+  if (!p || !p->HidingPlacePoint(place) || state == RodState::ATTACK || state == RodState::DEAD) {
+    Decision("saw the player hide");
+    return;
+  }
+  // He goes to look in there; the hiding place's trigger starts the capture.
+  targetPosition = place;
+  GoTo(place, RodState::FOLLOWING_LAST_SEEN_POSITION);
+  Decision("saw the player hide: to the hiding place");
 }
 
 void RodBehaviour::OnPlayerChangedZone(WayPointsZoneBehaviour* /*zone*/) {}

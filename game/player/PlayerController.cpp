@@ -565,6 +565,13 @@ float PlayerController::KartSpeed() const {
   return car ? car->currentSpeed() : 0.0f;
 }
 
+bool PlayerController::HidingPlacePoint(engine::Vec3& out) const {
+  const HiddingPlaceBehaviour* place = currentHiddingPlace.get();
+  if (!place || !place->enemiePositionToDiscover) return false;
+  out = place->enemiePositionToDiscover->position();
+  return true;
+}
+
 void PlayerController::PulledOutOfHiding() {
   HiddingPlaceBehaviour* place = currentHiddingPlace.get();
   if (!isHidden || !place) return;

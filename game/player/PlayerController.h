@@ -145,6 +145,7 @@ class PlayerController : public engine::Component,
   WayPointsZoneBehaviour* Zone() const override { return currentZone.get(); }
   bool KnowsHeIsChased() const override { return knowFollowedByEnemie; }
   void StopChasingMusic() override { OnStopChasingMusic(); }
+  bool HidingPlacePoint(engine::Vec3& out) const override;
   void PulledOutOfHiding() override;
   void LookAtRod(const engine::Transform* pose, float seconds) override;
   void KeepLookingAt(const engine::Vec3& point) override;

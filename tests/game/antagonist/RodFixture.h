@@ -48,6 +48,7 @@ class PlayerStandIn : public ChasedPlayer {
   WayPointsZoneBehaviour* Zone() const override { return zone.get(); }
   bool KnowsHeIsChased() const override { return false; }
   void StopChasingMusic() override {}
+  bool HidingPlacePoint(engine::Vec3&) const override { return false; }
   void PulledOutOfHiding() override {}
   void LookAtRod(const engine::Transform*, float) override { ++looks; }
   void KeepLookingAt(const engine::Vec3&) override {}
