@@ -6,44 +6,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/SceneAssets.h"
 #include "game/GameSystems.h"
-#include "game/antagonist/ChasedPlayer.h"
+#include "game/GameTemplates.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/antagonist/RodSceneController.h"
+#include "game/player/PlayerController.h"
 
 namespace {
-
-// A player standing in the street: sight rays find his capsule.
-class StreetPlayer : public velorin::ChasedPlayer {
- public:
-  explicit StreetPlayer(engine::GameObject* body) : body_(body) { ClaimChasedPlayer(); }
-  ~StreetPlayer() { ReleaseChasedPlayer(); }
-  engine::Vec3 FeetPoint() const override { return body_->transform()->position() - engine::Vec3(0, 0.65f, 0); }
-  engine::Vec3 EyePoint() const override { return body_->transform()->position() + engine::Vec3(0, 1.1f, 0); }
-  engine::Vec3 BodyPoint() const override { return body_->transform()->position(); }
-  engine::Vec3 SightPoint() const override { return body_->transform()->position() + engine::Vec3(0, 0.4f, 0); }
-  bool InKart() const override { return false; }
-  bool KartPoint(engine::Vec3&) const override { return false; }
-  float KartSpeed() const override { return 0; }
-  bool ClimbingLadder() const override { return false; }
-  bool Hidden() const override { return false; }
-  velorin::WayPointsZoneBehaviour* Zone() const override { return nullptr; }
-  bool KnowsHeIsChased() const override { return false; }
-  void StopChasingMusic() override {}
-  bool HidingPlacePoint(engine::Vec3&) const override { return false; }
-  void PulledOutOfHiding() override {}
-  void LookAtRod(const engine::Transform*, float) override {}
-  void KeepLookingAt(const engine::Vec3&) override {}
-
- private:
-  engine::GameObject* body_;
-};
 
 struct Neighbourhood {
   engine::Engine e;
   velorin::RodBehaviour* rod = nullptr;
-  std::unique_ptr<StreetPlayer> player;
+  engine::GameObject* player = nullptr;
 
   bool Load(benchmark::State& state) {
     engine::Log::SetConsole(false);
@@ -61,14 +36,16 @@ struct Neighbourhood {
       state.SkipWithError("no Rod");
       return false;
     }
-    // The player far down the street, in front of him but out of reach.
-    engine::GameObject* body = e.CreateObject("Player");
-    body->SetTag("Player");
-    auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-    capsule->height = 1.2f;
-    capsule->radius = 0.2f;
-    body->transform()->SetPosition(rod->feetPosition() + rod->transform()->forward() * 8.0f + engine::Vec3(0, 0.8f, 0));
-    player = std::make_unique<StreetPlayer>(body);
+    // The shipped player far down the street, in front of him but out of reach.
+    rod->Teleport({-10, 0.02f, 0});
+    rod->transform()->SetEulerAngles({0, 90, 0});
+    engine::Vec3 at{-2, 0.8f, 0};
+    player = engine::Instantiate(velorin::kPlayerTemplate, nullptr, at, engine::Quat(1, 0, 0, 0));
+    if (!player) {
+      state.SkipWithError("no player");
+      return false;
+    }
+    player->GetComponent<velorin::PlayerController>()->InitializeOnStartScene();
     return true;
   }
 };
@@ -82,14 +59,15 @@ void BM_RodDecisionTick(benchmark::State& state) {
     n.rod->state = velorin::RodState::IDLE;
     n.rod->IA();
   }
-  state.SetLabel("one decision tick, every 0.2 s");
+  state.SetLabel(n.rod->canSeePlayer ? "one decision tick, every 0.2 s, seeing the player"
+                                      : "one decision tick, every 0.2 s");
 }
 BENCHMARK(BM_RodDecisionTick)->Unit(benchmark::kMicrosecond);
 
 void BM_RodMovementFrame(benchmark::State& state) {
   Neighbourhood n;
   if (!n.Load(state)) return;
-  n.player.reset();  // nobody to see: he patrols
+  n.player->SetActive(false);  // nobody to see: he patrols
   n.rod->StartRandomWay();
   for (int i = 0; i < 30; ++i) n.e.Step(1 / 60.f);  // the path is planned and he walks
   for (auto _ : state) {
