@@ -176,7 +176,10 @@ void PlayerInteraction::PCInput() {
   if (PlayerController* p = DesktopPlayer()) {
     GamePlayController* gameplay = GamePlayController::instance;
     GameUIManager* hud = GameUIManager::instance;
-    if (input->GetKeyDown("space")) LogInfo("click space");
+    if (input->GetKeyDown("space")) {
+      LogInfo("click space");
+      if (p->onCar && gameplay) gameplay->OnLeaveKart();
+    }
     if (input->GetKeyDown("e") && hud && Visible(hud->hideButton)) gameplay->OnClickHide();
     if (input->GetKeyDown("r") && hud) {
       if (Visible(hud->shootButton))
