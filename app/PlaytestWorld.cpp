@@ -59,7 +59,7 @@ std::unique_ptr<PlaytestRunningAction> BeginPlace(engine::Engine& engine, const 
   engine::CharacterController* capsule = p->controller.get();
   const bool was = capsule && capsule->enabled();
   if (capsule) capsule->SetEnabled(false);
-  p->transform()->SetPositionAndRotation(target->transform()->position(), target->transform()->rotation());
+  p->transform()->SetPosition(target->transform()->position());
   if (capsule) capsule->SetEnabled(was);
   return nullptr;
 }
@@ -70,7 +70,7 @@ std::vector<PlaytestActionDef> WorldPlaytestActions() {
   return {
       {"place",
        {PlaytestArg::Word},
-       "place OBJECT (puts the player's body there, facing its way)",
+       "place OBJECT (puts the player's body there)",
        nullptr,
        BeginPlace},
   };

@@ -430,12 +430,14 @@ def start_room_furniture():
     the door to the landing, locked, which is why the window is the way
     out; the nightstand's and the desk's drawers; the wardrobe's doors."""
     return [
-        hinged_door("LandingDoor", (-1.55, 0, 3.8), 180, "CLOSED_WITH_KEY", -95, containerKey="LLAVES_REPUESTO",
+        hinged_door("LandingDoor", (3.8, 0, -3.45), -90, "CLOSED_WITH_KEY", -95, containerKey="LLAVES_REPUESTO",
                     tryOpenSoundClip="door_locked", lockedMessageKey="message_door_locked"),
         # The nightstand by the bed's head faces the room.
-        kit_model("Nightstand", "nightstand", (-3.35, 0, 0.95), 90, collider=((0, 0.29, -0.02), (0.48, 0.58, 0.42)),
-                  parts=drawers(["Drawer"], [0.198], 0.22, ((0, 0, -0.15), (0.4, 0.44, 0.42)))),
-        marker("NightstandFront", (-2.6, PLAYER_STANDING_CENTRE, 0.95), "before the nightstand's drawer",
+        # Colliders: the body's stops short of the drawer's front, which is
+        # what the interaction ray finds.
+        kit_model("Nightstand", "nightstand", (-3.35, 0, 0.95), 90, collider=((0, 0.29, -0.065), (0.48, 0.58, 0.33)),
+                  parts=drawers(["Drawer"], [0.198], 0.22, ((0, 0, -0.02), (0.4, 0.44, 0.16)))),
+        marker("NightstandFront", (-2.85, PLAYER_STANDING_CENTRE, 0.95), "before the nightstand's drawer",
                rotation=(0, -90, 0)),
         kit_model("Desk", "desk", (2.6, 0, -1.6), collider=((0, 0.38, -0.12), (1.3, 0.76, 0.74)),
                   parts=drawers(["Drawer"], [0.265], 0.3, ((0, 0, -0.03), (0.46, 0.13, 0.12)))),
@@ -620,7 +622,7 @@ def barrio():
         box("GroundFloor", (0, 1.5, 0), (8, 3, 8), tag="HardSurface"),
         obj("StartRoom", (0, 3, 0), children=walls("StartRoomWall", (0, 0, 0), 7.6, 7.6, gaps={
             "S": (0.0, 1.2, 2.2, 1.0),
-            "N": (-2.0, 0.9, 2.1, 0.0),
+            "E": (-3.0, 0.9, 2.1, 0.0),
         }) + start_room_furniture() + [
             furniture("Bed", "bed", (-2.4, 0, 2.2), collider=((0, 0.3, 0), (1.0, 0.6, 2.04))),
             hiding_place("WardrobeHidingPlace", (1.85, 1.0, 2.6), (0.9, 2.0, 1.8), (2.9, 1.6, 2.6), -90,

@@ -256,6 +256,10 @@ void GamePlayController::OnShowMapSelection() {
 
 void GamePlayController::OnCompletePuzlesOnStart() {}
 
+void GamePlayController::OnLeaveKart() {
+  LogInfo("OnLeaveKart: no kart in this location");
+}
+
 void GamePlayController::OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize) {
   Trace(engine::Str("On use item in puzle ", ToString(puzle)));
   if (!completeOnInitialize && controller) controller->OnUseCurrentItem();

@@ -84,6 +84,8 @@ class GamePlayController : public engine::Component,
   virtual void BeforeEnterCutScene();
   virtual void AfterEnterCutScene();
   void OnCloseMapSelectionUI() override;
+  // The warehouse, where the kart is, leaves it; elsewhere there is none.
+  void OnLeaveKart() override;
   void OnSelectMap(engine::GameObject* item) override;
   virtual void OnShowMapSelection();
   virtual void OnCompletePuzlesOnStart();

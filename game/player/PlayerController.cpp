@@ -348,12 +348,17 @@ void PlayerController::TakeItem(PuzleItemBehaviour* item) {
 
 engine::Routine PlayerController::ItemToHandRoutine() {
   engine::Handle<PuzleItemBehaviour> item = currentItem;
-  if (!item || !carryingItemPosition) co_return;
+  if (!item) co_return;
+  if (!carryingItemPosition) {
+    OnItemArriveToHand();  // no hand to fly to; it is held all the same
+    co_return;
+  }
   engine::Vec3 startPosition = item->transform()->position();
   engine::Quat startRotation = item->transform()->rotation();
   float timer = 0;
   while (timer / kItemToHandTime < 1) {
-    if (!item || !carryingItemPosition) co_return;
+    if (!item) co_return;
+    if (!carryingItemPosition) break;
     float t = engine::math::Clamp01(timer / kItemToHandTime);
     engine::Vec3 target = carryingItemPosition->TransformPoint(item->carryingPositionOffset);
     engine::Quat targetRotation = carryingItemPosition->rotation() * engine::math::Euler(item->carryingRotationOffset);
@@ -370,9 +375,15 @@ void PlayerController::OnItemArriveToHand() {
   PuzleItemBehaviour* item = currentItem.get();
   if (!item) return;
   engine::Transform* t = item->transform();
-  t->SetParent(carryingItemPosition.get(), false);
-  t->SetLocalPosition(item->carryingPositionOffset);
-  t->SetLocalEulerAngles(item->carryingRotationOffset);
+  if (carryingItemPosition) {
+    t->SetParent(carryingItemPosition.get(), false);
+    t->SetLocalPosition(item->carryingPositionOffset);
+    t->SetLocalEulerAngles(item->carryingRotationOffset);
+  } else {
+    // Carried along where it is, so the drop button still comes and works.
+    LogWarning(engine::Str("Falta carryingItemPosition: ", item->gameObject()->name(), " va con el jugador sin mano"));
+    t->SetParent(transform(), true);
+  }
   GameEvents::Of(engine()).itemTaken.Invoke({item->itemName, item->gameObject()});
 }
 
