@@ -6,6 +6,7 @@
 
 #include "RodFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/antagonist/RodDoor.h"
 
 namespace velorin::test {
@@ -183,15 +184,24 @@ TEST_F(RodInARoom, AStoneOnTheHeadStunsHimSixToTenSecondsThenHeGoesBackToWork) {
 
 TEST_F(RodInARoom, AKnockOutWithoutAHitPlaysTheStrongHitAndASecondOneRestartsTheWait) {
   StartRod();
+  ASSERT_FALSE(rod->ragdollJoints.empty()) << "bodies on his model's bones";
+  engine::Rigidbody* hips = rod->ragdollJoints.front().rb.get();
+  ASSERT_NE(hips, nullptr);
+  const engine::Vec3 rest = hips->transform()->localPosition();
   rod->StartRagdoll();
   EXPECT_EQ(rod->state, RodState::DEAD);
   EXPECT_EQ(SoundCount("hit_strong"), 1);
+  EXPECT_FALSE(hips->isKinematic) << "he falls as a ragdoll";
+  Run(1);
+  EXPECT_GT(glm::length(hips->transform()->localPosition() - rest), 0.05f) << "his hips dropped";
   Run(30);
   rod->StartRagdoll();
   Run(45);
   EXPECT_EQ(rod->state, RodState::DEAD) << "the second knock-out counts its minute afresh";
   ASSERT_TRUE(RunUntil([&] { return rod->state != RodState::DEAD; }, 20));
   EXPECT_EQ(rod->state, RodState::IDLE);
+  EXPECT_TRUE(hips->isKinematic) << "the animated body is back";
+  EXPECT_LT(rod->feetPosition().y, 0.2f) << "he gets up on the floor where he lay";
 }
 
 // The start room beside an open yard: the player stands in the room in plain view.
