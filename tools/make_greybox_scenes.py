@@ -380,15 +380,18 @@ def kit_model(name, model, position, yaw=0, parts=(), collider=None, extra=None,
                children=[obj(model, children=list(parts))] + list(extra or []))
 
 
-# A hinged wing (door_hinged, door_oneway) spans x 0..0.86 from its hinge;
-# its cut is its footprint: in the doorway when shut, beside it when open.
-WING_COLLIDER = ((0.43, 1.05, 0), (0.86, 2.06, 0.08))
-WING_CUT = ((0.43, 1.0, 0), (0.86, 2.0, 0.16))
+# The kit's files are right-handed and load mirrored in x: a hinged wing
+# (door_hinged, door_oneway) spans x 0..-0.86 from its hinge, and the hole
+# from the model's origin towards -x. A wing's cut is its footprint: in the
+# doorway when shut, beside it when open.
+WING_COLLIDER = ((-0.43, 1.05, 0), (0.86, 2.06, 0.08))
+WING_CUT = ((-0.43, 1.0, 0), (0.86, 2.0, 0.16))
 
 
 def hinged_door(name, position, yaw, start, opened_yaw, model="door_hinged", kind="Door", cid=None, **fields):
-    """A door of the kit in a 0.9 m hole: `position` is the hole's left edge
-    seen from the model's front, the wing turns to `opened_yaw` (local)."""
+    """A door of the kit in a 0.9 m hole: `position` is the hole's edge on
+    the model's +x side, the wing turns to `opened_yaw` (local; negative
+    swings it behind the model's front)."""
     door = container(kind, start, ("door_open", "door_close"), cid=cid, rotationOpened=(0, opened_yaw, 0),
                      **fields)
     return kit_model(name, model, position, yaw, parts=[
@@ -403,19 +406,20 @@ def drawers(nodes, closed_z, travel, collider):
 
 
 def wardrobe(name, position, yaw, first_id, collider=True):
-    """The kit's wardrobe: its louvred doors open together (a double door)
-    and its CamPoint node is the view of whoever hides inside
-    (first_id: CamPoint; +1, +2: the doors)."""
+    """The kit's wardrobe: its louvred doors open outwards together (a
+    double door; mirrored like every kit model, Door.L is hinged at +x) and
+    its CamPoint node is the view of whoever hides inside (first_id:
+    CamPoint; +1, +2: the doors)."""
     left, right = first_id + 1, first_id + 2
 
     def leaf(node, oid, sign):
         double = container("DoubleDoor", "CLOSED", ("door_open", "door_close"), door1=left, door2=right,
-                           rotationOpenedDoor1=(0, -95, 0), rotationOpenedDoor2=(0, 95, 0), openTime=0.6,
+                           rotationOpenedDoor1=(0, 95, 0), rotationOpenedDoor2=(0, -95, 0), openTime=0.6,
                            closeTime=0.6)
         return moving_part(node, double, ((0.27 * sign, 1.09, 0.03), (0.55, 1.91, 0.09)), oid=oid)
 
     return kit_model(name, "wardrobe", position, yaw, parts=[
-        obj("CamPoint", oid=first_id), leaf("Door.L", left, 1), leaf("Door.R", right, -1),
+        obj("CamPoint", oid=first_id), leaf("Door.L", left, -1), leaf("Door.R", right, 1),
     ], collider=((0, 1.05, -0.035), (1.22, 2.1, 0.67)) if collider else None)
 
 
@@ -430,7 +434,7 @@ def start_room_furniture():
     the door to the landing, locked, which is why the window is the way
     out; the nightstand's and the desk's drawers; the wardrobe's doors."""
     return [
-        hinged_door("LandingDoor", (3.8, 0, -3.45), -90, "CLOSED_WITH_KEY", -95, containerKey="LLAVES_REPUESTO",
+        hinged_door("LandingDoor", (3.8, 0, -2.55), -90, "CLOSED_WITH_KEY", 95, containerKey="LLAVES_REPUESTO",
                     tryOpenSoundClip="door_locked", lockedMessageKey="message_door_locked"),
         # The nightstand by the bed's head faces the room.
         # Colliders: the body's stops short of the drawer's front, which is
@@ -455,15 +459,15 @@ def barrio_doors():
     cx, _, cz = GARAGE_CENTRE
     one_way, doorway = 1020, 1021
     back_door = container("OneDirectionDoor", "CLOSED", ("door_open", "door_close"), cid=one_way,
-                          rotationOpened=(0, 90, 0), openDirection=-1.0, automaticCloseTrigger=doorway)
+                          rotationOpened=(0, -90, 0), openDirection=-1.0, automaticCloseTrigger=doorway)
     return walls("Garage", GARAGE_CENTRE, 6, 6, height=2.8, tag="HardSurface", gaps={
         "N": (-1.5, 0.9, 2.1, 0.0),
         "E": (1.0, 0.9, 2.1, 0.0),
     }) + [
         box("GarageFloor", (cx, 0.01, cz), (5.8, 0.02, 5.8), tag="HardSurface"),
         box("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
-        hinged_door("GarageSideDoor", (cx - 1.95, 0, cz + 3), 0, "CLOSED", 95),
-        kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 0.55), -90, parts=[
+        hinged_door("GarageSideDoor", (cx - 1.05, 0, cz + 3), 0, "CLOSED", -95),
+        kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 1.45), -90, parts=[
             moving_part("Wing", back_door, WING_COLLIDER, WING_CUT, tag="Door")]),
         trigger("GarageBackDoorway", (cx + 3, 1.0, cz + 1.0), (1.4, 2.0, 0.9), [
             {"type": "DoorwayTrigger", "fields": {"door": one_way}}], collider_id=doorway),
