@@ -27,6 +27,7 @@ constexpr float kWakeFade = 0.2f;
 constexpr float kSleepPoseTween = 0.3f;
 constexpr float kStandupSwitchPause = 2.0f;
 constexpr float kLadderTurn = 0.3f;
+constexpr float kOwnDoorNoise = 2.0f;
 
 bool Frozen(RodState s) {
   return s == RodState::ATTACK || s == RodState::SLEEP || s == RodState::DEAD || s == RodState::HIT;
@@ -475,6 +476,11 @@ void RodBehaviour::AddNoise(engine::Vec3 position, float distance, const std::st
   if (!gameObject()->activeInHierarchy()) return;
   if (state == RodState::FOLLOWING_PLAYER || state == RodState::ATTACK || state == RodState::DEAD ||
       state == RodState::HIT)
+    return;
+  // The creak of the door he is opening or closing himself is no news to
+  // him; going to it would undo his own door sequence.
+  if (lastDoor && IsCoroutineRunning("OpeningDoor") &&
+      engine::math::Distance(position, lastDoor->transform()->position()) < kOwnDoorNoise)
     return;
   if (state == RodState::SLEEP) distance *= 0.5f;
   currentNoiseSum += rod::NoiseBySurface(tag, distance);

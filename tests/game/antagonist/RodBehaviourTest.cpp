@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/antagonist/RodDoor.h"
+#include "game/core/GameEvents.h"
 
 namespace velorin::test {
 namespace {
@@ -253,6 +254,8 @@ struct DoorStandIn : engine::Component, RodDoor {
   void InteractForRod() override {
     open = !open;
     ++interactions;
+    // As a container does when it starts to move.
+    GameEvents::Of(engine()).noiseMade.Invoke({transform()->position(), 2.5f, "Door"});
     // An open door stands out of the way.
     transform()->SetPosition(transform()->position() + engine::Vec3(0, open ? 3.0f : -3.0f, 0));
   }
@@ -291,7 +294,7 @@ class RodAndADoor : public RodFixture {
   DoorStandIn* door = nullptr;
 };
 
-TEST_F(RodAndADoor, OnPatrolHeOpensTheClosedDoorWalksThroughAndClosesItASecondAfter) {
+TEST_F(RodAndADoor, OnPatrolHeOpensTheClosedDoorWalksThroughAndClosesItASecondAfterUnmovedByItsCreak) {
   PatrolToTheFarSide();
   ASSERT_TRUE(RunUntil([&] { return door->interactions == 1; }, 15)) << RodStateName(rod->state);
   EXPECT_LT(rod->feetPosition().x, 5.0f) << "opened from his side";
