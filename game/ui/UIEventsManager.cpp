@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/ui/ControlsWindowController.h"
 #include "game/ui/CreditsWindowController.h"
 #include "game/ui/LanguageWindowController.h"
 #include "game/ui/MenuSettingsWindowController.h"
@@ -125,6 +126,26 @@ const std::unordered_map<std::string, Route>& Routes() {
        [](engine::GameObject*) {
          With<CreditsWindowController>(CreditsWindowController::instance, "CreditsWindowController",
                                        [](CreditsWindowController& w) { w.CloseWindow(); });
+       }},
+      {"controls_clickopen",
+       [](engine::GameObject*) {
+         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
+                                        [](ControlsWindowController& w) { w.ShowWindow(); });
+       }},
+      {"controls_clickclose",
+       [](engine::GameObject*) {
+         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
+                                        [](ControlsWindowController& w) { w.CloseWindow(); });
+       }},
+      {"controls_restore",
+       [](engine::GameObject*) {
+         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
+                                        [](ControlsWindowController& w) { w.RestoreDefaults(); });
+       }},
+      {"controls_rebind",
+       [](engine::GameObject* row) {
+         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
+                                        [row](ControlsWindowController& w) { w.OnClickRow(row); });
        }},
       // Store pages, through the game manager.
       {"rate_clickevent",
