@@ -15,14 +15,14 @@ constexpr const char* kButtonNames[] = {"a",
                                         "back",
                                         "guide",
                                         "start",
-                                        "left stick",
-                                        "right stick",
-                                        "left shoulder",
-                                        "right shoulder",
-                                        "dpad up",
-                                        "dpad down",
-                                        "dpad left",
-                                        "dpad right"};
+                                        "leftstick",
+                                        "rightstick",
+                                        "leftshoulder",
+                                        "rightshoulder",
+                                        "dpadup",
+                                        "dpaddown",
+                                        "dpadleft",
+                                        "dpadright"};
 static_assert(std::size(kButtonNames) == std::size_t(GamepadButton::Count));
 
 // Past the dead zone the value starts again from 0, so a small push walks slowly instead of jumping.

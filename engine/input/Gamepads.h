@@ -38,7 +38,7 @@ enum class GamepadButton : int {
 enum class GamepadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 enum class GamepadStick { Left, Right };
 
-// "a", "b", "start", "left shoulder", "dpad up", ...; none for an unknown name.
+// "a", "b", "start", "leftshoulder", "dpadup", ...; none for an unknown name.
 std::optional<GamepadButton> GamepadButtonNamed(std::string_view name);
 const char* GamepadButtonName(GamepadButton button);
 

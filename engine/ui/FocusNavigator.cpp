@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kFrameName = "FocusFrame";
 // While nothing has the focus, controls are looked for this often (seconds).
-constexpr double kScanInterval = 0.25;
+constexpr double kScanInterval = 0.1;
 // How far the stick must lean before it counts as a direction.
 constexpr float kStickPush = 0.5f;
 // Controls off the line of travel count this much more than along it.
@@ -177,14 +177,22 @@ void FocusNavigator::ReadInput(const Input& input) {
     pressed = stick;
   }
 
+  const bool submit =
+      input.GetKeyDown("return") || input.GetKeyDown("keypad enter") || pads.GetButtonDown(GamepadButton::A);
+  const bool tab = input.GetKeyDown("tab");
+  // A press before the next look for controls finds them at once; it only shows the focus.
+  if (!focused() && (pressed >= 0 || submit || tab)) {
+    Refocus();
+    return;
+  }
   if (pressed >= 0) {
     auto d = NavigateDirection(pressed);
     Selectable* s = focused();
     const bool sideways = d == NavigateDirection::Left || d == NavigateDirection::Right;
     if (!(s && sideways && s->OnNavigateStep(d == NavigateDirection::Right ? 1 : -1))) Move(d);
   }
-  if (input.GetKeyDown("tab")) Next(input.GetKey("left shift") || input.GetKey("right shift"));
-  if (input.GetKeyDown("return") || input.GetKeyDown("keypad enter") || pads.GetButtonDown(GamepadButton::A)) Submit();
+  if (tab) Next(input.GetKey("left shift") || input.GetKey("right shift"));
+  if (submit) Submit();
 }
 
 void FocusNavigator::Update(const Input* input) {

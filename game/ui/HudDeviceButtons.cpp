@@ -38,15 +38,12 @@ void HudDeviceButtons::Reflect(engine::TypeBuilder<HudDeviceButtons>& t) {
 }
 
 std::string HudDeviceButtons::PadSprite(const std::string& pad) {
-  std::string name = pad;
-  for (char& c : name)
-    if (c == ' ') c = '_';
-  return "ui/pad_" + name + ".png";
+  return "ui/pad_" + pad + ".png";
 }
 
 bool HudDeviceButtons::PadPressed(const std::string& pad) const {
-  if (pad == "left trigger") return triggerDown_[0];
-  if (pad == "right trigger") return triggerDown_[1];
+  if (pad == "lefttrigger") return triggerDown_[0];
+  if (pad == "righttrigger") return triggerDown_[1];
   engine::Input* input = engine::Input::Of(engine());
   auto button = engine::GamepadButtonNamed(pad);
   return input && button && input->gamepads().GetButtonDown(*button);

@@ -19,7 +19,7 @@ namespace velorin {
 
 struct HudDeviceButton {
   engine::Handle<engine::GameObject> button;  // a HUD button with a UIButtonBehaviour
-  std::string pad;                            // a pad button ("a", "start", ...), "right trigger" or "left trigger"
+  std::string pad;                            // a pad button ("a", "start", ...), "righttrigger" or "lefttrigger"
   std::string action;                         // the desktop action's id ("interact"), or empty
   bool pressByPad = true;                     // false where another part reads the pad button (pause)
 
@@ -34,8 +34,7 @@ class HudDeviceButtons : public engine::Component {
   const char* typeName() const override { return "HudDeviceButtons"; }
 
   std::vector<HudDeviceButton> buttons;
-  // The keycap behind a key's name; a pad button's picture is "ui/pad_NAME.png"
-  // (spaces as underscores).
+  // The keycap behind a key's name; a pad button's picture is "ui/pad_NAME.png".
   std::string keySprite = "ui/prompt_key.png";
 
   enum class Shown { None, Keys, Pad };
