@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/DesktopControls.h"
 
 namespace velorin::app {
 namespace {
@@ -197,6 +198,22 @@ std::vector<PlaytestExpectationDef> PadPlaytestExpectations() {
          engine::Input* input = engine::Input::Of(engine);
          std::string now = input ? DeviceName(input->lastDevice()) : "no input";
          return now == a[0] ? std::string() : "the device used last is " + now;
+       }},
+      {"key",
+       {PlaytestArg::Word, PlaytestArg::Word},
+       "expect key ACTION KEY (the desktop key map: crouch q, ...)",
+       [](const std::vector<std::string>& a) {
+         for (const DesktopActionInfo& i : DesktopActions())
+           if (a[0] == i.id) return std::string();
+         return "'" + a[0] + "' is no desktop action (walk_forward, interact, crouch, hide, ...)";
+       },
+       [](engine::Engine& engine, const std::vector<std::string>& a) {
+         for (const DesktopActionInfo& i : DesktopActions())
+           if (a[0] == i.id) {
+             const std::string& now = DesktopControls::Of(engine).bindings().KeyOf(i.action);
+             return now == a[1] ? std::string() : a[0] + " is on " + now;
+           }
+         return std::string("no such action");
        }},
       {"focus",
        {PlaytestArg::Word},

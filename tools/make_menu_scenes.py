@@ -399,7 +399,8 @@ def controls_window(ids):
         col, line = i // 4, i % 4
         row, key_text = ids(), ids()
         children.append(obj("Row_" + action, place([0, 0], [0, 0], [60 + col * 440, 170 + line * 136], [420, TOUCH]), [
-            image(SECONDARY, "button_rounded.png", sliced=True, raycast=True), comp("Button", {"colors": BUTTON_COLORS}),
+            image(SECONDARY, "button_rounded.png", sliced=True, raycast=True),
+            comp("Button", {"colors": BUTTON_COLORS, "firstFocus": i == 0}),
             comp("UIButtonBehaviour", {"eventName": "controls_rebind", "itemRef": row}),
         ], [
             label("Label", stretch(24, 0, 170, 0), term, 32, CREAM, "MiddleLeft", bold=True),

@@ -21,9 +21,9 @@ struct MouseName {
   int button;
   const char* shown;
 };
-constexpr MouseName kMouse[] = {{"mouse left", engine::kMouseLeft, "Mouse L"},
-                                {"mouse right", engine::kMouseRight, "Mouse R"},
-                                {"mouse middle", engine::kMouseMiddle, "Mouse M"}};
+constexpr MouseName kMouse[] = {{"mouse left", engine::kMouseLeft, "LMB"},
+                                {"mouse right", engine::kMouseRight, "RMB"},
+                                {"mouse middle", engine::kMouseMiddle, "MMB"}};
 
 int MouseButtonOf(const std::string& key) {
   for (const MouseName& m : kMouse)

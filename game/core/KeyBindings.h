@@ -76,7 +76,7 @@ class KeyBindings {
   static bool IsMouseButton(const std::string& key);
   // Whether a key or mouse button name is one the map can hold.
   static bool IsKnown(const std::string& key);
-  // How the window and the HUD write a key: "Q", "Space", "Left Shift", "Mouse L".
+  // How the window and the HUD write a key: "Q", "Space", "Left Shift", "LMB" (the left mouse button).
   static std::string DisplayName(const std::string& key);
 
   bool operator==(const KeyBindings&) const = default;
