@@ -203,17 +203,12 @@ std::vector<PlaytestExpectationDef> PadPlaytestExpectations() {
        {PlaytestArg::Word, PlaytestArg::Word},
        "expect key ACTION KEY (the desktop key map: crouch q, ...)",
        [](const std::vector<std::string>& a) {
-         for (const DesktopActionInfo& i : DesktopActions())
-           if (a[0] == i.id) return std::string();
-         return "'" + a[0] + "' is no desktop action (walk_forward, interact, crouch, hide, ...)";
+         return DesktopActionNamed(a[0]) ? std::string()
+                                         : "'" + a[0] + "' is no desktop action (walk_forward, interact, crouch, ...)";
        },
        [](engine::Engine& engine, const std::vector<std::string>& a) {
-         for (const DesktopActionInfo& i : DesktopActions())
-           if (a[0] == i.id) {
-             const std::string& now = DesktopControls::Of(engine).bindings().KeyOf(i.action);
-             return now == a[1] ? std::string() : a[0] + " is on " + now;
-           }
-         return std::string("no such action");
+         const std::string& now = DesktopControls::Of(engine).bindings().KeyOf(*DesktopActionNamed(a[0]));
+         return now == a[1] ? std::string() : a[0] + " is on " + now;
        }},
       {"focus",
        {PlaytestArg::Word},

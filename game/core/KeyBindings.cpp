@@ -64,6 +64,12 @@ const DesktopActionInfo& InfoOf(DesktopAction action) {
   return DesktopActions().at(std::size_t(action));
 }
 
+std::optional<DesktopAction> DesktopActionNamed(const std::string& id) {
+  for (const DesktopActionInfo& a : DesktopActions())
+    if (id == a.id) return a.action;
+  return std::nullopt;
+}
+
 KeyBindings::KeyBindings() {
   for (const DesktopActionInfo& a : DesktopActions()) keys_.emplace_back(a.defaultKey);
 }
@@ -126,9 +132,9 @@ KeyBindings KeyBindings::FromJson(const std::string& text, std::string* error) {
   // The stored keys are taken first, so a default cannot block a stored key.
   std::vector<bool> stored(out.keys_.size(), false);
   for (auto it = j.begin(); it != j.end(); ++it) {
-    const auto& actions = DesktopActions();
-    auto a = std::find_if(actions.begin(), actions.end(), [&](const auto& i) { return it.key() == i.id; });
-    if (a == actions.end()) return fail("unknown action '" + it.key() + "'");
+    auto action = DesktopActionNamed(it.key());
+    if (!action) return fail("unknown action '" + it.key() + "'");
+    const DesktopActionInfo* a = &InfoOf(*action);
     if (!it.value().is_string()) return fail("the key of '" + it.key() + "' is not a text");
     std::string key = Lower(it.value().get<std::string>());
     if (!IsKnown(key)) return fail("unknown key '" + key + "' for '" + it.key() + "'");

@@ -39,6 +39,8 @@ struct DesktopActionInfo {
 // Every action, in the controls window's order.
 const std::vector<DesktopActionInfo>& DesktopActions();
 const DesktopActionInfo& InfoOf(DesktopAction action);
+// The action by its id in the stored map ("crouch"), or none.
+std::optional<DesktopAction> DesktopActionNamed(const std::string& id);
 
 class KeyBindings {
  public:

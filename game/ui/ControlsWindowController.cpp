@@ -24,12 +24,6 @@ std::string Filled(std::string text, const std::string& a, const std::string& b 
   return text;
 }
 
-std::optional<DesktopAction> ActionNamed(const std::string& id) {
-  for (const DesktopActionInfo& a : DesktopActions())
-    if (id == a.id) return a.action;
-  return std::nullopt;
-}
-
 }  // namespace
 
 void ControlsRow::Reflect(engine::TypeBuilder<ControlsRow>& t) {
@@ -54,7 +48,7 @@ ControlsWindowController::~ControlsWindowController() {
 void ControlsWindowController::ShowWindow() {
   MenuWindow::ShowWindow();
   for (const ControlsRow& r : rows)
-    if (!ActionNamed(r.action)) LogWarning("controls row for the unknown action '" + r.action + "'");
+    if (!DesktopActionNamed(r.action)) LogWarning("controls row for the unknown action '" + r.action + "'");
   SetStatus(Translated("controls_hint"));
   Refresh();
 }
@@ -67,7 +61,7 @@ void ControlsWindowController::CloseWindow() {
 void ControlsWindowController::Refresh() {
   const KeyBindings& keys = DesktopControls::Of(engine()).bindings();
   for (const ControlsRow& r : rows) {
-    auto action = ActionNamed(r.action);
+    auto action = DesktopActionNamed(r.action);
     if (!r.keyText || !action) continue;
     r.keyText->SetText(waiting_ == action ? Translated("controls_press_key")
                                           : KeyBindings::DisplayName(keys.KeyOf(*action)));
@@ -93,7 +87,7 @@ void ControlsWindowController::SetWaiting(std::optional<DesktopAction> action) {
 void ControlsWindowController::OnClickRow(engine::GameObject* rowButton) {
   for (const ControlsRow& r : rows)
     if (rowButton && r.button.get() == rowButton) {
-      if (auto action = ActionNamed(r.action)) SetWaiting(action);
+      if (auto action = DesktopActionNamed(r.action)) SetWaiting(action);
       return;
     }
   LogWarning("controls_rebind without a row of the controls window");

@@ -17,12 +17,6 @@ namespace {
 // A trigger pulled this far counts as a press.
 constexpr float kTriggerPress = 0.5f;
 
-std::optional<DesktopAction> ActionNamed(const std::string& id) {
-  for (const DesktopActionInfo& a : DesktopActions())
-    if (id == a.id) return a.action;
-  return std::nullopt;
-}
-
 }  // namespace
 
 void HudDeviceButton::Reflect(engine::TypeBuilder<HudDeviceButton>& t) {
@@ -77,7 +71,7 @@ void HudDeviceButtons::ShowPrompts(Shown shown) {
   for (const HudDeviceButton& b : buttons) {
     engine::Transform* prompt = b.button ? b.button->transform()->Find(kPromptName) : nullptr;
     if (!prompt) continue;
-    auto action = ActionNamed(b.action);
+    auto action = DesktopActionNamed(b.action);
     bool visible = shown == Shown::Pad ? !b.pad.empty() : shown == Shown::Keys && action.has_value();
     prompt->gameObject()->SetActive(visible);
     if (!visible) continue;

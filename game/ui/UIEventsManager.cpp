@@ -42,6 +42,10 @@ void Settings(const std::function<void(MenuSettingsWindowController&)>& call) {
   With<MenuSettingsWindowController>(MenuSettingsWindowController::instance, "MenuSettingsWindowController", call);
 }
 
+void Controls(const std::function<void(ControlsWindowController&)>& call) {
+  With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController", call);
+}
+
 using Route = std::function<void(engine::GameObject* item)>;
 
 // The whole key table. Keys whose owners are not part of the game yet are
@@ -128,25 +132,13 @@ const std::unordered_map<std::string, Route>& Routes() {
                                        [](CreditsWindowController& w) { w.CloseWindow(); });
        }},
       {"controls_clickopen",
-       [](engine::GameObject*) {
-         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
-                                        [](ControlsWindowController& w) { w.ShowWindow(); });
-       }},
+       [](engine::GameObject*) { Controls([](ControlsWindowController& w) { w.ShowWindow(); }); }},
       {"controls_clickclose",
-       [](engine::GameObject*) {
-         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
-                                        [](ControlsWindowController& w) { w.CloseWindow(); });
-       }},
+       [](engine::GameObject*) { Controls([](ControlsWindowController& w) { w.CloseWindow(); }); }},
       {"controls_restore",
-       [](engine::GameObject*) {
-         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
-                                        [](ControlsWindowController& w) { w.RestoreDefaults(); });
-       }},
+       [](engine::GameObject*) { Controls([](ControlsWindowController& w) { w.RestoreDefaults(); }); }},
       {"controls_rebind",
-       [](engine::GameObject* row) {
-         With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController",
-                                        [row](ControlsWindowController& w) { w.OnClickRow(row); });
-       }},
+       [](engine::GameObject* row) { Controls([row](ControlsWindowController& w) { w.OnClickRow(row); }); }},
       // Store pages, through the game manager.
       {"rate_clickevent",
        [](engine::GameObject*) {
