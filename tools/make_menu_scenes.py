@@ -410,11 +410,14 @@ def controls_window(ids):
                 ]),
         ], oid=row))
         rows.append({"action": action, "button": row, "keyText": key_text})
-    children.append(obj("Status", place([0, 0], [0, 0], [60, 730], [1280, 90]),
+    # The keys the game keeps for itself, which no action can take.
+    children.append(label("FixedKeys", place([0, 0], [0, 0], [60, 704], [1280, 88]), "controls_fixed", 30, LAVENDER,
+                          "MiddleLeft"))
+    children.append(obj("Status", place([0, 0], [0, 0], [60, 800], [1280, 64]),
                         [text(34, CREAM, "MiddleLeft", cid=status)]))
-    children.append(button("RestoreButton", place([0.5, 1], [0.5, 1], [0, -48], [480, TOUCH]), "controls_restore",
+    children.append(button("RestoreButton", place([0.5, 1], [0.5, 1], [0, -36], [480, TOUCH]), "controls_restore",
                            "controls_restore", SECONDARY, CREAM, font=40))
-    return window_frame("ControlsWindow", [1400, 1000], "controls_title", "controls_clickclose", children, window,
+    return window_frame("ControlsWindow", [1400, 1040], "controls_title", "controls_clickclose", children, window,
                         comp("ControlsWindowController", {"window": window, "rows": rows, "statusText": status}))
 
 
