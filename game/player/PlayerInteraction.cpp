@@ -10,9 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/DesktopControls.h"
-#include "game/gameplay/GamePlayController.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HudGameplayHost.h"
 #include "game/world/InteractableItem.h"
 
 namespace velorin {
@@ -25,7 +25,7 @@ bool Visible(const engine::Handle<engine::GameObject>& o) {
 
 // The player controller of the desktop path, or null when that path is not active.
 PlayerController* DesktopPlayer() {
-  GamePlayController* gameplay = GamePlayController::instance;
+  HudGameplayHost* gameplay = HudGameplayHost::current;
   PlayerController* player = PlayerController::instance;
   if (!gameplay || !player || player->mobileInput) return nullptr;
   return player;
@@ -176,7 +176,7 @@ void PlayerInteraction::PCInput() {
   }
   const KeyBindings& keys = DesktopControls::Of(engine()).bindings();
   if (PlayerController* p = DesktopPlayer()) {
-    GamePlayController* gameplay = GamePlayController::instance;
+    HudGameplayHost* gameplay = HudGameplayHost::current;
     GameUIManager* hud = GameUIManager::instance;
     if (keys.Pressed(*input, DesktopAction::LeaveKart)) LogInfo("click space");
     if (keys.Pressed(*input, DesktopAction::Hide) && hud && Visible(hud->hideButton)) gameplay->OnClickHide();

@@ -17,7 +17,7 @@
 #include "game/core/DesktopControls.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
-#include "game/player/Joystick.h"
+#include "game/ui/Joystick.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/ui/HudDeviceButtons.h"
