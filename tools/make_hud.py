@@ -202,7 +202,7 @@ def hud():
         {"button": hide_id, "pad": "y", "action": "hide"}, {"button": drop_id, "pad": "x", "action": "drop"},
         {"button": shoot_id, "pad": "righttrigger", "action": "shoot"},
         {"button": recharge_id, "pad": "righttrigger", "action": "shoot"},
-        {"button": pause_id, "pad": "start", "pressByPad": False}, {"button": hints_id, "pad": "back"},
+        {"button": pause_id, "pad": "start", "key": "escape", "pressByPad": False}, {"button": hints_id, "pad": "back"},
     ]})
     messages = comp("MessagesManager", {"msgContent": message_panel, "messageText": message_text, "alpha": 1.0})
     # Not navigable: in play the arrows walk, and the pad presses the buttons directly.

@@ -172,6 +172,7 @@ bool KeyBindings::Released(const engine::Input& input, DesktopAction action) con
 std::string KeyBindings::DisplayName(const std::string& key) {
   for (const MouseName& m : kMouse)
     if (key == m.name) return m.shown;
+  if (key == "escape") return "Esc";  // as the keycap says
   std::string out = key;
   bool start = true;
   for (char& c : out) {

@@ -23,6 +23,7 @@ void HudDeviceButton::Reflect(engine::TypeBuilder<HudDeviceButton>& t) {
   t.Field("button", &HudDeviceButton::button)
       .Field("pad", &HudDeviceButton::pad)
       .Field("action", &HudDeviceButton::action)
+      .Field("key", &HudDeviceButton::key)
       .Field("pressByPad", &HudDeviceButton::pressByPad, true);
 }
 
@@ -72,7 +73,8 @@ void HudDeviceButtons::ShowPrompts(Shown shown) {
     engine::Transform* prompt = b.button ? b.button->transform()->Find(kPromptName) : nullptr;
     if (!prompt) continue;
     auto action = DesktopActionNamed(b.action);
-    bool visible = shown == Shown::Pad ? !b.pad.empty() : shown == Shown::Keys && action.has_value();
+    const std::string key = action ? keys.KeyOf(*action) : b.key;
+    bool visible = shown == Shown::Pad ? !b.pad.empty() : shown == Shown::Keys && !key.empty();
     prompt->gameObject()->SetActive(visible);
     if (!visible) continue;
     if (auto* image = prompt->gameObject()->GetComponent<engine::ui::Image>())
@@ -80,7 +82,7 @@ void HudDeviceButtons::ShowPrompts(Shown shown) {
     if (engine::Transform* label = prompt->Find(kPromptLabelName)) {
       label->gameObject()->SetActive(shown == Shown::Keys);
       if (auto* text = label->gameObject()->GetComponent<engine::ui::Text>(); text && shown == Shown::Keys)
-        text->SetText(KeyBindings::DisplayName(keys.KeyOf(*action)));
+        text->SetText(KeyBindings::DisplayName(key));
     }
   }
 }

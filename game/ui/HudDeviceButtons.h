@@ -21,7 +21,8 @@ struct HudDeviceButton {
   engine::Handle<engine::GameObject> button;  // a HUD button with a UIButtonBehaviour
   std::string pad;                            // a pad button ("a", "start", ...), "righttrigger" or "lefttrigger"
   std::string action;                         // the desktop action's id ("interact"), or empty
-  bool pressByPad = true;                     // false where another part reads the pad button (pause)
+  std::string key;         // a key the game keeps for the button, shown when there is no action ("escape")
+  bool pressByPad = true;  // false where another part reads the pad button (pause)
 
   static void Reflect(engine::TypeBuilder<HudDeviceButton>& t);
 };
