@@ -19,6 +19,7 @@ const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
     Append(all, LookPlaytestActions());
     Append(all, RodPlaytestActions());
     Append(all, WorldPlaytestActions());
+    Append(all, PadPlaytestActions());
     return all;
   }();
   return kDefs;
@@ -32,6 +33,7 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     Append(all, SettingsPlaytestExpectations());
     Append(all, RodPlaytestExpectations());
     Append(all, WorldPlaytestExpectations());
+    Append(all, PadPlaytestExpectations());
     return all;
   }();
   return kDefs;

@@ -70,5 +70,9 @@ std::vector<PlaytestActionDef> RodPlaytestActions();
 std::vector<PlaytestExpectationDef> RodPlaytestExpectations();
 std::vector<PlaytestActionDef> WorldPlaytestActions();
 std::vector<PlaytestExpectationDef> WorldPlaytestExpectations();
+std::vector<PlaytestActionDef> PadPlaytestActions();
+// Leans the script's pad stick so that the game reads `wanted` past the dead zone (zero: centred).
+void SetScriptPadStick(engine::Engine& engine, bool left, float x, float y);
+std::vector<PlaytestExpectationDef> PadPlaytestExpectations();
 
 }  // namespace velorin::app
