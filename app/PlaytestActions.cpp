@@ -18,6 +18,7 @@ const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
     Append(all, PlayerPlaytestActions());
     Append(all, LookPlaytestActions());
     Append(all, WorldPlaytestActions());
+    Append(all, PadPlaytestActions());
     return all;
   }();
   return kDefs;
@@ -30,6 +31,7 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     Append(all, LookPlaytestExpectations());
     Append(all, SettingsPlaytestExpectations());
     Append(all, WorldPlaytestExpectations());
+    Append(all, PadPlaytestExpectations());
     return all;
   }();
   return kDefs;

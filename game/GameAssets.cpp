@@ -25,6 +25,7 @@
 #include "game/player/LookTypes.h"
 #include "game/player/PlayerController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/ControlsWindowController.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/PlayWindowController.h"
 #include "game/util/TemplateSpawner.h"
@@ -66,6 +67,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterWorldObjectTypes(types);
   RegisterLookTypes(types);
   RegisterHudTypes(types);
+  RegisterControlsTypes(types);
   RegisterTemplateSpawnerTypes(types);
 }
 
