@@ -3,6 +3,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/navigation/NavMeshCut.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameplayHost.h"
@@ -144,6 +145,10 @@ std::function<void()> ContainerBehaviour::FinishCallback() {
 void ContainerBehaviour::PlaySound(const std::string& group) const {
   if (group.empty() || !engine::AudioManager::instance) return;
   engine::AudioManager::instance->PlaySound3DAtTransform(group, engine::Handle<engine::Transform>(transform()), 1);
+}
+
+void ContainerBehaviour::SwitchCut(const engine::Handle<engine::NavMeshCut>& cut, bool on) {
+  if (cut) cut->SetEnabled(on);
 }
 
 void ContainerBehaviour::MakeNoise() const {

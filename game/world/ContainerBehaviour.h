@@ -23,7 +23,8 @@
 
 namespace engine {
 class Collider;
-}
+class NavMeshCut;
+}  // namespace engine
 
 namespace velorin {
 
@@ -109,6 +110,8 @@ class ContainerBehaviour : public InteractableItem, public RodDoor {
   std::function<void()> FinishCallback();
   void PlaySound(const std::string& group) const;
   void MakeNoise() const;
+  // A kind's navigation cut on or off; a kind without one has nothing to switch.
+  static void SwitchCut(const engine::Handle<engine::NavMeshCut>& cut, bool on);
 
  private:
   std::string nameKey_;

@@ -10,19 +10,15 @@ void Door::Initialize() {
   ContainerBehaviour::Initialize();
 }
 
-void Door::SetCut(bool on) {
-  if (navMeshCut) navMeshCut->SetEnabled(on);
-}
-
 void Door::SetStartConfiguration() {
   engine::Transform* t = mTrans.get();
   const bool closed = startingState == ContainerState::CLOSED || startingState == ContainerState::CLOSED_WITH_KEY;
   if (t) t->SetLocalEulerAngles(closed ? rotationClosed : rotationOpened);
-  SetCut(startingState != ContainerState::CLOSED);
+  SwitchCut(navMeshCut, startingState != ContainerState::CLOSED);
 }
 
 void Door::OnStartOpen() {
-  SetCut(true);
+  SwitchCut(navMeshCut, true);
   ContainerBehaviour::OnStartOpen();
 }
 
@@ -32,7 +28,7 @@ void Door::OnAnimateOpen() {
 }
 
 void Door::OnStartClose() {
-  SetCut(false);
+  SwitchCut(navMeshCut, false);
   ContainerBehaviour::OnStartClose();
 }
 

@@ -30,9 +30,6 @@ class Door : public ContainerBehaviour {
   void OnAnimateClose() override;
 
   static void Reflect(engine::TypeBuilder<Door>& t);
-
- protected:
-  void SetCut(bool on);
 };
 
 }  // namespace velorin

@@ -20,10 +20,6 @@ DoubleDoor* DoubleDoor::Partner() const {
   return nullptr;
 }
 
-void DoubleDoor::SetCut(bool on) {
-  if (navMeshCut) navMeshCut->SetEnabled(on);
-}
-
 void DoubleDoor::Pose(bool open) {
   if (door1) door1->SetLocalEulerAngles(open ? rotationOpenedDoor1 : rotationClosedDoor1);
   if (door2) door2->SetLocalEulerAngles(open ? rotationOpenedDoor2 : rotationClosedDoor2);
@@ -31,7 +27,7 @@ void DoubleDoor::Pose(bool open) {
 
 void DoubleDoor::SetStartConfiguration() {
   Pose(startingState != ContainerState::CLOSED && startingState != ContainerState::CLOSED_WITH_KEY);
-  SetCut(startingState != ContainerState::CLOSED);
+  SwitchCut(navMeshCut, startingState != ContainerState::CLOSED);
 }
 
 void DoubleDoor::Open() {
@@ -45,13 +41,13 @@ void DoubleDoor::Close() {
 }
 
 void DoubleDoor::OnStartOpen() {
-  SetCut(true);
+  SwitchCut(navMeshCut, true);
   if (DoubleDoor* partner = lastInteracted ? Partner() : nullptr) partner->OnStartOpen();
   ContainerBehaviour::OnStartOpen();
 }
 
 void DoubleDoor::OnStartClose() {
-  SetCut(false);
+  SwitchCut(navMeshCut, false);
   if (DoubleDoor* partner = lastInteracted ? Partner() : nullptr) partner->OnStartClose();
   ContainerBehaviour::OnStartClose();
 }

@@ -48,7 +48,6 @@ class DoubleDoor : public ContainerBehaviour {
   static void Reflect(engine::TypeBuilder<DoubleDoor>& t);
 
  private:
-  void SetCut(bool on);
   void Pose(bool open);
 };
 

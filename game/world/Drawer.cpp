@@ -11,10 +11,6 @@ void Drawer::Initialize() {
   ContainerBehaviour::Initialize();
 }
 
-void Drawer::SetCut(bool on) {
-  if (navMeshCut) navMeshCut->SetEnabled(on);
-}
-
 void Drawer::SetStartConfiguration() {
   engine::Transform* t = mTrans.get();
   if (!t) return;
@@ -29,11 +25,11 @@ void Drawer::SetStartConfiguration() {
   }
   const bool shut = startingState == ContainerState::CLOSED || startingState == ContainerState::CLOSED_WITH_KEY;
   t->SetLocalPosition(shut ? closedPositionV3_ : openedPositionV3_);
-  SetCut(!shut);
+  SwitchCut(navMeshCut, !shut);
 }
 
 void Drawer::OnStartOpen() {
-  SetCut(true);
+  SwitchCut(navMeshCut, true);
   ContainerBehaviour::OnStartOpen();
 }
 
@@ -43,7 +39,7 @@ void Drawer::OnAnimateOpen() {
 }
 
 void Drawer::Close() {
-  SetCut(false);
+  SwitchCut(navMeshCut, false);
   ContainerBehaviour::Close();
 }
 

@@ -42,7 +42,6 @@ class Drawer : public ContainerBehaviour {
 
  private:
   float AlongAxis() const;
-  void SetCut(bool on);
 
   engine::Vec3 closedPositionV3_{0};
   engine::Vec3 openedPositionV3_{0};

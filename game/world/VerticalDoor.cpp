@@ -12,14 +12,10 @@ void VerticalDoor::Initialize() {
   ContainerBehaviour::Initialize();
 }
 
-void VerticalDoor::SetCut(bool on) {
-  if (navMeshCut) navMeshCut->SetEnabled(on);
-}
-
 void VerticalDoor::SetStartConfiguration() {
   const bool shut = startingState == ContainerState::CLOSED || startingState == ContainerState::CLOSED_WITH_KEY;
   if (engine::Transform* t = mTrans.get()) t->SetLocalPosition(shut ? positionClosed : positionOpened);
-  SetCut(startingState != ContainerState::CLOSED);
+  SwitchCut(navMeshCut, startingState != ContainerState::CLOSED);
 }
 
 void VerticalDoor::Interact() {
@@ -29,7 +25,7 @@ void VerticalDoor::Interact() {
 }
 
 void VerticalDoor::OnStartOpen() {
-  SetCut(true);
+  SwitchCut(navMeshCut, true);
   ContainerBehaviour::OnStartOpen();
 }
 
@@ -41,7 +37,7 @@ void VerticalDoor::OnAnimateOpen() {
 }
 
 void VerticalDoor::OnStartClose() {
-  SetCut(false);
+  SwitchCut(navMeshCut, false);
   ContainerBehaviour::OnStartClose();
 }
 

@@ -41,9 +41,6 @@ class VerticalDoor : public ContainerBehaviour {
   void EnableDuringAnimation();
 
   static void Reflect(engine::TypeBuilder<VerticalDoor>& t);
-
- private:
-  void SetCut(bool on);
 };
 
 }  // namespace velorin
