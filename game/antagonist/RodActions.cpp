@@ -21,6 +21,7 @@
 #include "game/antagonist/ChasedPlayer.h"
 #include "game/antagonist/RodAnimationTable.h"
 #include "game/antagonist/RodBehaviour.h"
+#include "game/antagonist/RodBoneBehaviour.h"
 #include "game/antagonist/RodDoor.h"
 #include "game/antagonist/RodSceneController.h"
 #include "game/core/GameManager.h"
@@ -300,6 +301,7 @@ void RodBehaviour::BuildRagdoll() {
     }
     auto* rb = o->AddComponent<engine::Rigidbody>();
     rb->isKinematic = true;
+    o->AddComponent<RodBoneBehaviour>()->rod = this;
     if (b.parent)
       if (engine::Transform* parent = model->Node(b.parent))
         if (auto* parentBody = parent->gameObject()->GetComponent<engine::Rigidbody>()) {

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/antagonist/ChasedPlayer.h"
 #include "game/antagonist/RodAnimationTable.h"
+#include "game/antagonist/RodBoneBehaviour.h"
 #include "game/antagonist/RodPerception.h"
 #include "game/antagonist/RodSceneController.h"
 #include "game/antagonist/WayPointsZoneBehaviour.h"
@@ -659,6 +660,8 @@ void RegisterRodTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<RagDollItem>("RagDollItem");
   types.RegisterComponent<RodBehaviour>("RodBehaviour");
   types.RegisterComponent<RodSceneController>("RodSceneController");
+  types.RegisterComponent<RodBoneBehaviour>("RodBoneBehaviour",
+                                            [](auto& t) { t.Field("rod", &RodBoneBehaviour::rod); });
   RegisterWaypointZoneTypes(types);
 }
 

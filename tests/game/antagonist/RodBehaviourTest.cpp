@@ -205,6 +205,25 @@ TEST_F(RodInARoom, AKnockOutWithoutAHitPlaysTheStrongHitAndASecondOneRestartsThe
   EXPECT_LT(rod->feetPosition().y, 0.2f) << "he gets up on the floor where he lay";
 }
 
+TEST_F(RodInARoom, TheKartHurtsHimAboveSixAndKnocksHimOutOnlyAboveTwelve) {
+  StartRod();
+  PlayerStandIn& p = Player({0, 0, -10});
+  p.inKart = true;
+  struct Case {
+    float speed;
+    int pains;
+    RodState after;
+  };
+  const Case cases[] = {
+      {6, 0, RodState::IDLE}, {6.1f, 1, RodState::IDLE}, {12, 1, RodState::IDLE}, {12.1f, 0, RodState::DEAD}};
+  for (const Case& c : cases) {
+    const int before = SoundCount("rod_pain");
+    rod->OnKartContact(c.speed);
+    EXPECT_EQ(SoundCount("rod_pain") - before, c.pains) << c.speed;
+    EXPECT_EQ(rod->state, c.after) << c.speed;
+  }
+}
+
 // The start room beside an open yard: the player stands in the room in plain view.
 class RodBesideTheStartRoom : public RodFixture {
  protected:

@@ -40,9 +40,9 @@ class PlayerStandIn : public ChasedPlayer {
   engine::Vec3 EyePoint() const override { return body_->transform()->position() + engine::Vec3(0, eyeHeight, 0); }
   engine::Vec3 BodyPoint() const override { return body_->transform()->position(); }
   engine::Vec3 SightPoint() const override { return body_->transform()->position() + engine::Vec3(0, 0.4f, 0); }
-  bool InKart() const override { return false; }
+  bool InKart() const override { return inKart; }
   bool KartPoint(engine::Vec3&) const override { return false; }
-  float KartSpeed() const override { return 0; }
+  float KartSpeed() const override { return kartSpeed; }
   bool ClimbingLadder() const override { return false; }
   bool Hidden() const override { return false; }
   WayPointsZoneBehaviour* Zone() const override { return zone.get(); }
@@ -57,6 +57,8 @@ class PlayerStandIn : public ChasedPlayer {
 
   engine::Handle<WayPointsZoneBehaviour> zone;
   float eyeHeight = 1.1f;
+  bool inKart = false;
+  float kartSpeed = 0;
   int looks = 0;
 
  private:
