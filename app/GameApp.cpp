@@ -15,11 +15,13 @@
 #include "app/GreyboxYard.h"
 #include "app/ListenerFollowsCamera.h"
 #include "app/ModelGallery.h"
+#include "app/NavMeshBaking.h"
 #include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavMeshBakeStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/scene/SceneAssets.h"
@@ -71,6 +73,7 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
   Presentation view;
   if (!OpenPresentation(options, *render, view, captures)) return 1;
   InstallGameSystems(engine, assetsDir).physics->debugDraw = options.physicsDebug;
+  engine.AddSystem(std::make_unique<engine::NavMeshBakeStore>(assetsDir));
   engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
   engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
   render->textures().assetsDir = assetsDir;
@@ -169,6 +172,7 @@ int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
   const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   if (options.checkAssets) return RunAssetCheck(assetsDir, std::cout, std::cerr);
+  if (options.bakeNavMeshes) return RunNavMeshBake(assetsDir, std::cout, std::cerr);
   std::error_code ec;
   if (!std::filesystem::is_directory(assetsDir, ec)) {
     std::fprintf(stderr, "velorin: --assets %s: no such folder\n", assetsDir.c_str());
