@@ -187,7 +187,10 @@ void main() {
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   float ndl = max(dot(n, uSunDirection), 0.0);
 #if SHADOWS > 0
-  ndl *= mix(1.0, ShadowAt(vShadow), uShadowStrength * vEmission.w);
+  // Surfaces turned from the sun, and those that take no shadow, skip the
+  // lookup: whole blocks of pixels then pass over it.
+  float shade = uShadowStrength * vEmission.w;
+  if (ndl > 0.0 && shade > 0.0) ndl *= mix(1.0, ShadowAt(vShadow), shade);
 #endif
   vec3 light = ambient + uSunColor * ndl;
 #ifdef POINT_LIGHTS
@@ -262,6 +265,25 @@ void main() {
   c += uSunColor * (0.25 * s6 + 1.5 * smoothstep(0.9985, 0.9993, sun));
   oColor = vec4(sqrt(max(c, vec3(0.0))), 1.0);
 }
+)";
+
+// The scene drawn at a reduced resolution, scaled up to the display in one
+// full-screen triangle. A draw, not a framebuffer blit: the software
+// rasteriser spreads a draw over its threads but filters a blit on one.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUV = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = texture(uScene, vUV); }
 )";
 
 // Camera-facing quads, four vertices per particle made from gl_VertexID.
