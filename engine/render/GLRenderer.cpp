@@ -237,16 +237,6 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   counters.sceneWidth = sw;
   counters.sceneHeight = sh;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glViewport(0, 0, sw, sh);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   GatherItems();
   FrameLights lights;
   GatherLights(lights);
@@ -254,6 +244,26 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   for (Camera* c : engine_.FindObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Cameras under one that paints every pixel would be drawn for nothing.
+  for (std::size_t i = cameras.size(); i-- > 1;)
+    if (CoversTarget(*cameras[i])) {
+      cameras.erase(cameras.begin(), cameras.begin() + std::ptrdiff_t(i));
+      break;
+    }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glViewport(0, 0, sw, sh);
+  // Black where no camera draws; a first camera that fills the view with
+  // its clear or its sky spares the extra pass.
+  if (cameras.empty() || !CoversTarget(*cameras.front())) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (Camera* c : cameras) DrawCamera(*c, target, sw, sh, settings, quality, lights, lines, counters);
   counters.cameras = int(cameras.size());
 
@@ -278,6 +288,12 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   }
   Draw2D(W, H, lists, counters);
   items_.clear();  // renderers may be gone by the next frame
+}
+
+bool GLRenderer::CoversTarget(const Camera& c) {
+  const ViewportRect& r = c.rect;
+  const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+  return whole && (c.clearFlags == CameraClear::SolidColor || c.clearFlags == CameraClear::Skybox);
 }
 
 // Batches of equal keys, near to far within each batch and batches by their
@@ -448,11 +464,13 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
 
 void GLRenderer::DrawSky(const CameraView& v, const RenderSettings& settings, const FrameLights& lights) {
   sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(v.viewProj));
-  sky_.Set("uCameraPos", v.position);
-  sky_.Set("uTop", Linear(settings.skyTopColor));
-  sky_.Set("uHorizon", Linear(settings.skyHorizonColor));
-  sky_.Set("uBottom", Linear(settings.skyBottomColor));
+  Mat4 rotation = v.view;
+  rotation[3] = Vec4(0, 0, 0, 1);
+  sky_.Set("uInvViewProj", glm::inverse(v.proj * rotation));
+  auto display = [](const Color& c) { return Vec3(c.r, c.g, c.b); };
+  sky_.Set("uTop", display(settings.skyTopColor));
+  sky_.Set("uHorizon", display(settings.skyHorizonColor));
+  sky_.Set("uBottom", display(settings.skyBottomColor));
   if (lights.sun) {
     sky_.Set("uSunDirection", -lights.sun->transform()->forward());
     sky_.Set("uSunColor", Linear(lights.sun->color) * lights.sun->intensity);
@@ -467,6 +485,42 @@ void GLRenderer::DrawSky(const CameraView& v, const RenderSettings& settings, co
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+}
+
+int GLRenderer::LitFlags(const Item& item, const RenderSettings& settings, int shadowMode, int lightCount) {
+  const Material& m = *item.material;
+  int flags = 0;
+  if (item.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
+  if (settings.fog && m.fogged) flags |= kLitFog;
+  if (item.skin >= 0) flags |= kLitSkinned;
+  if (m.alphaCutoff > 0) flags |= kLitAlphaTest;
+  if (m.unlit) return flags | kLitUnlit;
+  // The number of lights is compiled in: a loop of known length unrolls.
+  if (lightCount > 0) flags |= kLitPointLights | (lightCount << kLitLightCountShift);
+  if (shadowMode == 1) flags |= kLitHardShadows;
+  if (shadowMode == 2) flags |= kLitSoftShadows;
+  return flags;
+}
+
+int GLRenderer::PrepareVariants(const RenderSettings& settings, const QualityLevel& quality) {
+  GatherItems();
+  FrameLights lights;
+  GatherLights(lights);
+  const int shadowMode = lights.sun && lights.sun->shadows && quality.shadowMapSize > 0 ? (quality.softShadows ? 2 : 1)
+                                                                                         : 0;
+  // Any object may come to be reached by any number of the lights a view
+  // can hold, as the camera moves among them.
+  const int maxLights = std::min({int(lights.points.size()), quality.maxPointLights, kMaxPointLights});
+  std::vector<int> wanted;
+  for (const Item& it : items_)
+    for (int n = 0; n <= (it.material->unlit ? 0 : maxLights); ++n)
+      wanted.push_back(LitFlags(it, settings, shadowMode, n));
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  for (int flags : wanted) UseLit(flags);
+  items_.clear();
+  bones_.clear();
+  return int(wanted.size());
 }
 
 ShaderProgram* GLRenderer::UseLit(int flags) {
@@ -541,19 +595,7 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
     while (e < order.size() && SameBatch(order[e], order[s])) ++e;
     const Material& m = *first.material;
     const GpuMesh* g = resources_->Mesh(first.mesh);
-    int flags = 0;
-    if (first.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
-    if (settings.fog && m.fogged) flags |= kLitFog;
-    if (first.skin >= 0) flags |= kLitSkinned;
-    if (m.alphaCutoff > 0) flags |= kLitAlphaTest;
-    if (m.unlit) {
-      flags |= kLitUnlit;
-    } else {
-      // The number of lights is compiled in: a loop of known length unrolls.
-      if (first.lights) flags |= kLitPointLights | (std::popcount(first.lights) << kLitLightCountShift);
-      if (lc.shadowMode == 1) flags |= kLitHardShadows;
-      if (lc.shadowMode == 2) flags |= kLitSoftShadows;
-    }
+    const int flags = LitFlags(first, settings, lc.shadowMode, std::popcount(first.lights));
     ShaderProgram* p = g ? UseLit(flags) : nullptr;
     if (p) {
       if (transparent) {

@@ -61,6 +61,13 @@ class GLRenderer {
   bool Init();
   void DrawFrame(Display& display, const RenderSettings& settings, const QualityLevel& quality, const DebugLines* lines,
                  const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
+  // Compiles the lit variants the scene's objects can need at this quality,
+  // so that a location's first frames compile nothing; the number of them.
+  int PrepareVariants(const RenderSettings& settings, const QualityLevel& quality);
+  // Waits until everything submitted is drawn.
+  static void Finish();
+  // The OpenGL renderer's own name (GL_RENDERER).
+  static std::string RendererName();
   // The display's picture as it is now (row 0 at the top).
   bool ReadPixels(Display& display, Image& out);
   GpuResources& resources() { return *resources_; }
@@ -101,6 +108,8 @@ class GLRenderer {
   };
 
   void GatherItems();
+  // The camera writes every pixel of the target (a full viewport that clears colour or draws the sky).
+  static bool CoversTarget(const Camera& camera);
   void GatherLights(FrameLights& lights) const;
   void DrawCamera(Camera& camera, unsigned target, int targetW, int targetH, const RenderSettings& settings,
                   const QualityLevel& quality, const FrameLights& lights, const DebugLines* lines,
@@ -116,6 +125,7 @@ class GLRenderer {
   // The lit program with these features, made on first use, with this
   // camera's values set.
   ShaderProgram* UseLit(int flags);
+  static int LitFlags(const Item& item, const RenderSettings& settings, int shadowMode, int lightCount);
   void SetPointLights(ShaderProgram& program, std::uint8_t mask);
   void DrawParticles(const CameraView& view, const RenderSettings& settings, RenderCounters& counters);
   void DrawLines(const CameraView& view, const DebugLines& lines, RenderCounters& counters);

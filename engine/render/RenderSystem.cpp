@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cctype>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -11,9 +13,11 @@ namespace engine {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), levels_(DefaultQualityLevels()) {
   quality_ = int(levels_.size()) - 1;
+  sceneLoadedListener_ = engine_.scenes().sceneLoaded.AddListener([this](Scene, LoadSceneMode) { warmPending_ = true; });
 }
 
 RenderSystem::~RenderSystem() {
+  engine_.scenes().sceneLoaded.RemoveListener(sceneLoadedListener_);
   if (display_) display_->MakeCurrent();
   gl_.reset();  // GL objects go while their context still exists
   display_.reset();
@@ -52,6 +56,24 @@ void RenderSystem::SetQualityLevel(int level) {
     Log::Warning("Render", Str("quality level ", level, " does not exist; using ", clamped, " (",
                                levels_[std::size_t(clamped)].name, ")"));
   quality_ = clamped;
+}
+
+int RenderSystem::RecommendedQualityLevel() const {
+  if (!gl_) return int(levels_.size()) - 1;
+  return RecommendedQualityLevel(GLRenderer::RendererName(), std::thread::hardware_concurrency(), int(levels_.size()));
+}
+
+int RenderSystem::RecommendedQualityLevel(const std::string& rendererName, unsigned hardwareThreads, int levelCount) {
+  const int top = std::max(0, levelCount - 1);
+  std::string name = rendererName;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("swiftshader") != std::string::npos || name.find("swrast") != std::string::npos;
+  if (!software) return top;
+  // Measured on a 15-thread software rasteriser: only Low keeps every
+  // location within a 60 Hz frame; fewer threads cannot do better.
+  (void)hardwareThreads;
+  return 0;
 }
 
 void RenderSystem::CaptureScreenshot(const std::string& path, double atTime) {
@@ -107,6 +129,7 @@ void RenderSystem::Render() {
   display_->MakeCurrent();
   gl_->DrawFrame(*display_, settings, quality(), lines_.lines().empty() ? nullptr : &lines_, lists, counters);
   counters_ = counters;
+  stats_.AddCounts(counters.drawCalls, counters.triangles);
   ++framesDrawn_;
   if (captureDue) TakeCaptures(true);
   display_->Present();
@@ -146,6 +169,17 @@ bool RenderSystem::ReadLastFrame(Image& out) {
 }
 
 void RenderSystem::EndFrame() {
+  if (warmPending_ && gl_ && (renderEveryFrame || !captures_.empty())) {
+    // The new scene drawn once, unseen: its shader variants compile and its
+    // meshes upload now, within the load, not in the frames after it.
+    display_->MakeCurrent();
+    variantsPrepared_ = gl_->PrepareVariants(settings, quality());
+    RenderCounters unseen;
+    gl_->DrawFrame(*display_, settings, quality(), nullptr, {}, unseen);
+    GLRenderer::Finish();
+    Log::Debug("Render", Str("scene ready to draw: ", variantsPrepared_, " shader variants"));
+  }
+  warmPending_ = false;
   lines_.Clear();
   if (gl_) gl_->resources().Collect();
 }
