@@ -9,6 +9,10 @@
 //   render_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "app/GreyboxYard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -41,7 +45,15 @@ engine::RenderSystem* Offscreen(engine::Engine& e, benchmark::State& state) {
 
 void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& render) {
   for (int i = 0; i < 10; ++i) e.Step(1 / 60.f);  // uploads, a settled shadow layer
-  for (auto _ : state) e.Step(1 / 60.f);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    e.Step(1 / 60.f);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  // The slow frames a median hides.
+  std::sort(ms.begin(), ms.end());
+  state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   const engine::RenderCounters& c = render.lastFrame();
   state.counters["draws"] = c.drawCalls;
   state.counters["triangles"] = c.triangles;
@@ -125,8 +137,10 @@ void BM_LocationFrame(benchmark::State& state) {
       // walking between the bed and the desk.
       {"scenes/Barrio.json", {-10, 4.6f, 13.5f}, {-10, 3.6f, 8.5f}, {-10.4f, 3.0f, 10.6f}},
       {"scenes/Barrio.json", {}, {}, {}},  // the street
-      {"scenes/Caseta.json", {}, {}, {}},    {"scenes/Cafeteria.json", {}, {}, {}},
-      {"scenes/Almacen.json", {}, {}, {}},   {"scenes/Parque.json", {}, {}, {}},
+      {"scenes/Caseta.json", {}, {}, {}},
+      {"scenes/Cafeteria.json", {}, {}, {}},
+      {"scenes/Almacen.json", {}, {}, {}},
+      {"scenes/Parque.json", {}, {}, {}},
   };
   static const char* const kNames[] = {"start room", "street", "shed", "cafeteria", "warehouse", "park"};
   DrawLocation(state, kViews[state.range(1)]);

@@ -506,8 +506,8 @@ int GLRenderer::PrepareVariants(const RenderSettings& settings, const QualityLev
   GatherItems();
   FrameLights lights;
   GatherLights(lights);
-  const int shadowMode = lights.sun && lights.sun->shadows && quality.shadowMapSize > 0 ? (quality.softShadows ? 2 : 1)
-                                                                                         : 0;
+  const int shadowMode =
+      lights.sun && lights.sun->shadows && quality.shadowMapSize > 0 ? (quality.softShadows ? 2 : 1) : 0;
   // Any object may come to be reached by any number of the lights a view
   // can hold, as the camera moves among them.
   const int maxLights = std::min({int(lights.points.size()), quality.maxPointLights, kMaxPointLights});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -13,7 +12,8 @@ namespace engine {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), levels_(DefaultQualityLevels()) {
   quality_ = int(levels_.size()) - 1;
-  sceneLoadedListener_ = engine_.scenes().sceneLoaded.AddListener([this](Scene, LoadSceneMode) { warmPending_ = true; });
+  sceneLoadedListener_ =
+      engine_.scenes().sceneLoaded.AddListener([this](Scene, LoadSceneMode) { warmPending_ = true; });
 }
 
 RenderSystem::~RenderSystem() {
@@ -60,20 +60,18 @@ void RenderSystem::SetQualityLevel(int level) {
 
 int RenderSystem::RecommendedQualityLevel() const {
   if (!gl_) return int(levels_.size()) - 1;
-  return RecommendedQualityLevel(GLRenderer::RendererName(), std::thread::hardware_concurrency(), int(levels_.size()));
+  return RecommendedQualityLevel(GLRenderer::RendererName(), int(levels_.size()));
 }
 
-int RenderSystem::RecommendedQualityLevel(const std::string& rendererName, unsigned hardwareThreads, int levelCount) {
+int RenderSystem::RecommendedQualityLevel(const std::string& rendererName, int levelCount) {
   const int top = std::max(0, levelCount - 1);
   std::string name = rendererName;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                         name.find("swiftshader") != std::string::npos || name.find("swrast") != std::string::npos;
-  if (!software) return top;
-  // Measured on a 15-thread software rasteriser: only Low keeps every
-  // location within a 60 Hz frame; fewer threads cannot do better.
-  (void)hardwareThreads;
-  return 0;
+  // Measured on a 15-thread software rasteriser shared with other work:
+  // only Low keeps every location within a 60 Hz frame at its slow frames.
+  return software ? 0 : top;
 }
 
 void RenderSystem::CaptureScreenshot(const std::string& path, double atTime) {
@@ -90,7 +88,14 @@ std::shared_ptr<const Mesh> RenderSystem::Primitive(PrimitiveType type) {
   return slot;
 }
 
+bool RenderSystem::CaptureDue() const {
+  const double now = engine_.clock().time;
+  return std::any_of(captures_.begin(), captures_.end(),
+                     [&](const Capture& c) { return c.atTime < 0 || now + 1e-9 >= c.atTime; });
+}
+
 void RenderSystem::BeginFrame() {
+  engine_.screen().drawn = gl_ && (renderEveryFrame || CaptureDue());
   if (display_) {
     engine_.screen().width = std::max(1, display_->width());
     engine_.screen().height = std::max(1, display_->height());
@@ -113,9 +118,7 @@ void RenderSystem::Render() {
     TakeCaptures(false);
     return;
   }
-  const double now = engine_.clock().time;
-  bool captureDue = std::any_of(captures_.begin(), captures_.end(),
-                                [&](const Capture& c) { return c.atTime < 0 || now + 1e-9 >= c.atTime; });
+  const bool captureDue = CaptureDue();
   if (!renderEveryFrame && !captureDue) return;
 
   std::vector<const DrawList2D*> lists = engine_.screen().submitted();

@@ -62,11 +62,11 @@ class RenderSystem final : public EngineSystem {
   int qualityLevel() const { return quality_; }
   void SetQualityLevel(int level);
   int qualityLevelCount() const { return int(levels_.size()); }
-  // The level this machine should start at: the renderer reports whether it
-  // rasterises in software, and then the processor's threads decide (the
-  // top level without a display, whose runs draw nothing).
+  // The level this machine should start at: Low when the OpenGL renderer
+  // reports that it rasterises in software, else the top level (also
+  // without a display, whose runs draw nothing).
   int RecommendedQualityLevel() const;
-  static int RecommendedQualityLevel(const std::string& rendererName, unsigned hardwareThreads, int levelCount);
+  static int RecommendedQualityLevel(const std::string& rendererName, int levelCount);
   const QualityLevel& quality() const { return levels_[std::size_t(quality_)]; }
   QualityLevel& qualityLevelAt(int level) { return levels_.at(std::size_t(level)); }
 
@@ -103,6 +103,7 @@ class RenderSystem final : public EngineSystem {
     double atTime;
   };
   void TakeCaptures(bool drewFrame);
+  bool CaptureDue() const;
 
   Engine& engine_;
   TextureLibrary textures_;
