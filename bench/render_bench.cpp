@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/GreyboxYard.h"
@@ -43,7 +45,15 @@ engine::RenderSystem* Offscreen(engine::Engine& e, benchmark::State& state) {
   return render;
 }
 
-void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& render) {
+// VELORIN_BENCH_SHOTS=DIR: each case also leaves a picture of its view there.
+void Picture(benchmark::State& state, engine::Engine& e, engine::RenderSystem& render, const std::string& view) {
+  const char* dir = std::getenv("VELORIN_BENCH_SHOTS");
+  if (!dir || !*dir) return;
+  render.CaptureScreenshot(std::string(dir) + "/" + view + "_q" + std::to_string(state.range(0)) + ".png");
+  e.Step(1 / 60.f);
+}
+
+void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& render, const std::string& view) {
   for (int i = 0; i < 10; ++i) e.Step(1 / 60.f);  // uploads, a settled shadow layer
   std::vector<double> ms;
   for (auto _ : state) {
@@ -61,6 +71,7 @@ void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& r
   state.counters["shadowCasters"] = c.shadowCasters;
   state.counters["shadowRedraws"] = c.shadowRedraws;
   state.SetLabel(render.quality().name);
+  Picture(state, e, render, view);
 }
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
@@ -69,7 +80,7 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
   if (!render) return;
   auto* cam = e.CreateObject("camera")->AddComponent<engine::Camera>();
   cam->clearFlags = engine::CameraClear::SolidColor;
-  Measure(state, e, *render);
+  Measure(state, e, *render, "clear");
 }
 BENCHMARK(BM_ClearOnlyFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -78,7 +89,7 @@ void BM_SkyOnlyFrame(benchmark::State& state) {
   engine::RenderSystem* render = Offscreen(e, state);
   if (!render) return;
   e.CreateObject("camera")->AddComponent<engine::Camera>()->clearFlags = engine::CameraClear::Skybox;
-  Measure(state, e, *render);
+  Measure(state, e, *render, "sky");
 }
 BENCHMARK(BM_SkyOnlyFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -90,7 +101,7 @@ struct View {
   engine::Vec3 eye, lookAt, rodAt;
 };
 
-void DrawLocation(benchmark::State& state, const View& view) {
+void DrawLocation(benchmark::State& state, const View& view, const std::string& name) {
   engine::Engine e;
   engine::RenderSystem* render = Offscreen(e, state);
   if (!render) return;
@@ -128,7 +139,7 @@ void DrawLocation(benchmark::State& state, const View& view) {
   dust->transform()->LookAt(rodAt + engine::Vec3(0.8f, 2, 0));
   dust->AddComponent<engine::ParticleEmitter>()->rate = 40;
   engine::Instantiate(velorin::kGameUITemplate);
-  Measure(state, e, *render);
+  Measure(state, e, *render, name);
 }
 
 void BM_LocationFrame(benchmark::State& state) {
@@ -143,7 +154,9 @@ void BM_LocationFrame(benchmark::State& state) {
       {"scenes/Parque.json", {}, {}, {}},
   };
   static const char* const kNames[] = {"start room", "street", "shed", "cafeteria", "warehouse", "park"};
-  DrawLocation(state, kViews[state.range(1)]);
+  std::string name = kNames[state.range(1)];
+  std::replace(name.begin(), name.end(), ' ', '_');
+  DrawLocation(state, kViews[state.range(1)], name);
   state.SetLabel(std::string(kNames[state.range(1)]) + " " +
                  (state.range(0) == 0   ? "Low"
                   : state.range(0) == 1 ? "Medium"
@@ -160,7 +173,7 @@ void BM_GreyboxYardFrame(benchmark::State& state) {
   engine::RenderSystem* render = Offscreen(e, state);
   if (!render) return;
   velorin::app::BuildGreyboxYard(e);
-  Measure(state, e, *render);
+  Measure(state, e, *render, "yard");
 }
 BENCHMARK(BM_GreyboxYardFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
