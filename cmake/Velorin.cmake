@@ -40,5 +40,10 @@ function(velorin_test_dir name)
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main velorin_warnings)
   target_compile_definitions(test_${name} PRIVATE VELORIN_TEST_ASSETS="${VELORIN_ASSETS_DIR}"
                                                   VELORIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  # Each build tree keeps its tests' scratch folders to itself, so two
+  # checkouts running their suites at once never clear each other's files.
+  set(scratch "${CMAKE_BINARY_DIR}/test-scratch")
+  file(MAKE_DIRECTORY "${scratch}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${scratch}/")
 endfunction()

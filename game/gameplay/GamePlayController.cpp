@@ -96,21 +96,31 @@ void GamePlayController::Reflect(engine::TypeBuilder<GamePlayController>& t) {
 }
 
 void GamePlayController::Awake() {
-  ClaimInstance();
-  ClaimHost();
-  ClaimGameplayHost();
+  ClaimSlots();
 }
 
 void GamePlayController::OnDestroy() {
-  ReleaseInstance();
-  ReleaseHost();
-  ReleaseGameplayHost();
+  ReleaseSlots();
 }
 
 GamePlayController::~GamePlayController() {
+  ReleaseSlots();
+}
+
+void GamePlayController::ClaimSlots() {
+  ClaimInstance();
+  ClaimHost();
+  ClaimGameplayHost();
+  ClaimPlayerHost();
+  ClaimHudGameplayHost();
+}
+
+void GamePlayController::ReleaseSlots() {
   ReleaseInstance();
   ReleaseHost();
   ReleaseGameplayHost();
+  ReleasePlayerHost();
+  ReleaseHudGameplayHost();
 }
 
 void GamePlayController::Trace(const std::string& line) const {
@@ -422,6 +432,10 @@ void GamePlayController::UpdateFog(bool forCutScene, float start, float end) {
   ApplyRenderSettings(engine(), renderSettings, camera);
 }
 
+void GamePlayController::UpdateCutSceneFog(bool forCutScene) {
+  UpdateFog(forCutScene, kCutSceneFogStart, kCutSceneFogEnd);
+}
+
 void GamePlayController::OnStartGame() {
   Trace("On Start Game");
   if (MusicManager::instance) MusicManager::instance->OnStartGameplayMusic(playlistName);
@@ -504,6 +518,7 @@ void RegisterGameplayControllerTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<GamePlayController>("GamePlayController");
   types.RegisterComponent<GameplayControllerGameOver1>("GameplayControllerGameOver1");
   types.RegisterComponent<GameplayControllerNeighborhood>("GameplayControllerNeighborhood");
+  types.RegisterComponent<PlayerSceneController>("PlayerSceneController");
 }
 
 }  // namespace velorin

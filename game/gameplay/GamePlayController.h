@@ -24,6 +24,8 @@
 #include "game/core/PuzleNames.h"
 #include "game/gameplay/AnimationActionPlayer.h"
 #include "game/gameplay/ModeRenderSettings.h"
+#include "game/player/PlayerHost.h"
+#include "game/ui/HudGameplayHost.h"
 #include "game/util/ManagerInstance.h"
 #include "game/world/AnimationActionHost.h"
 
@@ -41,7 +43,9 @@ class SimpleSmoothMouseLook;
 class GamePlayController : public engine::Component,
                            public ManagerInstance<GamePlayController>,
                            public AnimationActionHost,
-                           public GameplayHost {
+                           public GameplayHost,
+                           public PlayerHost,
+                           public HudGameplayHost {
  public:
   const char* typeName() const override { return "GamePlayController"; }
 
@@ -71,16 +75,16 @@ class GamePlayController : public engine::Component,
   void OnStartTutorial() override;
   void OnFinishTutorial() override;
   void OnFinishSceneTutorial() override;
-  virtual void SkipIntro();
+  void SkipIntro() override;
   virtual void OnPauseGameplay();
-  virtual void OnContinueGameplay();
+  void OnContinueGameplay() override;
   virtual void OnFinalizeGameplay();
   virtual void BeforeLeaveCutScene();
   virtual void AfterLeaveCutScene();
   virtual void BeforeEnterCutScene();
   virtual void AfterEnterCutScene();
-  virtual void OnCloseMapSelectionUI();
-  virtual void OnSelectMap(engine::GameObject* item);
+  void OnCloseMapSelectionUI() override;
+  void OnSelectMap(engine::GameObject* item) override;
   virtual void OnShowMapSelection();
   virtual void OnCompletePuzlesOnStart();
   virtual void OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize);
@@ -89,11 +93,11 @@ class GamePlayController : public engine::Component,
   void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) override;
   void OnStartAnimationAction(UseAnimationAction* action) override;
   void OnEndAnimationAction(UseAnimationAction* action) override;
-  virtual void OnTakePuzleItem(PuzleItemBehaviour* item);
-  virtual void OnDropPuzleItem(PuzleItemBehaviour* item);
+  void OnTakePuzleItem(PuzleItemBehaviour* item) override;
+  void OnDropPuzleItem(PuzleItemBehaviour* item) override;
   void OnCloseGameplayScene() override;
-  virtual void OnPlayerHide();
-  virtual void OnPlayerUnHide();
+  void OnPlayerHide() override;
+  void OnPlayerUnHide() override;
   virtual void OnStartGetAttacked();
   virtual void OnGetCatched();
   virtual void OnGetCatchedCustom();
@@ -101,14 +105,14 @@ class GamePlayController : public engine::Component,
   virtual void GameplayEndByPlayer();
 
   // Button handlers (UI event keys in the router).
-  void OnClickInteract();        // "interact_clickbutton"
-  void OnClickCrawl();           // "crawl_clickbutton"
-  void OnClickDrop();            // "drop_clickbutton"
-  void OnClickRechargeWeapon();  // "rechargeshoot_clickbutton"
-  void ShootTirachinas();        // "shoot_clickbutton"
-  void OnClickHide();            // "hide_clickbutton"
-  void OnClickPauseButton();     // "pause_clickbutton"
-  void OnBackToMenuFromPause();  // "pause_backtomenu"
+  void OnClickInteract() override;        // "interact_clickbutton"
+  void OnClickCrawl() override;           // "crawl_clickbutton"
+  void OnClickDrop() override;            // "drop_clickbutton"
+  void OnClickRechargeWeapon() override;  // "rechargeshoot_clickbutton"
+  void ShootTirachinas() override;        // "shoot_clickbutton"
+  void OnClickHide() override;            // "hide_clickbutton"
+  void OnClickPauseButton() override;     // "pause_clickbutton"
+  void OnBackToMenuFromPause() override;  // "pause_backtomenu"
 
   // The map-selection window chose a destination.
   void OnNewLocationSelected(GameScene destination);
@@ -116,6 +120,8 @@ class GamePlayController : public engine::Component,
   void OnGameOver();
   // The fog of the game mode; the distances apply to cut-scenes in EXTREME.
   void UpdateFog(bool forCutScene, float start, float end);
+  // UpdateFog with the cut-scene distances.
+  void UpdateCutSceneFog(bool forCutScene) override;
   // The start of a new game in its first scene.
   void OnStartGame();
   // Re-scans the navigation graph of the scene.
@@ -144,6 +150,10 @@ class GamePlayController : public engine::Component,
   void SetPlayerFree(bool free);
 
  private:
+  // The slots of the interfaces above, taken and given back together.
+  void ClaimSlots();
+  void ReleaseSlots();
+
   GameplayState _gameplayState = GameplayState::Starting;
 };
 

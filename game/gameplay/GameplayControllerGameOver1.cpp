@@ -1,7 +1,7 @@
 #include "game/gameplay/GameplayControllerGameOver1.h"
 
 #include "engine/motion/TimelinePlayer.h"
-#include "game/gameplay/GameOverWindowController.h"
+#include "game/ui/GameOverWindowController.h"
 
 namespace velorin {
 

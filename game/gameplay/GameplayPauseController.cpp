@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/GameOverWindowController.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/UIEventsManager.h"
 
@@ -66,6 +67,11 @@ void GameplayPauseController::OnExitPause() {
   paused = false;
   if (window) window->SetActive(false);
   if (engine::AudioManager::instance) engine::AudioManager::instance->ResumeAllSounds();
+}
+
+void RegisterEndWindowTypes(engine::TypeRegistry& types) {
+  types.RegisterComponent<GameplayPauseController>("GameplayPauseController");
+  types.RegisterComponent<GameOverWindowController>("GameOverWindowController");
 }
 
 }  // namespace velorin

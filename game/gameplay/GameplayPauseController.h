@@ -43,4 +43,7 @@ class GameplayPauseController : public engine::Component, public ManagerInstance
   ~GameplayPauseController() override;
 };
 
+// Registers the pause and game-over windows with the registry.
+void RegisterEndWindowTypes(engine::TypeRegistry& types);
+
 }  // namespace velorin

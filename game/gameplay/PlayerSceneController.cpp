@@ -4,8 +4,8 @@
 #include "engine/scene/SceneAssets.h"
 #include "game/GameTemplates.h"
 #include "game/antagonist/WayPointsZoneBehaviour.h"
-#include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/Joystick.h"
 
 namespace velorin {
 

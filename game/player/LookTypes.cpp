@@ -1,9 +1,9 @@
 #include "game/player/LookTypes.h"
 
-#include "game/player/Joystick.h"
 #include "game/player/LookInputZone.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
+#include "game/ui/Joystick.h"
 
 namespace velorin {
 

@@ -16,13 +16,12 @@
 #include "game/audio/MusicManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
-#include "game/gameplay/GamePlayController.h"
-#include "game/gameplay/PlayerSceneController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
-#include "game/player/Joystick.h"
+#include "game/player/PlayerHost.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/Joystick.h"
 #include "game/world/CameraMoveAnimation.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
@@ -71,6 +70,7 @@ void PlayerController::Awake() {
     return;
   }
   ClaimBody();
+  ClaimHudPlayer();
   if (!transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   controller = GetComponent<engine::CharacterController>();
   if (!controller) LogWarning("El jugador no tiene CharacterController");
@@ -80,15 +80,30 @@ void PlayerController::Awake() {
 void PlayerController::OnDestroy() {
   ReleaseInstance();
   ReleaseBody();
+  ReleaseHudPlayer();
 }
 
 PlayerController::~PlayerController() {
   ReleaseInstance();
   ReleaseBody();
+  ReleaseHudPlayer();
 }
 
 engine::Vec3 PlayerController::BodyPosition() const {
   return transform()->position();
+}
+
+engine::GameObject* PlayerController::CarriedItemObject() const {
+  if (!carryingItem || !currentItem) return nullptr;
+  return currentItem->gameObject();
+}
+
+void PlayerController::OnActionLoaded() {
+  if (PlayerInteraction::instance) PlayerInteraction::instance->OnActionLoaded();
+}
+
+void PlayerController::SetLookRigActive(bool active) {
+  if (SimpleSmoothMouseLook::instance) SimpleSmoothMouseLook::instance->gameObject()->SetActive(active);
 }
 
 bool PlayerController::IsHolding(const PuzleItemBehaviour* item) const {
@@ -309,7 +324,7 @@ void PlayerController::TakeItem(PuzleItemBehaviour* item) {
   StopCoroutine(kItemToHandRoutine);
   StartCoroutine(kItemToHandRoutine, ItemToHandRoutine());
   if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound2D("grab_item");
-  if (GamePlayController::instance) GamePlayController::instance->OnTakePuzleItem(item);
+  if (PlayerHost::current) PlayerHost::current->OnTakePuzleItem(item);
 }
 
 engine::Routine PlayerController::ItemToHandRoutine() {
@@ -366,7 +381,7 @@ void PlayerController::DropItem() {
   }
 
   item->OnDropItem();
-  if (GamePlayController::instance) GamePlayController::instance->OnDropPuzleItem(item);
+  if (PlayerHost::current) PlayerHost::current->OnDropPuzleItem(item);
   carryingItem = false;
   currentItem = nullptr;
   StopCoroutine(kItemToHandRoutine);
@@ -420,7 +435,7 @@ void PlayerController::OnEnterHiddingPlace(HiddingPlaceBehaviour* place) {
   currentHiddingPlace = place;
   canMove = false;
   isHidden = true;
-  if (GamePlayController::instance) GamePlayController::instance->OnPlayerHide();
+  if (PlayerHost::current) PlayerHost::current->OnPlayerHide();
   SetBobbing(false);
   if (RodBehaviour* rod = RodBehaviour::instance) {
     if (rod->PlayerInFOV() && rod->canSeePlayer)
@@ -439,7 +454,7 @@ void PlayerController::OnExitHiddingPlace(HiddingPlaceBehaviour* place) {
   canMove = true;
   SetCapsuleEnabled(true);
   if (RodBehaviour::instance) RodBehaviour::instance->sawPlayerHiding = false;
-  if (GamePlayController::instance) GamePlayController::instance->OnPlayerUnHide();
+  if (PlayerHost::current) PlayerHost::current->OnPlayerUnHide();
   SetBobbing(true);
   if (Joystick::instance) Joystick::instance->Reset();
 }
@@ -530,7 +545,6 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<PlayerController>("PlayerController");
   types.RegisterComponent<HiddingPlaceBehaviour>("HiddingPlaceBehaviour");
-  types.RegisterComponent<PlayerSceneController>("PlayerSceneController");
 }
 
 }  // namespace velorin

@@ -22,6 +22,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationCurve.h"
 #include "game/core/PuzleNames.h"
+#include "game/ui/HudPlayer.h"
 #include "game/util/ManagerInstance.h"
 #include "game/world/PlayerBody.h"
 
@@ -38,7 +39,8 @@ class WayPointsZoneBehaviour;
 
 class PlayerController : public engine::Component,
                          public ManagerInstance<PlayerController, InstancePolicy::FirstWins>,
-                         public PlayerBody {
+                         public PlayerBody,
+                         public HudPlayer {
  public:
   static constexpr float kStandingSpeed = 4.0f;
   static constexpr float kCrouchingSpeed = 1.5f;
@@ -120,6 +122,13 @@ class PlayerController : public engine::Component,
   engine::Vec3 BodyPosition() const override;
   bool IsHolding(const PuzleItemBehaviour* item) const override;
   void LeaveLadder() override { onLadder = false; }
+  engine::GameObject* CarriedItemObject() const override;
+  bool IsStandingUp() const override { return standup; }
+  bool IsHidden() const override { return isHidden; }
+  bool IsOnCar() const override { return onCar; }
+  // Passed to the interaction and the look rig, wherever they are.
+  void OnActionLoaded() override;
+  void SetLookRigActive(bool active) override;
 
   void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
   void OnExitHiddingPlace(HiddingPlaceBehaviour* place);

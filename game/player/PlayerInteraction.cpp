@@ -9,9 +9,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
-#include "game/gameplay/GamePlayController.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HudGameplayHost.h"
 #include "game/world/InteractableItem.h"
 
 namespace velorin {
@@ -24,7 +24,7 @@ bool Visible(const engine::Handle<engine::GameObject>& o) {
 
 // The player controller of the desktop path, or null when that path is not active.
 PlayerController* DesktopPlayer() {
-  GamePlayController* gameplay = GamePlayController::instance;
+  HudGameplayHost* gameplay = HudGameplayHost::current;
   PlayerController* player = PlayerController::instance;
   if (!gameplay || !player || player->mobileInput) return nullptr;
   return player;
@@ -174,7 +174,7 @@ void PlayerInteraction::PCInput() {
     }
   }
   if (PlayerController* p = DesktopPlayer()) {
-    GamePlayController* gameplay = GamePlayController::instance;
+    HudGameplayHost* gameplay = HudGameplayHost::current;
     GameUIManager* hud = GameUIManager::instance;
     if (input->GetKeyDown("space")) LogInfo("click space");
     if (input->GetKeyDown("e") && hud && Visible(hud->hideButton)) gameplay->OnClickHide();

@@ -11,13 +11,10 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/gameplay/GamePlayController.h"
-#include "game/player/Joystick.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerInteraction.h"
-#include "game/player/SimpleSmoothMouseLook.h"
+#include "game/ui/HudGameplayHost.h"
+#include "game/ui/HudPlayer.h"
+#include "game/ui/Joystick.h"
 #include "game/ui/MessagesManager.h"
-#include "game/world/PuzleItemBehaviour.h"
 
 namespace velorin {
 namespace {
@@ -39,9 +36,7 @@ engine::ui::Image* ButtonImage(engine::GameObject* button) {
 
 // The carried item's object, or null when nothing is in the hand.
 engine::GameObject* CarriedItem() {
-  PlayerController* p = PlayerController::instance;
-  if (!p || !p->carryingItem || !p->currentItem) return nullptr;
-  return p->currentItem->gameObject();
+  return HudPlayer::current ? HudPlayer::current->CarriedItemObject() : nullptr;
 }
 
 }  // namespace
@@ -211,7 +206,7 @@ engine::Routine GameUIManager::LoadingRoutine() {
 void GameUIManager::ActionLoaded() {
   if (actionLoader) actionLoader->gameObject()->SetActive(false);
   loadingInteraction = false;
-  if (PlayerInteraction::instance) PlayerInteraction::instance->OnActionLoaded();
+  if (HudPlayer::current) HudPlayer::current->OnActionLoaded();
 }
 
 void GameUIManager::StopLoadingAction() {
@@ -227,8 +222,8 @@ float GameUIManager::loaderFill() const {
 // --- Posture, hiding, the carried item ------------------------------------------
 
 void GameUIManager::UpdateStandupSprite() {
-  PlayerController* p = PlayerController::instance;
-  SetButtonSprite(crawlButton, !p || p->standup ? standupSprite : no_standupSprite);
+  HudPlayer* p = HudPlayer::current;
+  SetButtonSprite(crawlButton, !p || p->IsStandingUp() ? standupSprite : no_standupSprite);
 }
 
 void GameUIManager::OnEnterHidingPlace() {
@@ -240,8 +235,8 @@ void GameUIManager::OnLeaveHidingPlace() {
 }
 
 void GameUIManager::UpdateHideUI() {
-  PlayerController* p = PlayerController::instance;
-  if (p && p->isHidden) {
+  HudPlayer* p = HudPlayer::current;
+  if (p && p->IsHidden()) {
     SetButtonSprite(hideButton, unhideSprite);
     SetShown(joystick, false);
     SetShown(dropButton, false);
@@ -307,8 +302,8 @@ void GameUIManager::SetSlingShotButtonSprite() {
 // --- Kart ----------------------------------------------------------------------
 
 void GameUIManager::UpdateCarUI() {
-  PlayerController* p = PlayerController::instance;
-  if (p && p->onCar) {
+  HudPlayer* p = HudPlayer::current;
+  if (p && p->IsOnCar()) {
     SetShown(hideButton, false);
     SetShown(dropButton, false);
     SetShown(crawlButton, false);
@@ -370,9 +365,8 @@ void GameUIManager::OnSkipIntro() {
 void GameUIManager::OnStartInGameCutScene(bool cutSceneHasOwnCamera) {
   cutSceneEnabled = true;
   HideGameUI();
-  if (GamePlayController::instance) GamePlayController::instance->UpdateFog(true, kCutSceneFogStart, kCutSceneFogEnd);
-  if (cutSceneHasOwnCamera && SimpleSmoothMouseLook::instance)
-    SimpleSmoothMouseLook::instance->gameObject()->SetActive(false);
+  if (HudGameplayHost::current) HudGameplayHost::current->UpdateCutSceneFog(true);
+  if (cutSceneHasOwnCamera && HudPlayer::current) HudPlayer::current->SetLookRigActive(false);
   ShowCarriedItem(false);
   if (MessagesManager::instance) MessagesManager::instance->ForceHideMessage();
 }
@@ -380,9 +374,8 @@ void GameUIManager::OnStartInGameCutScene(bool cutSceneHasOwnCamera) {
 void GameUIManager::OnExitCinematic(bool cutSceneHasOwnCamera) {
   cutSceneEnabled = false;
   ShowGameUI();
-  if (GamePlayController::instance) GamePlayController::instance->UpdateFog(false, kCutSceneFogStart, kCutSceneFogEnd);
-  if (cutSceneHasOwnCamera && SimpleSmoothMouseLook::instance)
-    SimpleSmoothMouseLook::instance->gameObject()->SetActive(true);
+  if (HudGameplayHost::current) HudGameplayHost::current->UpdateCutSceneFog(false);
+  if (cutSceneHasOwnCamera && HudPlayer::current) HudPlayer::current->SetLookRigActive(true);
   ShowCarriedItem(true);
 }
 

@@ -8,9 +8,9 @@
 #include "engine/audio/AudioManager.h"
 #include "game/core/FirstMenuController.h"
 #include "game/core/GameManager.h"
-#include "game/gameplay/GameOverWindowController.h"
-#include "game/gameplay/GamePlayController.h"
 #include "game/ui/CreditsWindowController.h"
+#include "game/ui/GameOverWindowController.h"
+#include "game/ui/HudGameplayHost.h"
 #include "game/ui/LanguageWindowController.h"
 #include "game/ui/MenuSettingsWindowController.h"
 #include "game/ui/PlayWindowController.h"
@@ -33,8 +33,8 @@ void With(T* target, const char* what, const std::function<void(T&)>& call) {
   }
 }
 
-void Gameplay(const std::function<void(GamePlayController&)>& call) {
-  With<GamePlayController>(GamePlayController::instance, "GamePlayController", call);
+void Gameplay(const std::function<void(HudGameplayHost&)>& call) {
+  With<HudGameplayHost>(HudGameplayHost::current, "GamePlayController", call);
 }
 
 void Settings(const std::function<void(MenuSettingsWindowController&)>& call) {
@@ -136,24 +136,22 @@ const std::unordered_map<std::string, Route>& Routes() {
          With<GameManager>(GameManager::instance, "GameManager", [](GameManager& g) { g.OnClickChapterTwo(); });
        }},
       // The gameplay controller of the current scene (virtual ones reach the location's override).
-      {"interact_clickbutton",
-       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickInteract(); }); }},
-      {"hide_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickHide(); }); }},
-      {"crawl_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickCrawl(); }); }},
-      {"drop_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickDrop(); }); }},
-      {"shoot_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.ShootTirachinas(); }); }},
+      {"interact_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnClickInteract(); }); }},
+      {"hide_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnClickHide(); }); }},
+      {"crawl_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnClickCrawl(); }); }},
+      {"drop_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnClickDrop(); }); }},
+      {"shoot_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.ShootTirachinas(); }); }},
       {"rechargeshoot_clickbutton",
-       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickRechargeWeapon(); }); }},
-      {"pause_clickbutton",
-       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnClickPauseButton(); }); }},
-      {"pause_continue", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnContinueGameplay(); }); }},
+       [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnClickRechargeWeapon(); }); }},
+      {"pause_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnClickPauseButton(); }); }},
+      {"pause_continue", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnContinueGameplay(); }); }},
       {"pause_backtomenu",
-       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnBackToMenuFromPause(); }); }},
-      {"skipcutscene_clickbutton", [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.SkipIntro(); }); }},
+       [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnBackToMenuFromPause(); }); }},
+      {"skipcutscene_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.SkipIntro(); }); }},
       {"mapselection_clickitem",
-       [](engine::GameObject* item) { Gameplay([item](GamePlayController& g) { g.OnSelectMap(item); }); }},
+       [](engine::GameObject* item) { Gameplay([item](HudGameplayHost& g) { g.OnSelectMap(item); }); }},
       {"mapselection_back",
-       [](engine::GameObject*) { Gameplay([](GamePlayController& g) { g.OnCloseMapSelectionUI(); }); }},
+       [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnCloseMapSelectionUI(); }); }},
       // The end windows.
       {"gameover_backtomenu",
        [](engine::GameObject*) {

@@ -6,7 +6,7 @@
 
 #include "GameplayFixture.h"
 #include "engine/motion/LegacyAnimation.h"
-#include "game/gameplay/GameOverWindowController.h"
+#include "game/ui/GameOverWindowController.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
-#include "game/gameplay/GameOverWindowController.h"
+#include "game/ui/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"

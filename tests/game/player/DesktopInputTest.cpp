@@ -12,7 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
-#include "game/player/Joystick.h"
+#include "game/ui/Joystick.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
 #include "game/ui/UIEventsManager.h"

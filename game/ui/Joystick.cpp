@@ -1,4 +1,4 @@
-#include "game/player/Joystick.h"
+#include "game/ui/Joystick.h"
 
 #include <algorithm>
 #include <cmath>

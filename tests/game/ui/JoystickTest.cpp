@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../ui/HudFixture.h"
-#include "game/player/Joystick.h"
+#include "HudFixture.h"
+#include "game/ui/Joystick.h"
 
 namespace velorin::test {
 namespace {

@@ -32,7 +32,4 @@ class GameOverWindowController : public engine::Component, public ManagerInstanc
   ~GameOverWindowController() override;
 };
 
-// Registers the pause and game-over windows with the registry.
-void RegisterEndWindowTypes(engine::TypeRegistry& types);
-
 }  // namespace velorin

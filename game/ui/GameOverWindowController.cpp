@@ -1,8 +1,7 @@
-#include "game/gameplay/GameOverWindowController.h"
+#include "game/ui/GameOverWindowController.h"
 
 #include "game/GameScenes.h"
 #include "game/core/TransitionManager.h"
-#include "game/gameplay/GameplayPauseController.h"
 
 namespace velorin {
 
@@ -43,11 +42,6 @@ void GameOverWindowController::OnBackToMenu() {
 
 void GameOverWindowController::CloseWindowDelayed() {
   HideWindow();
-}
-
-void RegisterEndWindowTypes(engine::TypeRegistry& types) {
-  types.RegisterComponent<GameplayPauseController>("GameplayPauseController");
-  types.RegisterComponent<GameOverWindowController>("GameOverWindowController");
 }
 
 }  // namespace velorin
