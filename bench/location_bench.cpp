@@ -10,13 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "OffscreenRenderer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/navigation/NavMeshBakeStore.h"
-#include "engine/render/OffscreenDisplay.h"
-#include "engine/render/RenderSystem.h"
 #include "game/GameScenes.h"
 #include "game/GameSystems.h"
 
@@ -25,19 +23,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_LocationLoad(benchmark::State& state) {
-  engine::Log::SetConsole(false);
   engine::EngineOptions eo;
   eo.headless = true;
   engine::Engine e(eo);
-  e.AddSystem(std::make_unique<engine::Input>(e));
-  auto* render = e.AddSystem(std::make_unique<engine::RenderSystem>(e));
-  std::string error;
-  auto display = engine::OffscreenDisplay::Create(1280, 720, &error);
-  if (!display || !render->AttachDisplay(std::move(display))) {
-    state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
-    return;
-  }
-  render->SetQualityLevel(1);
+  engine::RenderSystem* render = AttachOffscreenRenderer(e, state, 1);
+  if (!render) return;
   engine::AudioOptions audio;
   audio.silent = true;
   velorin::InstallGameSystems(e, VELORIN_BENCH_ASSETS, audio);

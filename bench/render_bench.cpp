@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenRenderer.h"
 #include "app/GreyboxYard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -32,17 +33,7 @@
 namespace {
 
 engine::RenderSystem* Offscreen(engine::Engine& e, benchmark::State& state) {
-  engine::Log::SetConsole(false);
-  e.AddSystem(std::make_unique<engine::Input>(e));
-  auto* render = e.AddSystem(std::make_unique<engine::RenderSystem>(e));
-  std::string error;
-  auto display = engine::OffscreenDisplay::Create(1280, 720, &error);
-  if (!display || !render->AttachDisplay(std::move(display))) {
-    state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
-    return nullptr;
-  }
-  render->SetQualityLevel(int(state.range(0)));
-  return render;
+  return AttachOffscreenRenderer(e, state, int(state.range(0)));
 }
 
 // VELORIN_BENCH_SHOTS=DIR: each case also leaves a picture of its view there.
