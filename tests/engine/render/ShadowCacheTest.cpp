@@ -1,6 +1,9 @@
 #include "engine/render/ShadowCasterCache.h"
 
+#include <cmath>
+
 #include "RenderFixture.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -99,6 +102,7 @@ TEST_F(ShadowPicture, ADoorSwingingOpenMovesItsShadowEachFrame) {
   }
   // Open along the light, the door shades only a thin strip.
   EXPECT_FALSE(Shaded(img, {1, 0, 6})) << "the closed door's shadow must be gone";
+  EXPECT_TRUE(WritePng(::testing::TempDir() + "velorin_door_open_shadow.png", img));  // to look at
 }
 
 }  // namespace
