@@ -17,6 +17,7 @@ const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
     std::vector<PlaytestActionDef> all;
     Append(all, PlayerPlaytestActions());
     Append(all, LookPlaytestActions());
+    Append(all, PadPlaytestActions());
     return all;
   }();
   return kDefs;
@@ -28,6 +29,7 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     Append(all, PlayerPlaytestExpectations());
     Append(all, LookPlaytestExpectations());
     Append(all, SettingsPlaytestExpectations());
+    Append(all, PadPlaytestExpectations());
     return all;
   }();
   return kDefs;

@@ -161,6 +161,58 @@ class AimAction : public PlaytestRunningAction {
   std::string name_;
 };
 
+// `padaim OBJECT`: turns the view with the pad's right stick until the camera faces the object.
+class PadAimAction : public PlaytestRunningAction {
+ public:
+  PadAimAction(engine::GameObject* target, std::string name) : target_(target), name_(std::move(name)) {}
+  ~PadAimAction() override {
+    if (target_) SetScriptPadStick(target_->engine(), false, 0, 0);
+  }
+  Progress Step(double realSeconds, std::string& why) override {
+    SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance;
+    if (!look || !look->camTransform || !target_) {
+      why = !target_ ? Quoted(name_) + " went away" : "the look camera went away";
+      return Progress::Failed;
+    }
+    engine::Vec3 point = AimPoint(target_.get());
+    engine::Transform* cam = look->camTransform.get();
+    engine::Vec3 to = point - cam->position();
+    float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    float yaw = engine::math::DeltaAngle(look->desiredX, std::atan2(to.x, to.z) * engine::kRad2Deg);
+    float pitch = std::atan2(-to.y, flat) * engine::kRad2Deg - look->desiredY;
+    // The stick that turns the rest of the way in one frame, as far as a full push goes.
+    float perFrame = SimpleSmoothMouseLook::kStickLookScale * look->sensivityValue * kFrame;
+    engine::Vec2 stick(yaw / perFrame, -pitch / perFrame);
+    if (std::fabs(yaw) < 0.05f && std::fabs(pitch) < 0.05f) stick = engine::Vec2(0);
+    SetScriptPadStick(look->engine(), false, stick.x, stick.y);
+    if (engine::math::Angle(cam->forward(), to) <= kAimTolerance && stick == engine::Vec2(0)) {
+      SetScriptPadStick(look->engine(), false, 0, 0);
+      return Progress::Done;
+    }
+    if (realSeconds > kAimSeconds) {
+      why = engine::Str("the view is still ", engine::math::Angle(cam->forward(), to), " degrees off ", Quoted(name_));
+      return Progress::Failed;
+    }
+    return Progress::Running;
+  }
+
+ private:
+  static constexpr float kFrame = 1.0f / 60.0f;  // a headless run's frame
+  engine::Handle<engine::GameObject> target_;
+  std::string name_;
+};
+
+std::unique_ptr<PlaytestRunningAction> BeginPadAim(engine::Engine& engine, const std::vector<std::string>& a,
+                                                   std::string& why) {
+  if (!ActiveLook(why)) return nullptr;
+  engine::GameObject* target = FindPlaytestObject(engine, a[0]);
+  if (!target) {
+    why = "no object is named " + Quoted(a[0]);
+    return nullptr;
+  }
+  return std::make_unique<PadAimAction>(target, a[0]);
+}
+
 std::unique_ptr<PlaytestRunningAction> BeginAim(engine::Engine& engine, const std::vector<std::string>& a,
                                                 std::string& why) {
   SimpleSmoothMouseLook* look = ActiveLook(why);
@@ -231,6 +283,11 @@ std::vector<PlaytestActionDef> LookPlaytestActions() {
        nullptr,
        BeginLook},
       {"aim", {PlaytestArg::Word}, "aim OBJECT (turn to face it)", nullptr, BeginAim},
+      {"padaim",
+       {PlaytestArg::Word},
+       "padaim OBJECT (turn to face it with the pad's right stick)",
+       nullptr,
+       BeginPadAim},
       {"interact", {}, "interact (tap the interact button)", nullptr, BeginInteract},
   };
 }

@@ -69,8 +69,9 @@ class WalkToAction : public PlaytestRunningAction {
   static constexpr float kCornerReach = 0.3f;  // a corner counts as passed this close
   static constexpr double kStuckSeconds = 3;   // no progress for this long: blocked
 
-  WalkToAction(PlayerController* player, std::vector<engine::Vec3> corners, std::string target)
-      : player_(player), corners_(std::move(corners)), target_(std::move(target)) {
+  // `pad`: steers with the script's pad's left stick instead of the joystick.
+  WalkToAction(PlayerController* player, std::vector<engine::Vec3> corners, std::string target, bool pad)
+      : player_(player), corners_(std::move(corners)), target_(std::move(target)), pad_(pad) {
     float length = 0;
     engine::Vec3 from = player->transform()->position();
     for (const engine::Vec3& c : corners_) {
@@ -80,9 +81,7 @@ class WalkToAction : public PlaytestRunningAction {
     // At the crouching speed, with room to spare.
     limit_ = length / PlayerController::kCrouchingSpeed + 5.0;
   }
-  ~WalkToAction() override {
-    if (player_) player_->ClearScriptedInput();
-  }
+  ~WalkToAction() override { Release(); }
 
   Progress Step(double realSeconds, std::string& why) override {
     PlayerController* p = player_.get();
@@ -96,14 +95,14 @@ class WalkToAction : public PlaytestRunningAction {
     engine::Vec3 to = corners_[next_] - at;
     float left = Horizontal(to);
     if (next_ + 1 == corners_.size() && left < kArrival) {
-      p->ClearScriptedInput();
+      Release();
       return Progress::Done;
     }
     if (left + 0.05f < best_) {
       best_ = left;
       bestAt_ = realSeconds;
     } else if (realSeconds - bestAt_ > kStuckSeconds || realSeconds > limit_) {
-      p->ClearScriptedInput();
+      Release();
       why = engine::Str("the player got stuck ", left, " m from the next corner on the way to ", Quoted(target_));
       return Progress::Failed;
     }
@@ -117,7 +116,7 @@ class WalkToAction : public PlaytestRunningAction {
                        glm::dot(dir, engine::Vec3(forward.x, 0, forward.z)));
     float biggest = std::max(std::fabs(stick.x), std::fabs(stick.y));
     if (biggest > 0) stick /= biggest;  // full speed along the way
-    p->SetScriptedInput(stick);
+    Steer(stick);
     return Progress::Running;
   }
 
@@ -125,6 +124,22 @@ class WalkToAction : public PlaytestRunningAction {
   engine::Handle<PlayerController> player_;
   std::vector<engine::Vec3> corners_;
   std::string target_;
+  void Steer(engine::Vec2 stick) {
+    if (!pad_) {
+      player_->SetScriptedInput(stick);
+    } else if (player_) {
+      SetScriptPadStick(player_->engine(), true, stick.x, stick.y);
+    }
+  }
+  void Release() {
+    if (!player_) return;
+    if (pad_)
+      SetScriptPadStick(player_->engine(), true, 0, 0);
+    else
+      player_->ClearScriptedInput();
+  }
+
+  bool pad_ = false;
   std::size_t next_ = 0;
   float best_ = 1e9f;
   double bestAt_ = 0;
@@ -139,7 +154,7 @@ std::unique_ptr<PlaytestRunningAction> BeginMove(engine::Engine&, const std::vec
 }
 
 std::unique_ptr<PlaytestRunningAction> BeginWalkTo(engine::Engine& engine, const std::vector<std::string>& a,
-                                                   std::string& why) {
+                                                   std::string& why, bool pad) {
   PlayerController* p = ActivePlayer(why);
   if (!p) return nullptr;
   engine::GameObject* target = FindPlaytestObject(engine, a[0]);
@@ -159,7 +174,7 @@ std::unique_ptr<PlaytestRunningAction> BeginWalkTo(engine::Engine& engine, const
     why = "there is no way to " + Quoted(a[0]) + (path.error.empty() ? std::string() : ": " + path.error);
     return nullptr;
   }
-  return std::make_unique<WalkToAction>(p, path.corners, a[0]);
+  return std::make_unique<WalkToAction>(p, path.corners, a[0], pad);
 }
 
 std::string CheckCarrying(engine::Engine&, const std::vector<std::string>& a) {
@@ -198,7 +213,20 @@ std::vector<PlaytestActionDef> PlayerPlaytestActions() {
        "move X Y SECONDS (the stick: X right, Y forward, each -1..1)",
        CheckStick,
        BeginMove},
-      {"walkto", {PlaytestArg::Word}, "walkto OBJECT (along the navigation mesh)", nullptr, BeginWalkTo},
+      {"walkto",
+       {PlaytestArg::Word},
+       "walkto OBJECT (along the navigation mesh)",
+       nullptr,
+       [](engine::Engine& e, const std::vector<std::string>& a, std::string& why) {
+         return BeginWalkTo(e, a, why, false);
+       }},
+      {"padwalkto",
+       {PlaytestArg::Word},
+       "padwalkto OBJECT (along the navigation mesh, with the pad's left stick)",
+       nullptr,
+       [](engine::Engine& e, const std::vector<std::string>& a, std::string& why) {
+         return BeginWalkTo(e, a, why, true);
+       }},
   };
 }
 

@@ -25,6 +25,7 @@
 #include "game/player/LookTypes.h"
 #include "game/player/PlayerController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/ControlsWindowController.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/PlayWindowController.h"
 #include "game/util/TemplateSpawner.h"
@@ -64,6 +65,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterInteractableTypes(types);
   RegisterLookTypes(types);
   RegisterHudTypes(types);
+  RegisterControlsTypes(types);
   RegisterTemplateSpawnerTypes(types);
 }
 

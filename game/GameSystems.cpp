@@ -8,6 +8,9 @@
 #include "game/GameAssets.h"
 
 namespace velorin {
+namespace {
+constexpr const char* kFocusFrameSprite = "ui/panel_outline.png";
+}  // namespace
 
 GameSystems InstallGameSystems(engine::Engine& engine, const std::string& assetsDir, engine::AudioOptions audio) {
   GameSystems s;
@@ -19,6 +22,8 @@ GameSystems InstallGameSystems(engine::Engine& engine, const std::string& assets
     if (engine::AudioManager::instance) engine::AudioManager::instance->PlaySound3DAtPoint(group, at);
   });
   s.ui = engine::ui::UISystem::Install(engine, assetsDir);
+  // The keyboard's and pad's focus: the windows' own outline, brighter.
+  engine::ui::UISystem::Get(engine).focus().frameSprite = kFocusFrameSprite;
   s.assets = InstallGameAssets(engine, assetsDir);
   s.physics = engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
   // After physics: mesh colliders take their triangles from models through it.

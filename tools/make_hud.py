@@ -75,6 +75,14 @@ def shadow():
     return comp("Shadow", {"effectColor": SHADOW, "effectDistance": [0, 3]})
 
 
+def prompt():
+    """The badge at a button's top left corner: the pad button's picture, or
+    the key's name on a keycap (HudDeviceButtons fills it in)."""
+    return obj("Prompt", place([0, 0], [14, 14], [68, 68]), [image(CREAM, "prompt_key.png")], [
+        obj("Key", place([0.5, 0.5], [0, 0], [60, 56]), [text(30, INK, bold=True)]),
+    ], active=False)
+
+
 def round_button(name, anchor, position, size, event, icon, icon_color=CREAM, children=(), active=True, oid=None,
                  extra=()):
     """A disc with an icon that sends `event` to the UI router. The HUD swaps
@@ -82,6 +90,7 @@ def round_button(name, anchor, position, size, event, icon, icon_color=CREAM, ch
     icon_size = size * 0.62
     kids = [obj("Icon", place([0.5, 0.5], [0, 0], [icon_size, icon_size]), [image(icon_color, icon)])]
     kids.extend(children)
+    kids.append(prompt())
     return obj(name, place(anchor, position, [size, size]),
                [image(DISC, "slider_handle.png", raycast=True), comp("Button", {"colors": BUTTON_COLORS}),
                 comp("UIButtonBehaviour", {"eventName": event})] + list(extra), kids, active=active, oid=oid)
@@ -162,6 +171,7 @@ def hud():
         obj("Icon", place([0, 0.5], [56, 0], [56, 56]), [image(CREAM, "icon_skip.png")]),
         obj("Label", place([0, 0.5], [96, 0], [200, 64], pivot=(0, 0.5)),
             [text(38, CREAM, "MiddleLeft", bold=True), comp("LocalizedText", {"term": "hud_skip"})]),
+        prompt(),
     ], active=False, oid=skip_id)
 
     message = obj("MessagePanel", place(top, [0, 200], [1240, 112], pivot=(0.5, 0)), [
@@ -184,9 +194,21 @@ def hud():
         "shootGunSprite": "ui/icon_shoot_gun.png", "shootSlingshotSprite": "ui/icon_shoot_slingshot.png",
         "actionLoader": loader, "interfaceGroup": group_id,
     })
+    # The pad's buttons press these while they are shown; each shows its pad
+    # button or its desktop key. Start pauses through the pause window itself.
+    device_buttons = comp("HudDeviceButtons", {"buttons": [
+        {"button": skip_id, "pad": "a"}, {"button": interact_id, "pad": "a", "action": "interact"},
+        {"button": crawl_id, "pad": "b", "action": "crouch"}, {"button": leave_id, "pad": "b", "action": "leave_kart"},
+        {"button": hide_id, "pad": "y", "action": "hide"}, {"button": drop_id, "pad": "x", "action": "drop"},
+        {"button": shoot_id, "pad": "righttrigger", "action": "shoot"},
+        {"button": recharge_id, "pad": "righttrigger", "action": "shoot"},
+        {"button": pause_id, "pad": "start", "key": "escape", "pressByPad": False}, {"button": hints_id, "pad": "back"},
+    ]})
     messages = comp("MessagesManager", {"msgContent": message_panel, "messageText": message_text, "alpha": 1.0})
-    canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1.0})
-    return obj("GameUI", stretch(), [canvas, manager, messages], [content, skip, message], oid=R)
+    # Not navigable: in play the arrows walk, and the pad presses the buttons directly.
+    canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1.0,
+                             "navigable": False})
+    return obj("GameUI", stretch(), [canvas, manager, messages, device_buttons], [content, skip, message], oid=R)
 
 
 def main():

@@ -95,8 +95,10 @@ def label(name, rect, term, size, color, alignment="MiddleCenter", bold=False, s
     return obj(name, rect, components, active=active, oid=oid)
 
 
-def button(name, rect, event, term, fill, ink, font=44, icon=None, extra=(), children=(), oid=None, behaviour=None):
-    """A rounded button that sends `event` to the UI router."""
+def button(name, rect, event, term, fill, ink, font=44, icon=None, extra=(), children=(), oid=None, behaviour=None,
+           first=False):
+    """A rounded button that sends `event` to the UI router; `first` takes the
+    keyboard's and pad's focus when its window opens."""
     kids = []
     text_left = 0
     if icon:
@@ -106,8 +108,9 @@ def button(name, rect, event, term, fill, ink, font=44, icon=None, extra=(), chi
         kids.append(label("Label", stretch(text_left + 24, 0, 24, 0), term, font, ink, bold=True))
     kids.extend(children)
     b = behaviour or comp("UIButtonBehaviour", {"eventName": event})
+    looks = {"colors": BUTTON_COLORS, "firstFocus": True} if first else {"colors": BUTTON_COLORS}
     return obj(name, rect, [image(fill, "button_rounded.png", sliced=True, raycast=True),
-                            comp("Button", {"colors": BUTTON_COLORS}), b] +
+                            comp("Button", looks), b] +
                list(extra), kids, oid=oid)
 
 
@@ -117,15 +120,15 @@ def close_button(event):
                   children=[obj("Icon", stretch(30, 30, 30, 30), [image(CREAM, "icon_close.png")])])
 
 
-def window_frame(name, size, title_term, close_event, children, oid, controller):
+def window_frame(name, size, title_term, close_event, children, oid, controller, title_width=None):
     """A window: a shade over the menu that takes every press, and an opaque panel with a title and a close button.
     Returns its controller (for the menu's root: the window itself starts inactive) and the window."""
     panel = obj("Panel", place([0.5, 0.5], [0.5, 0.5], [0, 0], size), [
         image(PANEL, "panel_rounded.png", sliced=True, raycast=True),
     ], [
         obj("Outline", stretch(), [image("#f2b45a59", "panel_outline.png", sliced=True)]),
-        label("Title", place([0, 0], [0, 0], [60, 40], [size[0] - 600, 90]), title_term, 54, CREAM, "MiddleLeft",
-              bold=True),
+        label("Title", place([0, 0], [0, 0], [60, 40], [title_width or size[0] - 600, 90]), title_term, 54, CREAM,
+              "MiddleLeft", bold=True),
         close_button(close_event),
     ] + list(children))
     return controller, obj(name, stretch(), [image("#0b0a1ab3", raycast=True)], [panel], active=False, oid=oid)
@@ -235,7 +238,7 @@ def skyline():
 def menu_buttons():
     x, y = 170, 440
     out = [button("PlayButton", place([0, 0], [0, 0], [x, y], [520, 130]), "playsettings_clickopen", "menu_play",
-                  AMBER, INK, font=56, icon="icon_play.png")]
+                  AMBER, INK, font=56, icon="icon_play.png", first=True)]
     y += 150
     for name, event, term, icon in [
         ("SettingsButton", "menusettings_clickopen", "menu_settings", "icon_settings.png"),
@@ -281,7 +284,7 @@ def play_window(ids):
         obj("Divider", place([0, 0], [0, 0], [70, 314], [1060, 3]), [image("#a99bd64d")]),
         *rule_lines,
         button("StartButton", place([0.5, 1], [0.5, 1], [0, -48], [480, 120]), "playsettings_clickplay",
-               "playwindow_start", AMBER, INK, font=54, icon="icon_play.png"),
+               "playwindow_start", AMBER, INK, font=54, icon="icon_play.png", first=True),
     ])
     play = comp("PlayWindowController", {
         "window": window,
@@ -365,6 +368,8 @@ def settings_window(ids):
                              place([0, 0], [0, 0], [720, 390 + i * 130], [600, TOUCH])))
     rows.append(button("LanguageButton", place([1, 0], [1, 0], [-170, 30], [340, TOUCH]), "languagesettings_clickopen",
                        "settings_language", SECONDARY, CREAM, font=36))
+    rows.append(button("ControlsButton", place([1, 0], [1, 0], [-530, 30], [340, TOUCH]), "controls_clickopen",
+                       "controls_title", SECONDARY, CREAM, font=36))
     x = (1360 - sum(w for *_, w in LINKS) - 10 * (len(LINKS) - 1)) / 2
     for event, term, caption, width in LINKS:
         name = event.split("_")[-1].capitalize() + "Link"
@@ -375,7 +380,45 @@ def settings_window(ids):
         rows.append(b)
         x += width + 10
     return window_frame("SettingsWindow", [1360, 1000], "settings_title", "menusettings_clickclose", rows, window,
-                        comp("MenuSettingsWindowController", {"window": window}))
+                        comp("MenuSettingsWindowController", {"window": window}), title_width=400)
+
+
+# The desktop actions as the key map names them, with their labels, in the order of the window.
+CONTROLS = [("walk_forward", "controls_walk_forward"), ("walk_back", "controls_walk_back"),
+            ("walk_left", "controls_walk_left"), ("walk_right", "controls_walk_right"),
+            ("interact", "controls_interact"), ("drop", "controls_drop"), ("crouch", "controls_crouch"),
+            ("hide", "controls_hide"), ("shoot", "controls_shoot"), ("leave_kart", "controls_leave_kart"),
+            ("screenshot", "controls_screenshot")]
+
+
+def controls_window(ids):
+    """Three columns of actions, each a button showing its key; a status line and the restore button below."""
+    window, status = ids(), ids()
+    children, rows = [], []
+    for i, (action, term) in enumerate(CONTROLS):
+        col, line = i // 4, i % 4
+        row, key_text = ids(), ids()
+        children.append(obj("Row_" + action, place([0, 0], [0, 0], [60 + col * 440, 170 + line * 136], [420, TOUCH]), [
+            image(SECONDARY, "button_rounded.png", sliced=True, raycast=True),
+            comp("Button", {"colors": BUTTON_COLORS, "firstFocus": i == 0}),
+            comp("UIButtonBehaviour", {"eventName": "controls_rebind", "itemRef": row}),
+        ], [
+            label("Label", stretch(24, 0, 170, 0), term, 32, CREAM, "MiddleLeft", bold=True),
+            obj("Key", place([1, 0.5], [1, 0.5], [-16, 0], [150, 84]),
+                [image(TRACK, "button_rounded.png", sliced=True)], [
+                    obj("Text", stretch(8, 0, 8, 0), [text(32, AMBER, bold=True, cid=key_text)]),
+                ]),
+        ], oid=row))
+        rows.append({"action": action, "button": row, "keyText": key_text})
+    # The keys the game keeps for itself, which no action can take.
+    children.append(label("FixedKeys", place([0, 0], [0, 0], [60, 704], [1280, 88]), "controls_fixed", 30, LAVENDER,
+                          "MiddleLeft"))
+    children.append(obj("Status", place([0, 0], [0, 0], [60, 800], [1280, 64]),
+                        [text(34, CREAM, "MiddleLeft", cid=status)]))
+    children.append(button("RestoreButton", place([0.5, 1], [0.5, 1], [0, -36], [480, TOUCH]), "controls_restore",
+                           "controls_restore", SECONDARY, CREAM, font=40))
+    return window_frame("ControlsWindow", [1400, 1040], "controls_title", "controls_clickclose", children, window,
+                        comp("ControlsWindowController", {"window": window, "rows": rows, "statusText": status}))
 
 
 # The languages by id, each named in its own script (the terms read the same in every language).
@@ -451,7 +494,7 @@ def menu_scene():
             label("Label", stretch(24, 0, 24, 0), "rate_thanks", 36, AMBER, bold=True),
         ], active=False, oid=rate_done),
     ]
-    controllers, windows = zip(settings_window(ids), language_window(ids), credits_window(ids))
+    controllers, windows = zip(settings_window(ids), language_window(ids), credits_window(ids), controls_window(ids))
     menu = obj("Menu", stretch(), [canvas(0), comp("FirstMenuController"), play] + list(controllers),
                sky() + skyline() + [title] + menu_buttons() + [rate, window] + list(windows))
     write("Menu", [menu])

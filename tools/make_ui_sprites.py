@@ -139,6 +139,31 @@ def gear():
     return minus(union(circle(C, C, 38), *teeth), circle(C, C, 16))
 
 
+def letter(ch):
+    """A capital as strokes 12 pixels wide, about 64 pixels high around the middle."""
+    w = 12
+    if ch == "A":
+        return union(segment(42, 96, C, 32, w), segment(C, 32, 86, 96, w), segment(52, 74, 76, 74, w))
+    if ch == "B":
+        bowl = lambda cy, r: lambda x, y: max(ring(58, cy, r, w)(x, y), 58 - x)
+        return union(segment(46, 32, 46, 96, w), segment(46, 32, 58, 32, w), segment(46, 64, 58, 64, w),
+                     segment(46, 96, 58, 96, w), bowl(48, 16), bowl(80, 16))
+    if ch == "X":
+        return union(segment(44, 32, 84, 96, w), segment(84, 32, 44, 96, w))
+    if ch == "Y":
+        return union(segment(42, 32, C, 62, w), segment(86, 32, C, 62, w), segment(C, 62, C, 96, w))
+    raise ValueError(ch)
+
+
+def pad_trigger():
+    """The right trigger: a tab rounded on top, with R and T cut out."""
+    tab = box(C, 70, 54, 44, 24)
+    r_bowl = lambda x, y: max(ring(46, 58, 11, 9)(x, y), 46 - x)
+    letters = union(segment(34, 46, 34, 96, 9), segment(34, 47, 46, 47, 9), segment(34, 69, 46, 69, 9), r_bowl,
+                    segment(44, 70, 56, 96, 9), segment(70, 47, 98, 47, 9), segment(84, 47, 84, 96, 9))
+    return minus(tab, letters)
+
+
 ICONS = {
     "icon_interact": union(ring(C, C, 40, 9), circle(C, C, 14)),
     "icon_look": union(ring(54, 54, 30, 11), segment(76, 76, 106, 106, 16)),
@@ -178,6 +203,16 @@ ICONS = {
                            C + 4 - 52 * math.cos(k * math.pi / 5) * (1 if k % 2 == 0 else 0.42)) for k in range(10)]),
     "crosshair": union(ring(C, C, 10, 4), circle(C, C, 3)),
     "joystick_knob": circle(C, C, 40),
+    # The pad's buttons, shown on the HUD's buttons while a pad is in use.
+    "pad_a": minus(circle(C, C, 60), letter("A")),
+    "pad_b": minus(circle(C, C, 60), letter("B")),
+    "pad_x": minus(circle(C, C, 60), letter("X")),
+    "pad_y": minus(circle(C, C, 60), letter("Y")),
+    "pad_start": minus(box(C, C, 60, 42, 42), union(*(segment(40, y, 88, y, 9) for y in (48, C, 80)))),
+    "pad_back": minus(box(C, C, 60, 42, 42), union(outline(box(56, 58, 14, 12, 3), 7), outline(box(72, 72, 14, 12, 3), 7))),
+    "pad_righttrigger": pad_trigger(),
+    # The keycap behind a key's name on the desktop.
+    "prompt_key": box(C, C, 60, 54, 20),
     "loader_ring": ring(C, C, 48, 16),
 }
 

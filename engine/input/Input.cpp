@@ -89,7 +89,19 @@ bool Input::GetMouseButtonUp(int b) const {
   return b >= 0 && b < 3 && buttonsUp_[b];
 }
 
-float Input::KeyboardRaw(const char* negA, const char* negB, const char* posA, const char* posB) const {
+bool Input::SetAxisKeys(std::string_view axis, std::string negative, std::string positive) {
+  if (!IsKnownKey(negative) || !IsKnownKey(positive)) return false;
+  if (axis == "Horizontal") {
+    left_ = Canonical(negative), right_ = Canonical(positive);
+  } else if (axis == "Vertical") {
+    back_ = Canonical(negative), forward_ = Canonical(positive);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+float Input::KeyboardRaw(const std::string& negA, const char* negB, const std::string& posA, const char* posB) const {
   float v = 0;
   if (held_.count(posA) || held_.count(posB)) v += 1;
   if (held_.count(negA) || held_.count(negB)) v -= 1;
@@ -97,8 +109,8 @@ float Input::KeyboardRaw(const char* negA, const char* negB, const char* posA, c
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-  if (name == "Horizontal") return KeyboardRaw("a", "left", "d", "right");
-  if (name == "Vertical") return KeyboardRaw("s", "down", "w", "up");
+  if (name == "Horizontal") return KeyboardRaw(left_, "left", right_, "right");
+  if (name == "Vertical") return KeyboardRaw(back_, "down", forward_, "up");
   if (name == "Mouse X") return mouseDelta_.x * mouseSensitivity;
   if (name == "Mouse Y") return -mouseDelta_.y * mouseSensitivity;
   if (name == "Mouse ScrollWheel") return scroll_.y * mouseSensitivity;
@@ -173,6 +185,49 @@ void Input::ReleaseAll() {
   queue_.push_back(Event{EventKind::ReleaseAll});
 }
 
+void Input::InjectGamepadAdded(int padId, std::string name) {
+  Event e{EventKind::PadAdded};
+  e.pad = padId;
+  e.key = std::move(name);
+  queue_.push_back(std::move(e));
+}
+
+void Input::InjectGamepadRemoved(int padId) {
+  Event e{EventKind::PadRemoved};
+  e.pad = padId;
+  queue_.push_back(std::move(e));
+}
+
+void Input::InjectGamepadButton(int padId, GamepadButton button, bool down) {
+  Event e{EventKind::PadButton};
+  e.pad = padId;
+  e.control = int(button);
+  e.down = down;
+  queue_.push_back(std::move(e));
+}
+
+void Input::InjectGamepadAxis(int padId, GamepadAxis axis, float value) {
+  Event e{EventKind::PadAxis};
+  e.pad = padId;
+  e.control = int(axis);
+  e.value = value;
+  queue_.push_back(std::move(e));
+}
+
+void Input::ApplyPad(const Event& e) {
+  switch (e.kind) {
+    case EventKind::PadAdded: gamepads_.Add(e.pad, e.key); break;
+    case EventKind::PadRemoved:
+      gamepads_.Remove(e.pad);
+      if (!gamepads_.connected() && lastDevice_ == InputDevice::Gamepad) lastDevice_ = InputDevice::Mouse;
+      break;
+    case EventKind::PadButton: gamepads_.SetButton(e.pad, GamepadButton(e.control), e.down); break;
+    case EventKind::PadAxis: gamepads_.SetAxis(e.pad, GamepadAxis(e.control), e.value); break;
+    default: break;
+  }
+  if (gamepads_.usedThisFrame()) lastDevice_ = InputDevice::Gamepad;
+}
+
 void Input::ApplyTouch(std::int64_t source, TouchPhase phase, Vec2 position) {
   auto slot = std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerSlot& f) { return f.source == source; });
   if (phase == TouchPhase::Began) {
@@ -212,7 +267,12 @@ bool Input::MouseTouchJustBegan() const {
 // Applies one event; false when it must wait for the next frame.
 bool Input::Apply(const Event& e) {
   switch (e.kind) {
+    case EventKind::PadAdded:
+    case EventKind::PadRemoved:
+    case EventKind::PadButton:
+    case EventKind::PadAxis: ApplyPad(e); return true;
     case EventKind::Key:
+      if (e.down) lastDevice_ = InputDevice::Keyboard;
       if (e.down) {
         if (held_.insert(e.key).second) pressed_.insert(e.key);
       } else if (held_.erase(e.key)) {
@@ -222,6 +282,7 @@ bool Input::Apply(const Event& e) {
     case EventKind::Button: {
       if (mouseActsAsTouch && e.button == kMouseLeft && !e.down && MouseTouchJustBegan()) return false;
       bool& held = buttons_[e.button];
+      if (e.down) lastDevice_ = InputDevice::Mouse;
       if (e.down && !held) buttonsDown_[e.button] = true;
       if (!e.down && held) buttonsUp_[e.button] = true;
       held = e.down;
@@ -231,6 +292,7 @@ bool Input::Apply(const Event& e) {
     }
     case EventKind::Motion:
       mouseDelta_ += e.delta;
+      if (e.delta != Vec2(0)) lastDevice_ = InputDevice::Mouse;
       if (!cursorLocked_) mousePosition_ = e.position;
       if (mouseActsAsTouch && buttons_[kMouseLeft]) ApplyTouch(kMouseFingerSource, TouchPhase::Moved, mousePosition_);
       return true;
@@ -240,9 +302,11 @@ bool Input::Apply(const Event& e) {
       // before it shows its end, so a quick tap is never lost.
       if ((e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) && JustBegan(e.source)) return false;
       ApplyTouch(e.source, e.phase, e.position);
+      if (e.phase == TouchPhase::Began) lastDevice_ = InputDevice::Touch;
       return true;
     }
     case EventKind::ReleaseAll:
+      gamepads_.ReleaseAll();
       for (const std::string& k : held_) released_.insert(k);
       held_.clear();
       for (int b = 0; b < 3; ++b) {
@@ -265,6 +329,7 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) buttonsDown_[b] = buttonsUp_[b] = false;
   mouseDelta_ = Vec2(0);
   scroll_ = Vec2(0);
+  gamepads_.BeginFrame();
   std::erase_if(touches_,
                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {

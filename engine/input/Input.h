@@ -12,6 +12,9 @@
 //   touches with small ids, phases and positions. In touch mode the left
 //   mouse button is one more finger, so a desktop player drives touch UI.
 //
+// Game controllers: see Gamepads.h; the device used last is kept, so the
+// HUD can show the pictures of the buttons the player holds.
+//
 // Key names are lower-case key names: "a".."z", "0".."9", "space", "return"
 // ("enter" is the same key), "escape", "tab", "left shift", "right ctrl",
 // "up", "f1".."f12", ... (see KnownKeyNames). Keys are physical positions:
@@ -25,6 +28,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/input/Gamepads.h"
 
 namespace engine {
 
@@ -40,6 +44,9 @@ struct Touch {
 };
 
 enum MouseButton : int { kMouseLeft = 0, kMouseRight = 1, kMouseMiddle = 2 };
+
+// None until the player first presses, moves or touches anything.
+enum class InputDevice { None, Keyboard, Mouse, Touch, Gamepad };
 
 class Input final : public EngineSystem {
  public:
@@ -72,9 +79,18 @@ class Input final : public EngineSystem {
   // Without smoothing: -1, 0 or 1 for the keyboard axes.
   float GetAxisRaw(std::string_view name) const;
 
+  const Gamepads& gamepads() const { return gamepads_; }
+  Gamepads& gamepads() { return gamepads_; }
+  // The device of the last key, button, motion, touch or pad push.
+  InputDevice lastDevice() const { return lastDevice_; }
+
   int touchCount() const { return int(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_.at(std::size_t(index)); }
   const std::vector<Touch>& touches() const { return touches_; }
+
+  // The keys of a keyboard axis ("Horizontal": a and d, "Vertical": s and
+  // w by default); the arrows always count too. False for another axis.
+  bool SetAxisKeys(std::string_view axis, std::string negative, std::string positive);
 
   // Keyboard axis smoothing, in units per second: how fast a held key moves
   // the value towards +-1 and how fast it falls back to 0 when released.
@@ -106,6 +122,12 @@ class Input final : public EngineSystem {
   // A finger event; sourceId is the platform's finger id (any value, kept
   // until the finger lifts). Phase is Began, Moved, Ended or Canceled.
   void InjectTouch(std::int64_t sourceId, TouchPhase phase, Vec2 position);
+  // Game controllers by the platform's id (kept until the pad goes).
+  void InjectGamepadAdded(int padId, std::string name);
+  void InjectGamepadRemoved(int padId);
+  void InjectGamepadButton(int padId, GamepadButton button, bool down);
+  // Sticks -1..1 with up and right positive; triggers 0..1.
+  void InjectGamepadAxis(int padId, GamepadAxis axis, float value);
   // Focus lost: every held key and button goes up, every touch is cancelled.
   void ReleaseAll();
 
@@ -113,7 +135,7 @@ class Input final : public EngineSystem {
   static const std::vector<std::string>& KnownKeyNames();
 
  private:
-  enum class EventKind { Key, Button, Motion, Scroll, Touch, ReleaseAll };
+  enum class EventKind { Key, Button, Motion, Scroll, Touch, ReleaseAll, PadAdded, PadRemoved, PadButton, PadAxis };
   struct Event {
     EventKind kind;
     std::string key;
@@ -123,6 +145,9 @@ class Input final : public EngineSystem {
     Vec2 delta{0};
     std::int64_t source = 0;
     TouchPhase phase = TouchPhase::Began;
+    int pad = 0;
+    int control = 0;  // a GamepadButton or GamepadAxis
+    float value = 0;
   };
   struct FingerSlot {
     std::int64_t source;
@@ -130,9 +155,10 @@ class Input final : public EngineSystem {
   };
 
   bool Apply(const Event& e);
+  void ApplyPad(const Event& e);
   void ApplyTouch(std::int64_t source, TouchPhase phase, Vec2 position);
   void UpdateKeyboardAxis(float& value, float raw, float dt);
-  float KeyboardRaw(const char* negA, const char* negB, const char* posA, const char* posB) const;
+  float KeyboardRaw(const std::string& negA, const char* negB, const std::string& posA, const char* posB) const;
   bool CheckKey(std::string_view name) const;
   bool JustBegan(std::int64_t source) const;
   bool MouseTouchJustBegan() const;
@@ -145,9 +171,12 @@ class Input final : public EngineSystem {
   Vec2 mousePosition_{0}, mouseDelta_{0}, scroll_{0};
   Vec2 pendingMouse_{0};  // where the injected pointer is, for InjectMouseMove
   float horizontal_ = 0, vertical_ = 0;
+  std::string left_ = "a", right_ = "d", back_ = "s", forward_ = "w";
   std::vector<Touch> touches_;
   std::vector<FingerSlot> fingers_;
   bool cursorLocked_ = false;
+  Gamepads gamepads_;
+  InputDevice lastDevice_ = InputDevice::None;
   mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -21,6 +23,33 @@ std::string SdlKeyName(const char* sdlScancodeName) {
     if (s == r.from) return r.to;
   return s;
 }
+
+namespace {
+
+// SDL's controller buttons and axes come in the order of ours.
+static_assert(SDL_CONTROLLER_BUTTON_A == int(GamepadButton::A) &&
+              SDL_CONTROLLER_BUTTON_DPAD_RIGHT == int(GamepadButton::DpadRight));
+static_assert(SDL_CONTROLLER_AXIS_LEFTX == int(GamepadAxis::LeftX) &&
+              SDL_CONTROLLER_AXIS_TRIGGERRIGHT == int(GamepadAxis::RightTrigger));
+
+float AxisValue(SDL_GameControllerAxis axis, Sint16 raw) {
+  float v = std::max(-1.0f, float(raw) / 32767.0f);
+  // SDL's sticks point down for positive y; ours point up.
+  return axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY ? -v : v;
+}
+
+// A pad plugged in: opened, so its events come, and known by its instance id from then on.
+void OpenGamepad(int deviceIndex, Input& input) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning("Input", std::string("a gamepad could not be opened: ") + SDL_GetError());
+    return;
+  }
+  const char* name = SDL_GameControllerName(pad);
+  input.InjectGamepadAdded(int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))), name ? name : "gamepad");
+}
+
+}  // namespace
 
 bool FeedSdlEvent(const SDL_Event& e, Input& input, const SdlInputView& view) {
   const float scale = view.pixelScale;
@@ -68,6 +97,21 @@ bool FeedSdlEvent(const SDL_Event& e, Input& input, const SdlInputView& view) {
                         {e.tfinger.x * float(view.drawableWidth), e.tfinger.y * float(view.drawableHeight)});
       return true;
     }
+    case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which, input); return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+      input.InjectGamepadRemoved(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_A && e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+        input.InjectGamepadButton(e.cbutton.which, GamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis <= SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        input.InjectGamepadAxis(e.caxis.which, GamepadAxis(e.caxis.axis),
+                                AxisValue(SDL_GameControllerAxis(e.caxis.axis), e.caxis.value));
+      return true;
     default: return false;
   }
 }

@@ -39,6 +39,10 @@ std::unique_ptr<Window> Window::Create(const Options& options, Failure* failure,
     return fail(Failure::NoDisplay, "no X11 or Wayland display could be opened");
   }
 
+  // Pads are optional: without the subsystem the game simply sees none.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning("Input", std::string("no gamepad support: ") + SDL_GetError());
+
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -43,6 +43,9 @@ class Canvas final : public Component {
 
   int sortOrder = 0;
   bool overrideSorting = false;  // only for canvases below another canvas
+  // Whether the arrows and a pad's d-pad move through its controls (the
+  // in-play HUD is for thumbs and its own keys, not for a focus).
+  bool navigable = true;
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1920, 1080};
   // 0: fit the width, 1: fit the height, between: a blend in log space, so

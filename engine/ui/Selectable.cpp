@@ -17,8 +17,10 @@ bool Selectable::IsInteractable() const {
 SelectionState Selectable::currentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
   if (pressed_) return SelectionState::Pressed;
-  if (UISystem* ui = engine().GetSystem<UISystem>(); ui && ui->events().IsHovered(gameObject()))
-    return SelectionState::Highlighted;
+  if (UISystem* ui = engine().GetSystem<UISystem>()) {
+    if (ui->events().IsHovered(gameObject())) return SelectionState::Highlighted;
+    if (ui->focus().showingFocus() && ui->focus().focused() == this) return SelectionState::Highlighted;
+  }
   return SelectionState::Normal;
 }
 

@@ -40,6 +40,12 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   SpriteState spriteState;
   // The graphic that shows the state; the one on the same object by default.
   Handle<Graphic> targetGraphic;
+  // Takes the keyboard's and pad's focus first when its window opens.
+  bool firstFocus = false;
+
+  // Left (-1) or right (+1) pressed while focused: a control that changes
+  // its value that way (a slider) does so and returns true.
+  virtual bool OnNavigateStep(int /*direction*/) { return false; }
 
   // Its own flag and every canvas group above.
   bool IsInteractable() const;

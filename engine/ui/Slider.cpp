@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -69,6 +70,16 @@ void Slider::OnPointerDown(PointerEventData& e) {
     return;
   }
   UpdateDrag(e.position);
+}
+
+bool Slider::OnNavigateStep(int direction) {
+  if (!IsInteractable()) return false;
+  if (this->direction == SliderDirection::TopToBottom || this->direction == SliderDirection::BottomToTop) return false;
+  float step = (maxValue - minValue) / 10.0f;
+  if (wholeNumbers) step = std::max(1.0f, std::round(step));
+  float sign = this->direction == SliderDirection::RightToLeft ? -1.0f : 1.0f;
+  SetValue(value() + float(direction) * step * sign);
+  return true;
 }
 
 void Slider::OnDrag(PointerEventData& e) {

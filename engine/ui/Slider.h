@@ -43,6 +43,9 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnPointerUp(PointerEventData& e) override { Selectable::OnPointerUp(e); }
   void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
   void OnDrag(PointerEventData& e) override;
+  // A tenth of the range a press (one whole number at least), the way the
+  // slider fills: right fills a left-to-right slider.
+  bool OnNavigateStep(int direction) override;
 
   // Authored fields, the value among them (see UITypes.cpp).
   static void Reflect(TypeBuilder<Slider>& t);

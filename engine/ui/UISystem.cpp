@@ -23,7 +23,7 @@ bool UISystem::Install(Engine& engine, const std::string& assetsFolder) {
   return Localization::Get(engine).LoadTerms(assetsFolder + "/localization/terms.csv");
 }
 
-UISystem::UISystem(Engine& engine) : engine_(engine), events_(*this) {
+UISystem::UISystem(Engine& engine) : engine_(engine), events_(*this), focus_(*this, engine) {
   // What the UI reaches for while it draws and handles input: made now, so
   // no system is added in the middle of another one's step.
   FontLibrary::Get(engine);
@@ -58,8 +58,11 @@ void UISystem::UpdateLayouts() {
 }
 
 void UISystem::Update() {
-  if (const Input* input = Input::Of(engine_)) FeedPointers(*input, events_);
+  const Input* input = Input::Of(engine_);
+  if (input) FeedPointers(*input, events_);
   events_.ProcessQueued();
+  // After the pointers: a click that opened a window this frame moves the focus into it.
+  focus_.Update(input);
 }
 
 void UISystem::LateUpdate() {

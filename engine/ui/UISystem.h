@@ -11,6 +11,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 class Engine;
@@ -34,6 +35,7 @@ class UISystem final : public EngineSystem {
   const char* systemName() const override { return "UI"; }
 
   EventSystem& events() { return events_; }
+  FocusNavigator& focus() { return focus_; }
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
   // Canvases that draw a list of their own, bottom first: by sort order,
@@ -47,6 +49,7 @@ class UISystem final : public EngineSystem {
  private:
   Engine& engine_;
   EventSystem events_;
+  FocusNavigator focus_;
   std::vector<Handle<Canvas>> canvases_;
 };
 

@@ -36,7 +36,8 @@ void SelectableFields(TypeBuilder<T>& t) {
       .Field("transition", &Selectable::transition, Transition::ColorTint)
       .Field("colors", &Selectable::colors)
       .Field("spriteState", &Selectable::spriteState)
-      .Field("targetGraphic", &Selectable::targetGraphic);
+      .Field("targetGraphic", &Selectable::targetGraphic)
+      .Field("firstFocus", &Selectable::firstFocus, false);
 }
 
 template <class T>
@@ -122,6 +123,7 @@ void RegisterLayoutAndGroups(TypeRegistry& types) {
   });
   types.RegisterComponent<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
     t.Field("sortOrder", &Canvas::sortOrder, 0)
+        .Field("navigable", &Canvas::navigable, true)
         .Field("overrideSorting", &Canvas::overrideSorting, false)
         .Field("scaleMode", &Canvas::scaleMode, ScaleMode::ScaleWithScreenSize)
         .Field("referenceResolution", &Canvas::referenceResolution)

@@ -35,7 +35,14 @@ void GameplayPauseController::Update() {
   // button is there to press, and closes it again, as its buttons would.
   engine::Input* input = engine::Input::Of(engine());
   UIEventsManager* router = UIEventsManager::instance;
-  if (!input || !router || !input->GetKeyDown(kPauseKey)) return;
+  if (!input || !router) return;
+  // A pad's Start is its pause key; its B goes back to the game, as a window's back does.
+  const engine::Gamepads& pads = input->gamepads();
+  const bool toggle = input->GetKeyDown(kPauseKey) || pads.GetButtonDown(engine::GamepadButton::Start);
+  const bool back = paused && pads.GetButtonDown(engine::GamepadButton::B);
+  // The last pad pulled out mid-game: the game waits in the pause window, as it does for the background.
+  const bool unplugged = !paused && pads.removedThisFrame() > 0 && !pads.connected();
+  if (!toggle && !back && !unplugged) return;
   if (paused) {
     router->OnClickedUI("pause_continue", nullptr, UIEventsManager::kDefaultClickSound);
     return;

@@ -1,6 +1,7 @@
 #pragma once
-// The pause window of a gameplay scene: opened by the pause button or when
-// the app goes to the background during play. While it is open game time
+// The pause window of a gameplay scene: opened by the pause button (Escape,
+// a pad's Start) or when the app goes to the background or the last pad is
+// pulled out during play. While it is open game time
 // stands still (time scale 0) and every playing sound is held; it shows the
 // lives left and closes on its continue or back-to-menu button.
 

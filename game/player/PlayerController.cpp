@@ -158,6 +158,11 @@ void PlayerController::OnFinalize() {
 
 engine::Vec2 PlayerController::MovementInput() const {
   if (scriptedInput_) return *scriptedInput_;
+  // A pad's left stick walks on either path, as the joystick's knob would.
+  if (engine::Input* input = engine::Input::Get()) {
+    engine::Vec2 stick = input->gamepads().GetStick(engine::GamepadStick::Left);
+    if (stick != engine::Vec2(0)) return stick;
+  }
   if (mobileInput) {
     if (!Joystick::instance || joystickMaxForce == 0) return {0, 0};
     engine::Vec2 knob = Joystick::instance->knobPosition();

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/DesktopControls.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HudGameplayHost.h"
@@ -173,23 +174,27 @@ void PlayerInteraction::PCInput() {
       UpdateCursorByInputMode();
     }
   }
+  const KeyBindings& keys = DesktopControls::Of(engine()).bindings();
   if (PlayerController* p = DesktopPlayer()) {
     HudGameplayHost* gameplay = HudGameplayHost::current;
     GameUIManager* hud = GameUIManager::instance;
-    if (input->GetKeyDown("space")) LogInfo("click space");
-    if (input->GetKeyDown("e") && hud && Visible(hud->hideButton)) gameplay->OnClickHide();
-    if (input->GetKeyDown("r") && hud) {
+    if (keys.Pressed(*input, DesktopAction::LeaveKart)) LogInfo("click space");
+    if (keys.Pressed(*input, DesktopAction::Hide) && hud && Visible(hud->hideButton)) gameplay->OnClickHide();
+    if (keys.Pressed(*input, DesktopAction::Shoot) && hud) {
       if (Visible(hud->shootButton))
         p->Shoot();
       else if (Visible(hud->rechargeWeaponVideoButton))
         gameplay->OnClickRechargeWeapon();
     }
-    if (input->GetKeyDown("q") && hud && Visible(hud->crawlButton)) gameplay->OnClickCrawl();
-    if (input->GetMouseButtonDown(engine::kMouseRight)) gameplay->OnClickDrop();
-    // With the cursor free the left button is the HUD's, not the interaction's.
-    if (input->GetMouseButtonDown(engine::kMouseLeft) && input->cursorLocked()) gameplay->OnClickInteract();
+    if (keys.Pressed(*input, DesktopAction::Crouch) && hud && Visible(hud->crawlButton)) gameplay->OnClickCrawl();
+    // With the cursor free the mouse buttons are the HUD's, not the game's.
+    auto pressed = [&](DesktopAction a) {
+      return keys.Pressed(*input, a) && (input->cursorLocked() || !KeyBindings::IsMouseButton(keys.KeyOf(a)));
+    };
+    if (pressed(DesktopAction::Drop)) gameplay->OnClickDrop();
+    if (pressed(DesktopAction::Interact)) gameplay->OnClickInteract();
   }
-  if (input->GetKeyUp("p")) Capture();
+  if (keys.Released(*input, DesktopAction::Screenshot)) Capture();
 }
 
 std::string PlayerInteraction::ScreenshotFileName(const std::string& localDateTime) {

@@ -102,9 +102,13 @@ void SimpleSmoothMouseLook::Initialize() {
 void SimpleSmoothMouseLook::LateUpdate() {
   if (!canLook) return;
   PlayerController* p = Player();
-  if (p && !p->mobileInput) {
-    if (engine::Input* input = engine::Input::Of(engine()))
-      DoOrbit({input->GetAxis("Mouse X") * kMouseAxisScale, input->GetAxis("Mouse Y") * kMouseAxisScale}, true);
+  engine::Input* input = engine::Input::Of(engine());
+  if (p && !p->mobileInput && input)
+    DoOrbit({input->GetAxis("Mouse X") * kMouseAxisScale, input->GetAxis("Mouse Y") * kMouseAxisScale}, true);
+  // A pad's right stick looks on either path; up looks up, as the mouse does.
+  if (p && input) {
+    engine::Vec2 stick = input->gamepads().GetStick(engine::GamepadStick::Right);
+    if (stick != engine::Vec2(0)) DoOrbit(stick * kStickLookScale, true);
   }
   float dt = engine().clock().deltaTime;
   if (camTransform) {

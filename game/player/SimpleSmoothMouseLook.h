@@ -30,6 +30,9 @@ class SimpleSmoothMouseLook : public engine::Component,
   static constexpr float kPitchLimit = 88.0f;
   // Mouse axes are scaled by this before the sensitivity.
   static constexpr float kMouseAxisScale = 25.0f;
+  // A pad's stick pushed fully turns kStickLookScale x sensitivity degrees a
+  // second: 180 at the default sensitivity of 15.
+  static constexpr float kStickLookScale = 12.0f;
   // Easing speed of the camera rotation, per second.
   static constexpr float kEaseSpeed = 20.0f;
 

@@ -31,6 +31,13 @@ void CustomSlider::OnDrag(engine::ui::PointerEventData& e) {
   ApplyLive();
 }
 
+bool CustomSlider::OnNavigateStep(int direction) {
+  if (!Slider::OnNavigateStep(direction)) return false;
+  ApplyLive();
+  if (GameManager* gm = GameManager::instance) gm->SetSettingsValue(sliderType, value());
+  return true;
+}
+
 void CustomSlider::OnPointerUp(engine::ui::PointerEventData& e) {
   Slider::OnPointerUp(e);
   if (GameManager* gm = GameManager::instance) gm->SetSettingsValue(sliderType, value());

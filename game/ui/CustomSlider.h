@@ -19,6 +19,8 @@ class CustomSlider : public engine::ui::Slider {
   void OnPointerDown(engine::ui::PointerEventData& e) override;
   void OnDrag(engine::ui::PointerEventData& e) override;
   void OnPointerUp(engine::ui::PointerEventData& e) override;
+  // A pad's or the arrows' step is heard at once and stored, as a release is.
+  bool OnNavigateStep(int direction) override;
 
   static void Reflect(engine::TypeBuilder<CustomSlider>& t);
 

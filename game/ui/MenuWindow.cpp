@@ -22,7 +22,10 @@ void MenuWindow::CloseWindow() {
 
 void MenuWindow::Update() {
   engine::Input* input = engine::Input::Of(engine());
-  if (!input || !input->GetKeyDown(kCloseKey) || !isOpen()) return;
+  // The pad's B is its back button.
+  const bool back =
+      input && (input->GetKeyDown(kCloseKey) || input->gamepads().GetButtonDown(engine::GamepadButton::B));
+  if (!back || !isOpen()) return;
   const std::int64_t frame = engine().clock().frameCount;
   for (MenuWindow* other : engine().FindObjectsOfType<MenuWindow>())
     if (other != this && other->CountsAsOpen(frame) && other->openedAt_ > openedAt_) return;

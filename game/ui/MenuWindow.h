@@ -1,7 +1,7 @@
 #pragma once
-// A window of the menu (play, settings, language, credits): a panel shown
-// and hidden through its UI event keys. Escape closes the window opened
-// last, as the back button of a phone would.
+// A window of the menu (play, settings, language, credits, controls): a
+// panel shown and hidden through its UI event keys. Escape (or a pad's B)
+// closes the window opened last, as the back button of a phone would.
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioManager.h"
 #include "game/core/FirstMenuController.h"
 #include "game/core/GameManager.h"
+#include "game/ui/ControlsWindowController.h"
 #include "game/ui/CreditsWindowController.h"
 #include "game/ui/GameOverWindowController.h"
 #include "game/ui/HudGameplayHost.h"
@@ -39,6 +40,10 @@ void Gameplay(const std::function<void(HudGameplayHost&)>& call) {
 
 void Settings(const std::function<void(MenuSettingsWindowController&)>& call) {
   With<MenuSettingsWindowController>(MenuSettingsWindowController::instance, "MenuSettingsWindowController", call);
+}
+
+void Controls(const std::function<void(ControlsWindowController&)>& call) {
+  With<ControlsWindowController>(ControlsWindowController::instance, "ControlsWindowController", call);
 }
 
 using Route = std::function<void(engine::GameObject* item)>;
@@ -126,6 +131,14 @@ const std::unordered_map<std::string, Route>& Routes() {
          With<CreditsWindowController>(CreditsWindowController::instance, "CreditsWindowController",
                                        [](CreditsWindowController& w) { w.CloseWindow(); });
        }},
+      {"controls_clickopen",
+       [](engine::GameObject*) { Controls([](ControlsWindowController& w) { w.ShowWindow(); }); }},
+      {"controls_clickclose",
+       [](engine::GameObject*) { Controls([](ControlsWindowController& w) { w.CloseWindow(); }); }},
+      {"controls_restore",
+       [](engine::GameObject*) { Controls([](ControlsWindowController& w) { w.RestoreDefaults(); }); }},
+      {"controls_rebind",
+       [](engine::GameObject* row) { Controls([row](ControlsWindowController& w) { w.OnClickRow(row); }); }},
       // Store pages, through the game manager.
       {"rate_clickevent",
        [](engine::GameObject*) {

@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 std::string RunGallery(const std::string& args) {
   std::string output;
-  FILE* pipe = popen(("'" VELORIN_BINARY "' " + args + " 2>&1").c_str(), "r");
+  // As for the playtests: the leak checker's tracking of dynamic TLS misreads
+  // the GL driver's slots (glibc 2.36, GCC 12) and crashes at exit after a
+  // screenshot, depending on memory layout; it is switched off for the run.
+  FILE* pipe = popen(("ASAN_OPTIONS=intercept_tls_get_addr=0 '" VELORIN_BINARY "' " + args + " 2>&1").c_str(), "r");
   if (!pipe) return output;
   std::array<char, 4096> buffer{};
   std::size_t n;

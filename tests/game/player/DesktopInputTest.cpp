@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "../ui/HudFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenDisplay.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
+#include "game/core/DesktopControls.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/player/HiddingPlaceBehaviour.h"
 #include "game/ui/Joystick.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
+#include "game/ui/HudDeviceButtons.h"
 #include "game/ui/UIEventsManager.h"
 #include "game/world/InteractableItem.h"
 
@@ -168,6 +174,137 @@ TEST_F(DesktopInputTest, InTouchModeTheMouseDragsTheJoystickAndTheViewAndPresses
   Frames(1);
   Click(engine::kMouseLeft);
   EXPECT_FALSE(player->standup);
+}
+
+TEST_F(DesktopInputTest, AReboundKeyDrivesItsActionAndTheOldOneNoLonger) {
+  ASSERT_EQ(DesktopControls::Of(*engine).Rebind(DesktopAction::Interact, "f"), KeyBindings::Result::Done);
+  Lever* lever = LeverAhead();
+  Frames(2);
+  Click(engine::kMouseLeft);
+  EXPECT_EQ(lever->pulls, 0) << "the left button uses nothing now";
+  Press("f");
+  EXPECT_EQ(lever->pulls, 1);
+  ASSERT_EQ(DesktopControls::Of(*engine).Rebind(DesktopAction::Crouch, "c"), KeyBindings::Result::Done);
+  Press("q");
+  EXPECT_TRUE(player->standup) << "q crouches no more";
+  Press("c");
+  EXPECT_FALSE(player->standup);
+}
+
+// The pad's sticks go through the body's and the look's own input, on the
+// desktop path and with the touch controls alike.
+class GamepadPlayTest : public DesktopInputTest {
+ protected:
+  static constexpr int kPad = 3;
+  void SetUp() override {
+    DesktopInputTest::SetUp();
+    input->InjectGamepadAdded(kPad, "Test Pad");
+    Frames(1);
+  }
+  void Stick(engine::GamepadAxis x, engine::GamepadAxis y, engine::Vec2 v) {
+    input->InjectGamepadAxis(kPad, x, v.x);
+    input->InjectGamepadAxis(kPad, y, v.y);
+  }
+  void Button(engine::GamepadButton b) {
+    input->InjectGamepadButton(kPad, b, true);
+    Frames(1);
+    input->InjectGamepadButton(kPad, b, false);
+    Frames(1);
+  }
+  // How far the body goes in a second of steady input, after a second to get going.
+  engine::Vec3 Walked(const std::function<void(bool)>& hold) {
+    player->transform()->SetPosition({0, 0.65f, 0});  // back in the middle of the floor
+    Run(0.5);
+    hold(true);
+    Run(1.0);
+    engine::Vec3 from = player->transform()->position();
+    Run(1.0);
+    engine::Vec3 to = player->transform()->position();
+    hold(false);
+    Run(1.0);
+    return to - from;
+  }
+};
+
+TEST_F(GamepadPlayTest, TheLeftStickWalksAsTheKeysDo) {
+  engine::Vec3 byKeys = Walked([&](bool on) { input->InjectKey("w", on); });
+  engine::Vec3 byPad = Walked([&](bool on) {
+    Stick(engine::GamepadAxis::LeftX, engine::GamepadAxis::LeftY, on ? engine::Vec2(0, 1) : engine::Vec2(0));
+  });
+  ASSERT_GT(glm::length(byKeys), 3.0f);
+  EXPECT_NEAR(glm::length(byPad), glm::length(byKeys), 0.05f);
+  EXPECT_GT(glm::dot(byPad, byKeys), 0.99f * glm::length(byPad) * glm::length(byKeys)) << "the same way";
+  Press("f1");  // the touch controls: the pad still walks
+  engine::Vec3 byPadOnTouch = Walked([&](bool on) {
+    Stick(engine::GamepadAxis::LeftX, engine::GamepadAxis::LeftY, on ? engine::Vec2(0, 1) : engine::Vec2(0));
+  });
+  EXPECT_NEAR(glm::length(byPadOnTouch), glm::length(byKeys), 0.05f);
+}
+
+TEST_F(GamepadPlayTest, TheRightStickLooksAsTheMouseDoesWithTheSensitivity) {
+  // Up looks up (negative pitch), right turns right, as the mouse does.
+  Stick(engine::GamepadAxis::RightX, engine::GamepadAxis::RightY, {1, 0});
+  float yaw = look->desiredX;
+  Frames(1);
+  // A full push: 12 x sensitivity 15 degrees a second.
+  EXPECT_NEAR(look->desiredX - yaw, 12.0f * 15.0f / 60.0f, 0.01f);
+  look->sensivityValue = 30;
+  yaw = look->desiredX;
+  Frames(1);
+  EXPECT_NEAR(look->desiredX - yaw, 12.0f * 30.0f / 60.0f, 0.01f);
+  Stick(engine::GamepadAxis::RightX, engine::GamepadAxis::RightY, {0, 1});
+  float pitch = look->desiredY;
+  Frames(1);
+  EXPECT_LT(look->desiredY, pitch);
+  input->InjectMouseMotion({640, 360}, {0, -40});  // the mouse moved up
+  Stick(engine::GamepadAxis::RightX, engine::GamepadAxis::RightY, {0, 0});
+  pitch = look->desiredY;
+  Frames(1);
+  EXPECT_LT(look->desiredY, pitch);
+}
+
+TEST_F(GamepadPlayTest, PadButtonsPressTheHudsButtonsOnlyWhileTheyAreShown) {
+  hud->HideGameUI();
+  Button(engine::GamepadButton::B);
+  EXPECT_TRUE(player->standup) << "no crawl button on screen";
+  hud->ShowGameUI();
+  Button(engine::GamepadButton::B);
+  EXPECT_FALSE(player->standup);
+  Button(engine::GamepadButton::B);
+  EXPECT_TRUE(player->standup);
+  Lever* lever = LeverAhead();
+  Frames(2);
+  ASSERT_TRUE(hud->IsShown("interactButton").value_or(false));
+  Button(engine::GamepadButton::A);
+  EXPECT_EQ(lever->pulls, 1);
+}
+
+TEST_F(GamepadPlayTest, TheButtonsBadgesFollowTheDeviceUsedLast) {
+  auto* badges = hud->GetComponent<HudDeviceButtons>();
+  ASSERT_NE(badges, nullptr) << "the HUD template carries the device buttons";
+  engine::Transform* prompt = hud->crawlButton->transform()->Find(HudDeviceButtons::kPromptName);
+  ASSERT_NE(prompt, nullptr);
+  auto* picture = prompt->gameObject()->GetComponent<engine::ui::Image>();
+  auto* key = prompt->Find(HudDeviceButtons::kPromptLabelName)->gameObject()->GetComponent<engine::ui::Text>();
+  Press("e");
+  EXPECT_EQ(badges->shown(), HudDeviceButtons::Shown::Keys);
+  EXPECT_TRUE(prompt->gameObject()->activeInHierarchy());
+  EXPECT_EQ(key->text, "Q");
+  ASSERT_EQ(DesktopControls::Of(*engine).Rebind(DesktopAction::Crouch, "c"), KeyBindings::Result::Done);
+  Frames(1);
+  EXPECT_EQ(key->text, "C") << "a rebound key shows at once";
+  Stick(engine::GamepadAxis::LeftX, engine::GamepadAxis::LeftY, {0, 0.9f});
+  Frames(1);
+  EXPECT_EQ(badges->shown(), HudDeviceButtons::Shown::Pad);
+  EXPECT_FALSE(key->gameObject()->activeSelf());
+  ASSERT_TRUE(picture->sprite);
+  EXPECT_EQ(picture->sprite, engine::ui::SpriteLibrary::Get(*engine).Load(HudDeviceButtons::PadSprite("b")));
+  input->InjectGamepadRemoved(kPad);
+  Frames(1);
+  EXPECT_EQ(badges->shown(), HudDeviceButtons::Shown::Keys) << "the pad pulled out";
+  Press("f1");
+  EXPECT_EQ(badges->shown(), HudDeviceButtons::Shown::None) << "the touch controls have no keys to show";
+  EXPECT_FALSE(prompt->gameObject()->activeSelf());
 }
 
 // P writes the screen into the data folder, named by the date and time.
