@@ -1,5 +1,6 @@
 #include "app/AssetCheck.h"
 
+#include "app/NavMeshBaking.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetChecker.h"
 #include "game/GameAssets.h"
@@ -17,6 +18,7 @@ int RunAssetCheck(const std::string& assetsDir, std::ostream& out, std::ostream&
   engine::AssetChecker checker(types, assetsDir);
   AddGameAssetChecks(checker);
   engine::AssetCheckReport report = checker.Run();
+  CheckNavMeshBakes(assetsDir, report.faults);
   for (const engine::Fault& f : report.faults) out << f.ToString() << '\n';
   const std::size_t faults = report.faults.size() + std::size_t(registryFaults);
   summary << "check-assets: " << report.filesChecked << " files in " << assetsDir << ", " << faults

@@ -17,6 +17,8 @@ std::string Usage() {
          "  --assets DIR        read the game's data files from DIR (default: the build's assets folder)\n"
          "  --check-assets      check every data file, print each fault as FILE: OBJECT PATH: what is wrong;\n"
          "                      exit 1 when there is any, else 0\n"
+         "  --bake-navmeshes    rebuild every scene's baked navigation mesh (assets/navmeshes/) and exit;\n"
+         "                      run it after changing a scene's static geometry\n"
          "  --play FILE         run the playtest script FILE against the game (docs/playtests.md);\n"
          "                      exit 0 when every line holds, 1 at the first that does not\n"
          "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
@@ -98,6 +100,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.options.playScript = value;
     } else if (arg == "--check-assets") {
       r.options.checkAssets = true;
+    } else if (arg == "--bake-navmeshes") {
+      r.options.bakeNavMeshes = true;
     } else if (arg == "--log-level") {
       if (!next(value)) return fail("--log-level needs a level");
       if (!engine::Log::ParseLevel(value, r.options.logLevel))

@@ -24,9 +24,10 @@ struct Options {
   bool physicsDebug = false;  // draw the outlines of the colliders
   bool help = false;
   bool version = false;
-  std::string assetsDir;     // empty: the assets folder the build knows
-  bool checkAssets = false;  // check the data files and exit
-  std::string playScript;    // run this playtest script, exit 0 when it passes
+  std::string assetsDir;       // empty: the assets folder the build knows
+  bool checkAssets = false;    // check the data files and exit
+  bool bakeNavMeshes = false;  // rebake every scene's navigation mesh and exit
+  std::string playScript;      // run this playtest script, exit 0 when it passes
 };
 
 struct ParseResult {

@@ -15,11 +15,13 @@
 #include "app/GreyboxYard.h"
 #include "app/ListenerFollowsCamera.h"
 #include "app/ModelGallery.h"
+#include "app/NavMeshBaking.h"
 #include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavMeshBakeStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/scene/SceneAssets.h"
@@ -71,6 +73,7 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
   Presentation view;
   if (!OpenPresentation(options, *render, view, captures)) return 1;
   InstallGameSystems(engine, assetsDir).physics->debugDraw = options.physicsDebug;
+  engine.AddSystem(std::make_unique<engine::NavMeshBakeStore>(assetsDir));
   engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));
   engine.AddSystem(std::make_unique<DebugLineFeed>(engine));
   render->textures().assetsDir = assetsDir;
@@ -86,7 +89,18 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
   // A first scene that does not build ends the run: an empty scene is no game.
   bool firstLoaded = false, firstFailed = false;
   engine.scenes().sceneBuildFailed.AddListener([&](engine::Scene) { firstFailed = firstFailed || !firstLoaded; });
-  engine.scenes().sceneLoaded.AddListener([&](engine::Scene, engine::LoadSceneMode) { firstLoaded = true; });
+  // A frame that loads a scene is timed as a load, not as a frame drawn.
+  bool loadedThisFrame = false;
+  engine::FrameStats loads;
+  engine.scenes().sceneLoaded.AddListener([&](engine::Scene, engine::LoadSceneMode) {
+    firstLoaded = true;
+    loadedThisFrame = true;
+  });
+  auto timeFrame = [&](std::chrono::steady_clock::time_point start) {
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    (loadedThisFrame ? loads : render->frameStats()).Add(seconds);
+    loadedThisFrame = false;
+  };
   engine.scenes().LoadScene(first);
 
   bool screenshotDone = false, screenshotOk = true;
@@ -124,8 +138,7 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
     auto workStart = std::chrono::steady_clock::now();
     if (options.headless) {
       engine.Step(kFixedFrame);
-      if (view.draws)
-        render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
+      if (view.draws) timeFrame(workStart);
       if (!tick()) break;
       continue;
     }
@@ -135,7 +148,7 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Step(dt);
-    render->frameStats().Add(std::chrono::duration<float>(std::chrono::steady_clock::now() - workStart).count());
+    timeFrame(workStart);
     if (!tick()) break;
     int fps = engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
     auto frameEnd =
@@ -145,9 +158,13 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
   engine.NotifyApplicationQuit();
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
                                            engine.clock().time, " s of game time"));
-  if (options.fpsReport)
-    std::printf("velorin: %s at %dx%d\n", render->frameStats().Report().c_str(), engine.screen().width,
-                engine.screen().height);
+  if (options.fpsReport) {
+    std::printf("velorin: %s at %dx%d, quality %s\n", render->frameStats().Report().c_str(), engine.screen().width,
+                engine.screen().height, render->quality().name.c_str());
+    if (loads.count())
+      std::printf("velorin: %zu scene loads, median %.1f ms (the frame that loads, compiles and first draws)\n",
+                  loads.count(), loads.Median() * 1000.0f);
+  }
   if (firstFailed) {
     std::fprintf(stderr, "velorin: the first scene, '%s', failed to build (the log says why)\n",
                  engine.scenes().NameOf(first).c_str());
@@ -169,6 +186,7 @@ int RunGame(const Options& options) {
   engine::Log::SetLevel(options.logLevel);
   const std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   if (options.checkAssets) return RunAssetCheck(assetsDir, std::cout, std::cerr);
+  if (options.bakeNavMeshes) return RunNavMeshBake(assetsDir, std::cout, std::cerr);
   std::error_code ec;
   if (!std::filesystem::is_directory(assetsDir, ec)) {
     std::fprintf(stderr, "velorin: --assets %s: no such folder\n", assetsDir.c_str());

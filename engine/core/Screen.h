@@ -13,6 +13,10 @@ class Screen {
   int width = 1280;
   int height = 720;
   float dpi = 96.0f;
+  // Whether this frame will be drawn. The renderer says so at the start of
+  // each frame; the 2D lists are built only for drawn frames, which lets a
+  // headless run skip them.
+  bool drawn = true;
 
   // Lists stay owned by their submitter and must live until the frame ends.
   void Submit(const DrawList2D* list) { lists_.push_back(list); }

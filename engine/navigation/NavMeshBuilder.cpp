@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <DetourAlloc.h>
 
@@ -92,9 +93,9 @@ struct TileBuild {
     }
   }
 
-  // Rasterises one tile column and stores its layers in the cache.
-  bool Rasterize(const std::vector<int>& triangleIds, int tx, int tz, const Vec3& origin, dtTileCache& cache,
-                 dtTileCacheCompressor& comp, std::string& error) {
+  // Rasterises one tile column and appends its stored layers.
+  bool Rasterize(const std::vector<int>& triangleIds, int tx, int tz, const Vec3& origin, dtTileCacheCompressor& comp,
+                 std::vector<std::vector<unsigned char>>& out, std::string& error) {
     const float tileWorld = float(cfg.tileSize) * cfg.cs;
     const float border = float(cfg.borderSize) * cfg.cs;
     cfg.bmin[0] = origin.x + float(tx) * tileWorld - border;
@@ -172,12 +173,8 @@ struct TileBuild {
         error = "storing a tile layer failed";
         return false;
       }
-      s = cache.addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
-      if (dtStatusFailed(s)) {
-        dtFree(data);
-        error = "the tile cache is full";
-        return false;
-      }
+      out.emplace_back(data, data + size);
+      dtFree(data);
     }
     return true;
   }
@@ -186,13 +183,20 @@ struct TileBuild {
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(std::string& error) const {
+  NavMeshBake bake;
+  if (!BuildLayers(bake, error)) return nullptr;
+  return Assemble(settings_, bake, links_, error);
+}
+
+bool NavMeshBuilder::BuildLayers(NavMeshBake& bake, std::string& error) const {
+  bake = {};
   if (std::string bad = settings_.Validate(); !bad.empty()) {
     error = "bad navigation settings: " + bad;
-    return nullptr;
+    return false;
   }
   if (geometry_.empty()) {
     error = "there is no walkable geometry";
-    return nullptr;
+    return false;
   }
   const NavMeshSettings& s = settings_;
   const Vec3 bmin = geometry_.boundsMin();
@@ -204,19 +208,89 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(std::string& error) const {
   if (tilesX * tilesZ > kMaxTileGrid) {
     error = Str("the geometry spans ", tilesX, " x ", tilesZ, " tiles, more than ", kMaxTileGrid,
                 "; use bigger tiles or cells");
+    return false;
+  }
+
+  TileBuild build{s, geometry_};
+  rcConfig& cfg = build.cfg;
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = int(std::ceil(s.agentHeight / s.cellHeight));
+  cfg.walkableClimb = int(std::floor(s.agentClimb / s.cellHeight));
+  cfg.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
+  cfg.maxSimplificationError = s.maxSimplificationError;
+  cfg.tileSize = s.tileSize;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  build.standingCells = int(std::ceil(s.standingHeight / s.cellHeight - 1e-4f));
+
+  // Triangles by tile, each tile with its border, so a tile only looks at its own.
+  std::vector<std::vector<int>> byTile(std::size_t(tilesX * tilesZ));
+  const float tileWorld = float(s.tileSize) * s.cellSize;
+  const float border = float(cfg.borderSize) * s.cellSize;
+  const auto& v = geometry_.vertices();
+  const auto& t = geometry_.triangles();
+  for (int i = 0; i < geometry_.triangleCount(); ++i) {
+    float minX = v[t[i * 3] * 3], maxX = minX, minZ = v[t[i * 3] * 3 + 2], maxZ = minZ;
+    for (int k = 1; k < 3; ++k) {
+      minX = std::min(minX, v[t[i * 3 + k] * 3]);
+      maxX = std::max(maxX, v[t[i * 3 + k] * 3]);
+      minZ = std::min(minZ, v[t[i * 3 + k] * 3 + 2]);
+      maxZ = std::max(maxZ, v[t[i * 3 + k] * 3 + 2]);
+    }
+    const int x0 = std::max(0, int(std::floor((minX - border - bmin.x) / tileWorld)));
+    const int x1 = std::min(tilesX - 1, int(std::floor((maxX + border - bmin.x) / tileWorld)));
+    const int z0 = std::max(0, int(std::floor((minZ - border - bmin.z) / tileWorld)));
+    const int z1 = std::min(tilesZ - 1, int(std::floor((maxZ + border - bmin.z) / tileWorld)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) byTile[std::size_t(z * tilesX + x)].push_back(i);
+  }
+
+  PassThroughCompressor compressor;
+  NavMeshBake out;
+  out.key = NavBakeKey(s, geometry_);
+  out.boundsMin = bmin;
+  out.boundsMax = bmax;
+  out.tilesX = tilesX;
+  out.tilesZ = tilesZ;
+  for (int z = 0; z < tilesZ; ++z)
+    for (int x = 0; x < tilesX; ++x) {
+      const auto& ids = byTile[std::size_t(z * tilesX + x)];
+      if (ids.empty()) continue;
+      if (!build.Rasterize(ids, x, z, bmin, compressor, out.layers, error)) {
+        error = Str("tile ", x, ",", z, ": ", error);
+        return false;
+      }
+    }
+  bake = std::move(out);
+  return true;
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::Assemble(const NavMeshSettings& s, const NavMeshBake& bake,
+                                                  std::vector<NavLinkDesc> links, std::string& error) {
+  if (std::string bad = s.Validate(); !bad.empty()) {
+    error = "bad navigation settings: " + bad;
+    return nullptr;
+  }
+  const Vec3 bmin = bake.boundsMin;
+  const int tilesX = bake.tilesX, tilesZ = bake.tilesZ;
+  if (tilesX < 1 || tilesZ < 1 || tilesX * tilesZ > kMaxTileGrid) {
+    error = Str("a grid of ", tilesX, " x ", tilesZ, " tiles is not usable");
     return nullptr;
   }
 
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->settings_ = s;
   mesh->bmin_ = bmin;
-  mesh->bmax_ = bmax;
+  mesh->bmax_ = bake.boundsMax;
   mesh->tilesX_ = tilesX;
   mesh->tilesZ_ = tilesZ;
   mesh->alloc_ = std::make_unique<dtTileCacheAlloc>();
   mesh->compressor_ = std::make_unique<PassThroughCompressor>();
   mesh->process_ = std::make_unique<NavTileProcess>();
-  mesh->process_->links = links_;
+  mesh->process_->links = std::move(links);
 
   const int maxStoredTiles = tilesX * tilesZ * s.maxLayersPerTile;
   dtTileCacheParams tcp{};
@@ -262,52 +336,30 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(std::string& error) const {
     return nullptr;
   }
 
-  TileBuild build{s, geometry_};
-  rcConfig& cfg = build.cfg;
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.maxSlope;
-  cfg.walkableHeight = int(std::ceil(s.agentHeight / s.cellHeight));
-  cfg.walkableClimb = int(std::floor(s.agentClimb / s.cellHeight));
-  cfg.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
-  cfg.maxSimplificationError = s.maxSimplificationError;
-  cfg.tileSize = s.tileSize;
-  cfg.borderSize = cfg.walkableRadius + 3;
-  cfg.width = cfg.tileSize + cfg.borderSize * 2;
-  cfg.height = cfg.tileSize + cfg.borderSize * 2;
-  build.standingCells = int(std::ceil(s.standingHeight / s.cellHeight - 1e-4f));
-
-  // Triangles by tile, each tile with its border, so a tile only looks at its own.
-  std::vector<std::vector<int>> byTile(std::size_t(tilesX * tilesZ));
-  const float tileWorld = float(s.tileSize) * s.cellSize;
-  const float border = float(cfg.borderSize) * s.cellSize;
-  const auto& v = geometry_.vertices();
-  const auto& t = geometry_.triangles();
-  for (int i = 0; i < geometry_.triangleCount(); ++i) {
-    float minX = v[t[i * 3] * 3], maxX = minX, minZ = v[t[i * 3] * 3 + 2], maxZ = minZ;
-    for (int k = 1; k < 3; ++k) {
-      minX = std::min(minX, v[t[i * 3 + k] * 3]);
-      maxX = std::max(maxX, v[t[i * 3 + k] * 3]);
-      minZ = std::min(minZ, v[t[i * 3 + k] * 3 + 2]);
-      maxZ = std::max(maxZ, v[t[i * 3 + k] * 3 + 2]);
+  for (const std::vector<unsigned char>& layer : bake.layers) {
+    // A stored layer names its own tile: one outside the grid is damage.
+    dtTileCacheLayerHeader header;
+    if (layer.size() < sizeof header) {
+      error = "a stored tile layer is too short";
+      return nullptr;
     }
-    const int x0 = std::max(0, int(std::floor((minX - border - bmin.x) / tileWorld)));
-    const int x1 = std::min(tilesX - 1, int(std::floor((maxX + border - bmin.x) / tileWorld)));
-    const int z0 = std::max(0, int(std::floor((minZ - border - bmin.z) / tileWorld)));
-    const int z1 = std::min(tilesZ - 1, int(std::floor((maxZ + border - bmin.z) / tileWorld)));
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) byTile[std::size_t(z * tilesX + x)].push_back(i);
+    std::memcpy(&header, layer.data(), sizeof header);
+    if (header.tx < 0 || header.tx >= tilesX || header.ty < 0 || header.ty >= tilesZ) {
+      error = Str("a stored tile layer lies outside the ", tilesX, " x ", tilesZ, " grid");
+      return nullptr;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(layer.size()), DT_ALLOC_PERM));
+    if (!data) {
+      error = "out of memory for a tile layer";
+      return nullptr;
+    }
+    std::memcpy(data, layer.data(), layer.size());
+    if (dtStatusFailed(mesh->cache_->addTile(data, int(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      error = "a stored tile layer was refused (damaged, or the tile cache is full)";
+      return nullptr;
+    }
   }
-
-  for (int z = 0; z < tilesZ; ++z)
-    for (int x = 0; x < tilesX; ++x) {
-      const auto& ids = byTile[std::size_t(z * tilesX + x)];
-      if (ids.empty()) continue;
-      if (!build.Rasterize(ids, x, z, bmin, *mesh->cache_, *mesh->compressor_, error)) {
-        error = Str("tile ", x, ",", z, ": ", error);
-        return nullptr;
-      }
-    }
   for (int z = 0; z < tilesZ; ++z)
     for (int x = 0; x < tilesX; ++x)
       if (dtStatusFailed(mesh->cache_->buildNavMeshTilesAt(x, z, mesh->nav_))) {

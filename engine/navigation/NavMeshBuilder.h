@@ -14,6 +14,7 @@
 
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBake.h"
 
 namespace engine {
 
@@ -22,11 +23,19 @@ class NavMeshBuilder {
   explicit NavMeshBuilder(NavMeshSettings settings = {}) : settings_(settings) {}
 
   NavInputGeometry& geometry() { return geometry_; }
+  const NavInputGeometry& geometry() const { return geometry_; }
   void AddGeometry(const NavGeometryProvider& provider) { provider.AppendNavGeometry(geometry_); }
   // Returns the id the link gets in the mesh.
   unsigned AddLink(NavLinkDesc link);
 
   std::unique_ptr<NavMesh> Build(std::string& error) const;
+  // The slow half of a build: the static geometry rasterised into the
+  // tile cache's layers, ready to be stored.
+  bool BuildLayers(NavMeshBake& bake, std::string& error) const;
+  // The quick half: a mesh from stored layers, with these links.
+  static std::unique_ptr<NavMesh> Assemble(const NavMeshSettings& settings, const NavMeshBake& bake,
+                                           std::vector<NavLinkDesc> links, std::string& error);
+  const std::vector<NavLinkDesc>& links() const { return links_; }
 
  private:
   NavMeshSettings settings_;

@@ -1,11 +1,13 @@
 #include "engine/navigation/NavMeshSurface.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/navigation/ColliderNavGeometry.h"
 #include "engine/navigation/NavDebugDraw.h"
 #include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavMeshBakeStore.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshCut.h"
 #include "engine/navigation/NavMeshLink.h"
@@ -40,8 +42,7 @@ void NavMeshSurface::Start() {
   if (buildOnStart && !mesh_) Build();
 }
 
-bool NavMeshSurface::Build() {
-  NavMeshBuilder builder(settings);
+int NavMeshSurface::GatherGeometry(NavMeshBuilder& builder) const {
   int sources = 0;
   for (NavGeometryProvider* p : engine().FindObjectsOfType<NavGeometryProvider>()) {
     auto* c = dynamic_cast<Component*>(p);
@@ -57,6 +58,66 @@ bool NavMeshSurface::Build() {
       if (AppendColliderGeometry(*c, builder.geometry())) ++sources;
     }
   }
+  return sources;
+}
+
+std::string NavMeshSurface::BakeFile() const {
+  const auto* store = engine().GetSystem<NavMeshBakeStore>();
+  const std::string name = engine().scenes().SceneOf(gameObject()->sceneHandle()).name;
+  return store && !name.empty() ? store->PathFor(name) : std::string();
+}
+
+std::string NavMeshSurface::BakedMeshPath() const {
+  const std::string name = engine().scenes().SceneOf(gameObject()->sceneHandle()).name;
+  return engine().GetSystem<NavMeshBakeStore>() && !name.empty() ? NavMeshBakeStore::RelativePathFor(name)
+                                                                 : std::string();
+}
+
+std::unique_ptr<NavMesh> NavMeshSurface::LoadBaked(const NavMeshBuilder& builder, std::string& why) const {
+  NavMeshBake bake;
+  if (!ReadNavMeshBake(BakeFile(), bake, why)) return nullptr;
+  if (bake.key != NavBakeKey(settings, builder.geometry())) {
+    why = "it is stale: the scene's static geometry or navigation settings changed since it was baked";
+    return nullptr;
+  }
+  return NavMeshBuilder::Assemble(settings, bake, builder.links(), why);
+}
+
+bool NavMeshSurface::Bake(std::string& error) {
+  const std::string file = BakeFile();
+  if (file.empty()) {
+    error = "there is nowhere to store it (no bake store, or the scene has no name)";
+    return false;
+  }
+  NavMeshBuilder builder(settings);
+  GatherGeometry(builder);
+  NavMeshBake bake;
+  return builder.BuildLayers(bake, error) && WriteNavMeshBake(file, bake, error);
+}
+
+NavMeshSurface::BakeState NavMeshSurface::CheckBake(std::string& detail) const {
+  const std::string file = BakeFile();
+  if (file.empty()) return BakeState::NoStore;
+  NavMeshBuilder builder(settings);
+  GatherGeometry(builder);
+  if (builder.geometry().empty()) return BakeState::NoGeometry;
+  NavMeshBake bake;
+  std::ifstream probe(file, std::ios::binary);
+  if (!probe) {
+    detail = "there is no baked mesh";
+    return BakeState::Missing;
+  }
+  if (!ReadNavMeshBake(file, bake, detail)) return BakeState::Damaged;
+  if (bake.key != NavBakeKey(settings, builder.geometry())) {
+    detail = "it is stale: the scene's static geometry or navigation settings changed since it was baked";
+    return BakeState::Stale;
+  }
+  return BakeState::Fresh;
+}
+
+bool NavMeshSurface::Build() {
+  NavMeshBuilder builder(settings);
+  const int sources = GatherGeometry(builder);
   linkComponents_.clear();
   for (NavMeshLink* l : engine().FindObjectsOfType<NavMeshLink>(true)) {
     if (l->destroying() || !Mine(*l)) continue;
@@ -71,7 +132,19 @@ bool NavMeshSurface::Build() {
   tilesDirty_ = false;
   ++revision_;
   std::string error;
-  mesh_ = builder.Build(error);
+  fromBake_ = false;
+  mesh_.reset();
+  if (!BakeFile().empty() && !builder.geometry().empty()) {
+    std::string why;
+    mesh_ = LoadBaked(builder, why);
+    fromBake_ = mesh_ != nullptr;
+    if (!mesh_ && !warnedBake_) {
+      warnedBake_ = true;
+      LogWarning(Str(BakedMeshPath(), ": ", why,
+                     "; building the navigation mesh at load (rebake with: ", NavMeshBakeStore::kRebakeCommand, ")"));
+    }
+  }
+  if (!mesh_) mesh_ = builder.Build(error);
   if (!mesh_) {
     LogError(
         Str("navigation mesh of '", gameObject()->name(), "' not built (", sources, " geometry sources): ", error));
@@ -82,8 +155,9 @@ bool NavMeshSurface::Build() {
     if (cut->isActiveAndEnabled() && Mine(*cut)) RequestCutUpdate(*cut);
   ApplyCuts();
   mesh_->Update(kBuildTileBudget);
-  LogInfo(Str("navigation mesh built: ", mesh_->tilesX(), " x ", mesh_->tilesZ(), " tiles, ", mesh_->polyCount(),
-              " polygons, ", obstacles_.size(), " cuts, ", mesh_->links().size(), " links"));
+  LogInfo(Str(fromBake_ ? "navigation mesh loaded from its baked file: " : "navigation mesh built: ", mesh_->tilesX(),
+              " x ", mesh_->tilesZ(), " tiles, ", mesh_->polyCount(), " polygons, ", obstacles_.size(), " cuts, ",
+              mesh_->links().size(), " links"));
   meshChanged.Invoke();
   return true;
 }

@@ -3,9 +3,12 @@
 // of its scene (NavGeometrySource, and the static colliders) when the
 // scene starts, applies the scene's cuts as tile-cache obstacles and its
 // off-mesh links, and re-makes touched tiles the frame a cut switches.
-// Agents find it by scene.
+// With a NavMeshBakeStore it loads the static part from the scene's baked
+// file when that still matches the geometry, and builds (with one warning)
+// when it does not. Agents find it by scene.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,7 @@ namespace engine {
 
 class NavMeshCut;
 class NavMeshLink;
+class NavMeshBuilder;
 
 class NavMeshSurface : public Component {
  public:
@@ -32,6 +36,14 @@ class NavMeshSurface : public Component {
 
   // Builds (again) from the scene as it is now. False, logged, when no mesh came of it.
   bool Build();
+  enum class BakeState { Fresh, Missing, Stale, Damaged, NoStore, NoGeometry };
+  // Rasterises the scene's static geometry and writes the baked file.
+  bool Bake(std::string& error);
+  // Whether the baked file matches the scene as it is; `detail` says why not.
+  BakeState CheckBake(std::string& detail) const;
+  // The baked file relative to the assets folder (empty without a store).
+  std::string BakedMeshPath() const;
+  bool loadedFromBake() const { return fromBake_; }
   // The game's re-scan of its navigation graph.
   bool Rescan() { return Build(); }
 
@@ -58,6 +70,10 @@ class NavMeshSurface : public Component {
 
  private:
   bool Mine(const Component& c) const;
+  int GatherGeometry(NavMeshBuilder& builder) const;
+  std::string BakeFile() const;
+  // The mesh from the baked file, or null (why in `why`) when it does not fit.
+  std::unique_ptr<NavMesh> LoadBaked(const NavMeshBuilder& builder, std::string& why) const;
   void ApplyCuts();
 
   struct PendingCut {
@@ -74,6 +90,8 @@ class NavMeshSurface : public Component {
   std::vector<PendingLink> pendingLinks_;
   std::vector<Handle<NavMeshLink>> linkComponents_;  // by link id - 1
   bool tilesDirty_ = false;
+  bool fromBake_ = false;
+  bool warnedBake_ = false;
   unsigned revision_ = 0;
   int nextCutId_ = 1;
 };

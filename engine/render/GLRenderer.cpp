@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Display.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,34 +32,6 @@ Vec3 Linear(const Color& c) {
   return {c.r * c.r, c.g * c.g, c.b * c.b};
 }
 
-using Frustum = std::array<Vec4, 6>;
-
-Frustum FrustumOf(const Mat4& m) {
-  Frustum f;
-  for (int i = 0; i < 3; ++i) {
-    Vec4 rowI(m[0][i], m[1][i], m[2][i], m[3][i]);
-    Vec4 rowW(m[0][3], m[1][3], m[2][3], m[3][3]);
-    f[std::size_t(i * 2)] = rowW + rowI;
-    f[std::size_t(i * 2 + 1)] = rowW - rowI;
-  }
-  return f;
-}
-
-bool Intersects(const Frustum& f, const Bounds& b) {
-  for (const Vec4& p : f) {
-    Vec3 n(p);
-    float r = std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
-    if (glm::dot(n, b.center) + p.w < -r) return false;
-  }
-  return true;
-}
-
-bool SphereInside(const Frustum& f, const Vec3& c, float radius) {
-  for (const Vec4& p : f)
-    if (glm::dot(Vec3(p), c) + p.w < -radius * glm::length(Vec3(p))) return false;
-  return true;
-}
-
 }  // namespace
 
 GLRenderer::GLRenderer(Engine& engine, TextureLibrary& textures) : engine_(engine), textures_(textures) {}
@@ -70,8 +43,10 @@ GLRenderer::~GLRenderer() {
   unsigned bufs[] = {instanceVbo_, particleVbo_, lineVbo_, vbo2d_, ibo2d_, bonesUbo_};
   glDeleteBuffers(6, bufs);
   scene_.Destroy();
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  for (ShadowMap* m : {&shadowMap_, &staticShadowMap_}) {
+    if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
+    if (m->tex) glDeleteTextures(1, &m->tex);
+  }
 }
 
 namespace {
@@ -95,7 +70,8 @@ bool GLRenderer::Init() {
             sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
             particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
             line_.Build("line", shaders::kLineVertex, shaders::kLineFragment) &&
-            flat2d_.Build("2d", shaders::k2DVertex, shaders::k2DFragment);
+            flat2d_.Build("2d", shaders::k2DVertex, shaders::k2DFragment) &&
+            upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment);
   if (!ok) return false;
   resources_ = std::make_unique<GpuResources>();
   glGenVertexArrays(1, &emptyVao_);
@@ -145,34 +121,14 @@ bool GLRenderer::Init() {
 
   flat2d_.Use();
   flat2d_.Set("uTexture", 0);
+  upscale_.Use();
+  upscale_.Set("uScene", 0);
   GLenum err = glGetError();
   if (err != GL_NO_ERROR) {
     Log::Error("Render", Str("OpenGL error 0x", std::hex, err, " while setting up the renderer"));
     return false;
   }
   return true;
-}
-
-bool GLRenderer::EnsureShadowTarget(int size) {
-  if (shadowFbo_ && shadowSize_ == size) return true;
-  if (!shadowFbo_) {
-    glGenFramebuffers(1, &shadowFbo_);
-    glGenTextures(1, &shadowTex_);
-  }
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  glDrawBuffers(0, nullptr);
-  glReadBuffer(GL_NONE);
-  shadowSize_ = size;
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void GLRenderer::GatherItems() {
@@ -281,16 +237,6 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   counters.sceneWidth = sw;
   counters.sceneHeight = sh;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glViewport(0, 0, sw, sh);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   GatherItems();
   FrameLights lights;
   GatherLights(lights);
@@ -298,18 +244,56 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   for (Camera* c : engine_.FindObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Cameras under one that paints every pixel would be drawn for nothing.
+  for (std::size_t i = cameras.size(); i-- > 1;)
+    if (CoversTarget(*cameras[i])) {
+      cameras.erase(cameras.begin(), cameras.begin() + std::ptrdiff_t(i));
+      break;
+    }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glViewport(0, 0, sw, sh);
+  // Black where no camera draws; a first camera that fills the view with
+  // its clear or its sky spares the extra pass.
+  if (cameras.empty() || !CoversTarget(*cameras.front())) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (Camera* c : cameras) DrawCamera(*c, target, sw, sh, settings, quality, lights, lines, counters);
   counters.cameras = int(cameras.size());
 
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display.framebuffer());
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, display.framebuffer());
+  if (scaled) {
+    // Every pixel is written: no clear, no depth.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glViewport(0, 0, W, H);
+    upscale_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glBindSampler(0, 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
   Draw2D(W, H, lists, counters);
   items_.clear();  // renderers may be gone by the next frame
+}
+
+bool GLRenderer::CoversTarget(const Camera& c) {
+  const ViewportRect& r = c.rect;
+  const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+  return whole && (c.clearFlags == CameraClear::SolidColor || c.clearFlags == CameraClear::Skybox);
 }
 
 // Batches of equal keys, near to far within each batch and batches by their
@@ -366,8 +350,9 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
   // Shadows first: they draw into their own target.
   Mat4 shadowMatrix(1.0f);
   float texelWorld = 0;
+  unsigned shadowTexture = 0;
   bool shadows = lights.sun && lights.sun->shadows && quality.shadowMapSize > 0 &&
-                 RenderShadowMap(v, *lights.sun, settings, quality, shadowMatrix, texelWorld, counters);
+                 RenderShadowMap(v, *lights.sun, settings, quality, shadowMatrix, texelWorld, shadowTexture, counters);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(v.x, v.y, v.w, v.h);
@@ -414,9 +399,9 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
   if (shadows) {
     lc.shadowMatrix = shadowMatrix;
     lc.shadowNormalBias = texelWorld * 1.5f;
-    lc.shadowTexel = Vec2(1.0f / float(shadowSize_));
+    lc.shadowTexel = Vec2(1.0f / float(shadowMap_.size));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
   }
@@ -477,108 +462,15 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
   glDisable(GL_SCISSOR_TEST);
 }
 
-bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const RenderSettings& settings,
-                                 const QualityLevel& quality, Mat4& shadowMatrix, float& texelWorld,
-                                 RenderCounters& counters) {
-  const int size = quality.shadowMapSize;
-  if (!EnsureShadowTarget(size)) {
-    Log::Warning("Render", Str("cannot make a ", size, " shadow map; drawing without shadows"));
-    return false;
-  }
-  // A sphere around the part of the view that gets shadows, so the map
-  // neither swims nor changes size as the camera turns.
-  float nearPlane = std::max(v.camera->nearClipPlane, 1e-3f);
-  float farPlane = std::min(v.camera->farClipPlane, std::max(settings.shadowDistance, nearPlane + 1.0f));
-  Mat4 slice = glm::perspectiveLH_NO(glm::radians(math::Clamp(v.camera->fieldOfView, 1.0f, 179.0f)),
-                                     float(v.w) / float(v.h), nearPlane, farPlane);
-  Mat4 inv = glm::inverse(slice * v.view);
-  Vec3 corners[8];
-  Vec3 center(0);
-  for (int i = 0; i < 8; ++i) {
-    Vec4 p = inv * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
-    corners[i] = Vec3(p) / p.w;
-    center += corners[i] / 8.0f;
-  }
-  float radius = 0;
-  for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
-  radius = std::ceil(radius * 2.0f) / 2.0f;
-
-  Vec3 dir = math::Normalized(sun.transform()->forward());
-  Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAtLH(Vec3(0), dir, up);
-  Vec3 c = Vec3(lightView * Vec4(center, 1));
-  float texel = 2 * radius / float(size);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  const float behind = 80.0f;  // casters between the light and the view, outside it
-  Mat4 lightProj =
-      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - behind, c.z + radius);
-  Mat4 lightViewProj = lightProj * lightView;
-  Frustum lf = FrustumOf(lightViewProj);
-
-  std::vector<int> casters;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const Item& it = items_[i];
-    if (it.renderer->castShadows && it.material->blend == BlendMode::Opaque && (v.camera->cullingMask & it.layerBit) &&
-        Intersects(lf, it.bounds))
-      casters.push_back(int(i));
-  }
-  auto meshAndSkin = [&](int i) {
-    const Item& it = items_[std::size_t(i)];
-    return std::pair(std::get<0>(it.key), it.skin);
-  };
-  std::sort(casters.begin(), casters.end(), [&](int a, int b) { return meshAndSkin(a) < meshAndSkin(b); });
-
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, size, size);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  // Back faces only: closed shapes cast the same shadow with half the fill,
-  // and their lit fronts do not shadow themselves.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_FRONT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  depthSkinned_.Use();
-  depthSkinned_.Set("uViewProj", lightViewProj);
-  depth_.Use();
-  depth_.Set("uViewProj", lightViewProj);
-  UploadInstances(casters, true);
-  bool skinnedProgram = false;
-  for (std::size_t s = 0; s < casters.size();) {
-    std::size_t e = s;
-    const auto group = meshAndSkin(casters[s]);
-    while (e < casters.size() && meshAndSkin(casters[e]) == group) ++e;
-    const Item& first = items_[std::size_t(casters[s])];
-    if (const GpuMesh* g = resources_->Mesh(first.mesh)) {
-      const bool skinned = first.skin >= 0;
-      if (skinned != skinnedProgram) (skinned ? depthSkinned_ : depth_).Use();
-      skinnedProgram = skinned;
-      if (skinned) UploadBones(first);
-      BindInstanceAttributes(g->vao, s);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(e - s));
-      ++counters.drawCalls;
-    }
-    s = e;
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glCullFace(GL_BACK);
-  counters.shadowCasters += int(casters.size());
-
-  const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
-  shadowMatrix = bias * lightViewProj;
-  texelWorld = texel;
-  return true;
-}
-
 void GLRenderer::DrawSky(const CameraView& v, const RenderSettings& settings, const FrameLights& lights) {
   sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(v.viewProj));
-  sky_.Set("uCameraPos", v.position);
-  sky_.Set("uTop", Linear(settings.skyTopColor));
-  sky_.Set("uHorizon", Linear(settings.skyHorizonColor));
-  sky_.Set("uBottom", Linear(settings.skyBottomColor));
+  Mat4 rotation = v.view;
+  rotation[3] = Vec4(0, 0, 0, 1);
+  sky_.Set("uInvViewProj", glm::inverse(v.proj * rotation));
+  auto display = [](const Color& c) { return Vec3(c.r, c.g, c.b); };
+  sky_.Set("uTop", display(settings.skyTopColor));
+  sky_.Set("uHorizon", display(settings.skyHorizonColor));
+  sky_.Set("uBottom", display(settings.skyBottomColor));
   if (lights.sun) {
     sky_.Set("uSunDirection", -lights.sun->transform()->forward());
     sky_.Set("uSunColor", Linear(lights.sun->color) * lights.sun->intensity);
@@ -593,6 +485,42 @@ void GLRenderer::DrawSky(const CameraView& v, const RenderSettings& settings, co
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+}
+
+int GLRenderer::LitFlags(const Item& item, const RenderSettings& settings, int shadowMode, int lightCount) {
+  const Material& m = *item.material;
+  int flags = 0;
+  if (item.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
+  if (settings.fog && m.fogged) flags |= kLitFog;
+  if (item.skin >= 0) flags |= kLitSkinned;
+  if (m.alphaCutoff > 0) flags |= kLitAlphaTest;
+  if (m.unlit) return flags | kLitUnlit;
+  // The number of lights is compiled in: a loop of known length unrolls.
+  if (lightCount > 0) flags |= kLitPointLights | (lightCount << kLitLightCountShift);
+  if (shadowMode == 1) flags |= kLitHardShadows;
+  if (shadowMode == 2) flags |= kLitSoftShadows;
+  return flags;
+}
+
+int GLRenderer::PrepareVariants(const RenderSettings& settings, const QualityLevel& quality) {
+  GatherItems();
+  FrameLights lights;
+  GatherLights(lights);
+  const int shadowMode =
+      lights.sun && lights.sun->shadows && quality.shadowMapSize > 0 ? (quality.softShadows ? 2 : 1) : 0;
+  // Any object may come to be reached by any number of the lights a view
+  // can hold, as the camera moves among them.
+  const int maxLights = std::min({int(lights.points.size()), quality.maxPointLights, kMaxPointLights});
+  std::vector<int> wanted;
+  for (const Item& it : items_)
+    for (int n = 0; n <= (it.material->unlit ? 0 : maxLights); ++n)
+      wanted.push_back(LitFlags(it, settings, shadowMode, n));
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  for (int flags : wanted) UseLit(flags);
+  items_.clear();
+  bones_.clear();
+  return int(wanted.size());
 }
 
 ShaderProgram* GLRenderer::UseLit(int flags) {
@@ -667,19 +595,7 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
     while (e < order.size() && SameBatch(order[e], order[s])) ++e;
     const Material& m = *first.material;
     const GpuMesh* g = resources_->Mesh(first.mesh);
-    int flags = 0;
-    if (first.texture) flags |= kLitTextured | (m.worldSpaceUV ? kLitWorldUV : 0);
-    if (settings.fog && m.fogged) flags |= kLitFog;
-    if (first.skin >= 0) flags |= kLitSkinned;
-    if (m.alphaCutoff > 0) flags |= kLitAlphaTest;
-    if (m.unlit) {
-      flags |= kLitUnlit;
-    } else {
-      // The number of lights is compiled in: a loop of known length unrolls.
-      if (first.lights) flags |= kLitPointLights | (std::popcount(first.lights) << kLitLightCountShift);
-      if (lc.shadowMode == 1) flags |= kLitHardShadows;
-      if (lc.shadowMode == 2) flags |= kLitSoftShadows;
-    }
+    const int flags = LitFlags(first, settings, lc.shadowMode, std::popcount(first.lights));
     ShaderProgram* p = g ? UseLit(flags) : nullptr;
     if (p) {
       if (transparent) {
@@ -709,6 +625,7 @@ void GLRenderer::DrawItems(const std::vector<int>& order, bool transparent, cons
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(e - s));
       ++counters.drawCalls;
       counters.instances += int(e - s);
+      counters.triangles += g->indexCount / 3 * int(e - s);
     }
     s = e;
   }

@@ -4,6 +4,7 @@
 // and debug lines), then the 2D lists, into a display. Used only by
 // RenderSystem; needs the display's context to be current.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -14,11 +15,13 @@
 #include "engine/core/DrawList2D.h"
 #include "engine/core/Image.h"
 #include "engine/core/Layers.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GLShader.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/ShadowCasterCache.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
@@ -37,9 +40,11 @@ struct RenderCounters {
   int sceneWidth = 0, sceneHeight = 0;  // the 3D view's pixels (the quality's resolution scale)
   int cameras = 0;
   int drawCalls = 0;
-  int instances = 0;  // mesh instances drawn, all cameras
-  int culled = 0;     // mesh instances left out by frustum or layer
-  int shadowCasters = 0;
+  int instances = 0;      // mesh instances drawn, all cameras
+  int culled = 0;         // mesh instances left out by frustum or layer
+  int shadowCasters = 0;  // casters drawn into the shadow map this frame
+  int shadowRedraws = 0;  // times the static shadow layer was drawn again
+  int triangles = 0;      // triangles submitted, shadow maps included
   int particles = 0;
   int lines = 0;
   int lists2D = 0;
@@ -56,14 +61,19 @@ class GLRenderer {
   bool Init();
   void DrawFrame(Display& display, const RenderSettings& settings, const QualityLevel& quality, const DebugLines* lines,
                  const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
+  // Compiles the lit variants the scene's objects can need at this quality,
+  // so that a location's first frames compile nothing; the number of them.
+  int PrepareVariants(const RenderSettings& settings, const QualityLevel& quality);
+  // Waits until everything submitted is drawn.
+  static void Finish();
+  // The OpenGL renderer's own name (GL_RENDERER).
+  static std::string RendererName();
   // The display's picture as it is now (row 0 at the top).
   bool ReadPixels(Display& display, Image& out);
   GpuResources& resources() { return *resources_; }
   const GpuResources& resources() const { return *resources_; }
 
  private:
-  // Six planes (a, b, c, d), inside where dot(abc, p) + d >= 0.
-  using Frustum = std::array<Vec4, 6>;
   struct Item {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
@@ -98,18 +108,24 @@ class GLRenderer {
   };
 
   void GatherItems();
+  // The camera writes every pixel of the target (a full viewport that clears colour or draws the sky).
+  static bool CoversTarget(const Camera& camera);
   void GatherLights(FrameLights& lights) const;
   void DrawCamera(Camera& camera, unsigned target, int targetW, int targetH, const RenderSettings& settings,
                   const QualityLevel& quality, const FrameLights& lights, const DebugLines* lines,
                   RenderCounters& counters);
+  // Draws (or keeps) the sun's map for this view; `texture` is the one to sample.
   bool RenderShadowMap(const CameraView& view, const Light& sun, const RenderSettings& settings,
-                       const QualityLevel& quality, Mat4& shadowMatrix, float& texelWorld, RenderCounters& counters);
+                       const QualityLevel& quality, Mat4& shadowMatrix, float& texelWorld, unsigned& texture,
+                       RenderCounters& counters);
+  void DrawShadowCasters(const std::vector<int>& casters, RenderCounters& counters);
   void DrawSky(const CameraView& view, const RenderSettings& settings, const FrameLights& lights);
   void DrawItems(const std::vector<int>& items, bool transparent, const RenderSettings& settings,
                  RenderCounters& counters);
   // The lit program with these features, made on first use, with this
   // camera's values set.
   ShaderProgram* UseLit(int flags);
+  static int LitFlags(const Item& item, const RenderSettings& settings, int shadowMode, int lightCount);
   void SetPointLights(ShaderProgram& program, std::uint8_t mask);
   void DrawParticles(const CameraView& view, const RenderSettings& settings, RenderCounters& counters);
   void DrawLines(const CameraView& view, const DebugLines& lines, RenderCounters& counters);
@@ -119,7 +135,22 @@ class GLRenderer {
   void BindInstanceAttributes(unsigned vao, std::size_t firstInstance);
   // Fills the bone block with the item's bones.
   void UploadBones(const Item& item);
-  bool EnsureShadowTarget(int size);
+  struct ShadowMap {
+    unsigned fbo = 0, tex = 0;
+    int size = 0;
+  };
+  static bool EnsureShadowMap(ShadowMap& map, int size);
+  // Texels [x0, x1) x [y0, y1) of a shadow map.
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    TexelRect Union(const TexelRect& o) const {
+      if (empty()) return o;
+      if (o.empty()) return *this;
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+  };
+  TexelRect TexelsCovered(const std::vector<int>& casters, const Mat4& lightViewProj, int size) const;
 
   Engine& engine_;
   TextureLibrary& textures_;
@@ -159,7 +190,7 @@ class GLRenderer {
   std::unordered_map<int, LitVariant> litVariants_;
   LitCamera litCamera_;
   std::uint64_t litEpoch_ = 0;
-  ShaderProgram depth_, depthSkinned_, sky_, particle_, line_, flat2d_;
+  ShaderProgram depth_, depthSkinned_, sky_, particle_, line_, flat2d_, upscale_;
   unsigned bonesUbo_ = 0;
   std::vector<Mat4> bones_;  // this frame's bone matrices of every skinned item
   unsigned emptyVao_ = 0;
@@ -167,9 +198,11 @@ class GLRenderer {
   unsigned particleVao_ = 0, particleVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned vao2d_ = 0, vbo2d_ = 0, ibo2d_ = 0;
-  RenderTarget scene_;  // the 3D view below full resolution
-  unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 0;
+  RenderTarget scene_;         // the 3D view below full resolution
+  ShadowMap shadowMap_;        // the static layer with the moving casters on top
+  ShadowMap staticShadowMap_;  // the casters that keep still, drawn when they or the light's view change
+  ShadowCasterCache shadowCache_;
+  TexelRect shadowMapDirty_;  // where the working map differs from the static layer
 
   std::vector<Item> items_;
   std::vector<float> instanceData_;

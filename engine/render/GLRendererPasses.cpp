@@ -162,4 +162,13 @@ bool GLRenderer::ReadPixels(Display& display, Image& out) {
   return true;
 }
 
+void GLRenderer::Finish() {
+  glFinish();
+}
+
+std::string GLRenderer::RendererName() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -11,9 +12,12 @@ namespace engine {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), levels_(DefaultQualityLevels()) {
   quality_ = int(levels_.size()) - 1;
+  sceneLoadedListener_ =
+      engine_.scenes().sceneLoaded.AddListener([this](Scene, LoadSceneMode) { warmPending_ = true; });
 }
 
 RenderSystem::~RenderSystem() {
+  engine_.scenes().sceneLoaded.RemoveListener(sceneLoadedListener_);
   if (display_) display_->MakeCurrent();
   gl_.reset();  // GL objects go while their context still exists
   display_.reset();
@@ -54,6 +58,22 @@ void RenderSystem::SetQualityLevel(int level) {
   quality_ = clamped;
 }
 
+int RenderSystem::RecommendedQualityLevel() const {
+  if (!gl_) return int(levels_.size()) - 1;
+  return RecommendedQualityLevel(GLRenderer::RendererName(), int(levels_.size()));
+}
+
+int RenderSystem::RecommendedQualityLevel(const std::string& rendererName, int levelCount) {
+  const int top = std::max(0, levelCount - 1);
+  std::string name = rendererName;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("swiftshader") != std::string::npos || name.find("swrast") != std::string::npos;
+  // Measured on a 15-thread software rasteriser shared with other work:
+  // only Low keeps every location within a 60 Hz frame at its slow frames.
+  return software ? 0 : top;
+}
+
 void RenderSystem::CaptureScreenshot(const std::string& path, double atTime) {
   if (path.empty()) {
     Log::Warning("Render", "a screenshot needs a file name");
@@ -68,7 +88,14 @@ std::shared_ptr<const Mesh> RenderSystem::Primitive(PrimitiveType type) {
   return slot;
 }
 
+bool RenderSystem::CaptureDue() const {
+  const double now = engine_.clock().time;
+  return std::any_of(captures_.begin(), captures_.end(),
+                     [&](const Capture& c) { return c.atTime < 0 || now + 1e-9 >= c.atTime; });
+}
+
 void RenderSystem::BeginFrame() {
+  engine_.screen().drawn = gl_ && (renderEveryFrame || CaptureDue());
   if (display_) {
     engine_.screen().width = std::max(1, display_->width());
     engine_.screen().height = std::max(1, display_->height());
@@ -91,9 +118,7 @@ void RenderSystem::Render() {
     TakeCaptures(false);
     return;
   }
-  const double now = engine_.clock().time;
-  bool captureDue = std::any_of(captures_.begin(), captures_.end(),
-                                [&](const Capture& c) { return c.atTime < 0 || now + 1e-9 >= c.atTime; });
+  const bool captureDue = CaptureDue();
   if (!renderEveryFrame && !captureDue) return;
 
   std::vector<const DrawList2D*> lists = engine_.screen().submitted();
@@ -107,6 +132,7 @@ void RenderSystem::Render() {
   display_->MakeCurrent();
   gl_->DrawFrame(*display_, settings, quality(), lines_.lines().empty() ? nullptr : &lines_, lists, counters);
   counters_ = counters;
+  stats_.AddCounts(counters.drawCalls, counters.triangles);
   ++framesDrawn_;
   if (captureDue) TakeCaptures(true);
   display_->Present();
@@ -146,6 +172,17 @@ bool RenderSystem::ReadLastFrame(Image& out) {
 }
 
 void RenderSystem::EndFrame() {
+  if (warmPending_ && gl_ && (renderEveryFrame || !captures_.empty())) {
+    // The new scene drawn once, unseen: its shader variants compile and its
+    // meshes upload now, within the load, not in the frames after it.
+    display_->MakeCurrent();
+    variantsPrepared_ = gl_->PrepareVariants(settings, quality());
+    RenderCounters unseen;
+    gl_->DrawFrame(*display_, settings, quality(), nullptr, {}, unseen);
+    GLRenderer::Finish();
+    Log::Debug("Render", Str("scene ready to draw: ", variantsPrepared_, " shader variants"));
+  }
+  warmPending_ = false;
   lines_.Clear();
   if (gl_) gl_->resources().Collect();
 }

@@ -62,6 +62,11 @@ class RenderSystem final : public EngineSystem {
   int qualityLevel() const { return quality_; }
   void SetQualityLevel(int level);
   int qualityLevelCount() const { return int(levels_.size()); }
+  // The level this machine should start at: Low when the OpenGL renderer
+  // reports that it rasterises in software, else the top level (also
+  // without a display, whose runs draw nothing).
+  int RecommendedQualityLevel() const;
+  static int RecommendedQualityLevel(const std::string& rendererName, int levelCount);
   const QualityLevel& quality() const { return levels_[std::size_t(quality_)]; }
   QualityLevel& qualityLevelAt(int level) { return levels_.at(std::size_t(level)); }
 
@@ -78,6 +83,8 @@ class RenderSystem final : public EngineSystem {
   DebugLines& debugLines() { return lines_; }
   FrameStats& frameStats() { return stats_; }
   const RenderCounters& lastFrame() const { return counters_; }
+  // Lit shader variants compiled when the last scene loaded.
+  int variantsPrepared() const { return variantsPrepared_; }
   int framesDrawn() const { return framesDrawn_; }
   // Meshes with a copy on the GPU now (0 without a display).
   std::size_t gpuMeshCount() const { return gl_ ? gl_->resources().meshCount() : 0; }
@@ -96,6 +103,7 @@ class RenderSystem final : public EngineSystem {
     double atTime;
   };
   void TakeCaptures(bool drewFrame);
+  bool CaptureDue() const;
 
   Engine& engine_;
   TextureLibrary textures_;
@@ -109,6 +117,10 @@ class RenderSystem final : public EngineSystem {
   DrawList2D overlay_;
   RenderCounters counters_;
   int framesDrawn_ = 0;
+  // A scene loaded this frame: its shaders are compiled before its first frame.
+  bool warmPending_ = false;
+  int variantsPrepared_ = 0;
+  int sceneLoadedListener_ = 0;
   std::unordered_map<int, std::shared_ptr<const Mesh>> primitives_;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 struct RenderTarget {
-  unsigned fbo = 0, color = 0, depth = 0;
+  unsigned fbo = 0, color = 0, depth = 0;  // colour: a texture; depth: a renderbuffer
   int width = 0, height = 0;
 
   // Makes or resizes the buffers; false when the framebuffer is incomplete.

@@ -187,7 +187,10 @@ void main() {
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   float ndl = max(dot(n, uSunDirection), 0.0);
 #if SHADOWS > 0
-  ndl *= mix(1.0, ShadowAt(vShadow), uShadowStrength * vEmission.w);
+  // Surfaces turned from the sun, and those that take no shadow, skip the
+  // lookup: whole blocks of pixels then pass over it.
+  float shade = uShadowStrength * vEmission.w;
+  if (ndl > 0.0 && shade > 0.0) ndl *= mix(1.0, ShadowAt(vShadow), shade);
 #endif
   vec3 light = ambient + uSunColor * ndl;
 #ifdef POINT_LIGHTS
@@ -232,36 +235,57 @@ void main() {}
 
 // A full-screen triangle at the far plane; the sky colour comes from the
 // view direction.
+// The view direction comes from the vertices (the camera's rotation only,
+// so it interpolates exactly across the one triangle) and the gradient is
+// mixed in display colours: per pixel the sky pays no matrix.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;  // of the view without its translation
+out vec3 vDir;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
+in vec3 vDir;
+uniform vec3 uTop;  // display colours
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
+uniform vec3 uSunColor;  // linear
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  // Cheap curves: a software rasteriser pays for every pow on every pixel.
+  vec3 dir = normalize(vDir);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uBottom, sqrt(sqrt(-dir.y)));
   float sun = max(dot(dir, uSunDirection), 0.0);
   float s2 = sun * sun;
   float s6 = s2 * s2 * s2;
-  c += uSunColor * (0.25 * s6 + 1.5 * smoothstep(0.9985, 0.9993, sun));
-  oColor = vec4(sqrt(max(c, vec3(0.0))), 1.0);
+  // The glow added as light onto the encoded gradient: (a + b)^2 ~ a^2 + b near the sun.
+  vec3 glow = uSunColor * (0.25 * s6 + 1.5 * smoothstep(0.9985, 0.9993, sun));
+  oColor = vec4(sqrt(c * c + glow), 1.0);
 }
+)";
+
+// The scene drawn at a reduced resolution, scaled up to the display in one
+// full-screen triangle. A draw, not a framebuffer blit: the software
+// rasteriser spreads a draw over its threads but filters a blit on one.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUV = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = texture(uScene, vUV); }
 )";
 
 // Camera-facing quads, four vertices per particle made from gl_VertexID.

@@ -18,6 +18,7 @@ struct TheoraDecoder::State {
   th_dec_ctx* decoder = nullptr;
   bool streamOpen = false;
   bool haveFrame = false;
+  bool pending = false;  // decoded, not yet converted
 
   State() {
     ogg_sync_init(&sync);
@@ -129,7 +130,17 @@ bool TheoraDecoder::Open(const std::string& path, std::string& error) {
   return true;
 }
 
-TheoraDecoder::Result TheoraDecoder::NextFrame(engine::Image& out, std::string& error) {
+bool TheoraDecoder::conversionPending() const {
+  return s_ && s_->pending;
+}
+
+void TheoraDecoder::ConvertPending(engine::Image& out) {
+  if (!conversionPending()) return;
+  Convert(out);
+  s_->pending = false;
+}
+
+TheoraDecoder::Result TheoraDecoder::NextFrame(engine::Image& out, std::string& error, bool convert) {
   if (!isOpen()) {
     error = path_ + ": no video open";
     return Result::Error;
@@ -146,13 +157,15 @@ TheoraDecoder::Result TheoraDecoder::NextFrame(engine::Image& out, std::string& 
       ogg_int64_t granule = 0;
       int r = th_decode_packetin(s_->decoder, &packet, &granule);
       if (r == 0) {
-        Convert(out);
+        s_->pending = true;
+        if (convert) ConvertPending(out);
         s_->haveFrame = true;
         return Result::Frame;
       }
       if (r == TH_DUPFRAME) {
         // The same picture again: it still takes its frame's time.
-        if (!s_->haveFrame) Convert(out);
+        if (!s_->haveFrame) s_->pending = true;
+        if (convert) ConvertPending(out);
         s_->haveFrame = true;
         out.Touch();
         return Result::Frame;

@@ -30,8 +30,12 @@ class TheoraDecoder {
 
   enum class Result { Frame, End, Error };
   // Decodes the next frame into `out` (resized to the picture), bumping its
-  // version. Result::Error fills `error`.
-  Result NextFrame(engine::Image& out, std::string& error);
+  // version. Result::Error fills `error`. Without `convert` the picture is
+  // only decoded, and ConvertPending puts it into an image later: frames
+  // nobody draws skip their colour conversion.
+  Result NextFrame(engine::Image& out, std::string& error, bool convert = true);
+  bool conversionPending() const;
+  void ConvertPending(engine::Image& out);
 
  private:
   struct State;

@@ -67,6 +67,7 @@ void UISystem::Update() {
 
 void UISystem::LateUpdate() {
   UpdateLayouts();
+  if (!engine_.screen().drawn) return;
   for (Canvas* c : DrawOrder()) {
     c->BuildDrawList();
     engine_.screen().Submit(&c->drawList());

@@ -97,7 +97,7 @@ void VideoPlayer::Update() {
     // Catch up frame by frame; a long hitch skips showing frames, not time.
     while (playing_ && double(frame_ + 1) / fps <= time_) {
       std::string error;
-      auto r = decoder_->NextFrame(*texture_, error);
+      auto r = decoder_->NextFrame(*texture_, error, /*convert=*/false);
       if (r == TheoraDecoder::Result::Frame) {
         ++frame_;
         continue;
@@ -116,6 +116,8 @@ void VideoPlayer::Update() {
       }
     }
   }
+  // Only the picture a drawn frame shows is converted, once.
+  if (engine().screen().drawn) decoder_->ConvertPending(*texture_);
   // Listeners may start, stop or destroy the player: take the notes first.
   std::vector<std::pair<Note, std::string>> notes;
   notes.swap(notes_);

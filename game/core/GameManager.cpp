@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/text/Localization.h"
 #include "game/GameScenes.h"
 #include "game/core/CaptureRules.h"
@@ -100,6 +101,11 @@ void GameManager::Initialize() {
     GetSettingsValue(s);
 }
 
+int GameManager::DefaultGraphics() {
+  const engine::RenderSystem* render = engine::RenderSystem::Of(engine());
+  return render && render->drawing() ? render->RecommendedQualityLevel() : kDefaultGraphics;
+}
+
 int GameManager::ConnectSettings(std::function<void(const SettingChange&)> listener) {
   for (const SettingChange& c : told_) listener(c);
   return settingChanged.AddListener(std::move(listener));
@@ -136,7 +142,8 @@ int GameManager::GetSettingsValue(CheckBoxType type) {
       lightEffectsEnabled = v == 1;
       break;
     case CheckBoxType::GRAPHICS_QUALITY:
-      v = selectedGraphics = store.GetInt(graphicsQualityKey, kDefaultGraphics);
+      // Until the player picks one, the level the renderer recommends for this machine.
+      v = selectedGraphics = store.GetInt(graphicsQualityKey, DefaultGraphics());
       break;
     case CheckBoxType::LANGUAGE:
       if (!store.HasKey(selectedLanguageKey)) {

@@ -85,6 +85,8 @@ class GameManager : public engine::Component, public ManagerInstance<GameManager
   // so a listener that comes later starts from the stored values. Returns
   // the id to give DisconnectSettings.
   int ConnectSettings(std::function<void(const SettingChange&)> listener);
+  // The graphics level of a first run: the one the renderer recommends for this machine.
+  int DefaultGraphics();
   void DisconnectSettings(int id) { settingChanged.RemoveListener(id); }
 
   // Settings. A type outside the tables reads as 0 and writes nothing.

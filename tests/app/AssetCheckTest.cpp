@@ -98,6 +98,16 @@ TEST_F(AssetCheck, EveryFileADataFileNamesIsCheckedAsTheGameWouldMeetIt) {
          Edit(a / "scenes/Barrio.json", play, "\"sprite\": \"ui/outside.png\"");
        },
        {"Image.sprite: sprite 'ui/outside.png' leads out of the assets folder through a link"}},
+      {"a scene whose baked navigation mesh is of another scene",
+       [](const fs::path& a) {
+         fs::copy_file(a / "navmeshes/Caseta.navmesh", a / "navmeshes/Barrio.navmesh",
+                       fs::copy_options::overwrite_existing);
+       },
+       {"/scenes/Barrio.json: Navigation: baked navigation mesh navmeshes/Barrio.navmesh: it is stale",
+        "rebake with: velorin --bake-navmeshes"}},
+      {"a scene without its baked navigation mesh",
+       [](const fs::path& a) { fs::remove(a / "navmeshes/Parque.navmesh"); },
+       {"/scenes/Parque.json: Navigation: baked navigation mesh navmeshes/Parque.navmesh: there is no baked mesh"}},
   };
   const fs::path dir = fs::path(::testing::TempDir()) / "velorin_check_references";
   for (const Case& c : cases) {

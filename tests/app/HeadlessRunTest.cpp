@@ -116,13 +116,17 @@ TEST_F(RenderCheckScene, TheFloorShowsItsTextureFile) {
   EXPECT_GT(std::abs(left.r - right.r), 150) << left << " " << right;
 }
 
-TEST_F(HeadlessRun, AFrameTimeReportGivesTheMedianAndThe99thPercentile) {
+TEST_F(HeadlessRun, AFrameTimeReportGivesTheMedianThe99thPercentileTheCountsAndTheLoads) {
   ProgramRun r = RunVelorin(
       "--headless --scene GreyboxYard --seconds 0.25 --fps-report --size 320x180 --log-level error " + DataDir());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("frame time: median"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("99th percentile"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("15 frames"), std::string::npos) << r.output;
+  // The frame that loaded the scene is reported as a load, not among the frames.
+  EXPECT_NE(r.output.find("14 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("draws median"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("triangles median"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1 scene loads, median"), std::string::npos) << r.output;
 }
 
 TEST_F(HeadlessRun, AScreenshotLaterThanTheRunIsReportedAsMissing) {

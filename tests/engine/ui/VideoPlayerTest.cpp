@@ -89,6 +89,25 @@ TEST_F(VideoTest, PlaysTheLogoToItsEndIntoTheImage) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(VideoTest, FramesNobodyDrawsAreConvertedOnlyWhenAFrameIsDrawn) {
+  player->url = "video/logo.ogv";
+  player->Prepare();
+  Frames(1);
+  player->Play();
+  engine->screen().drawn = false;  // a headless run that draws nothing
+  const std::uint32_t before = player->texture()->version;
+  const Color dark = CentrePixel();
+  for (int i = 0; i < 90; ++i) Frames(1);
+  EXPECT_NEAR(double(player->frame()), 1.5 * 24, 1.5) << "the video keeps its time";
+  const Color still = CentrePixel();
+  EXPECT_NEAR(still.r + still.g + still.b, dark.r + dark.g + dark.b, 0.01f)
+      << "no picture converted while nothing draws";
+  engine->screen().drawn = true;
+  Frames(1);
+  EXPECT_GT(player->texture()->version, before);
+  EXPECT_GT(CentrePixel().r, 0.7f) << "the drawn frame shows the picture of the video's time";
+}
+
 TEST_F(VideoTest, ALoopingVideoStartsAgainAtEachEnd) {
   player->url = "video/logo.ogv";
   player->isLooping = true;
