@@ -59,15 +59,21 @@ def obj(name, position=None, children=None, components=None, tag=None, active=Tr
 SURFACE_COLOURS = {"HardSurface": "#8d8a96", "Grass": "#5f7d4b", "StonesFloor": "#8e7c66", None: "#cbc3b6"}
 
 
-def box(name, center, size, tag=None, oid=None):
+def solid(name, center, size, tag=None, oid=None, drawn=False):
     """A solid box: the object's scale is its size. Its collider is what the
-    player stands on and bumps into; its tag is the surface of the footsteps;
-    its unit cube mesh is drawn in the surface's colour."""
-    colour = SURFACE_COLOURS.get(tag, SURFACE_COLOURS[None])
-    return obj(name, center, tag=tag, scale=size, oid=oid,
-               components=[{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}, {"type": "BoxCollider"},
-                           {"type": "MeshFilter", "fields": {"primitive": "Box"}},
-                           {"type": "MeshRenderer", "fields": {"material": {"color": colour}}}])
+    player stands on and bumps into; its tag is the surface of the footsteps.
+    Undrawn, it is the invisible body under a model of the kit."""
+    components = [{"type": "NavGeometrySource", "fields": {"boxes": [{}]}}, {"type": "BoxCollider"}]
+    if drawn:
+        colour = SURFACE_COLOURS.get(tag, SURFACE_COLOURS[None])
+        components += [{"type": "MeshFilter", "fields": {"primitive": "Box"}},
+                       {"type": "MeshRenderer", "fields": {"material": {"color": colour}}}]
+    return obj(name, center, tag=tag, scale=size, oid=oid, components=components)
+
+
+def box(name, center, size, tag=None, oid=None):
+    """A greybox solid: its unit cube mesh is drawn in the surface's colour."""
+    return solid(name, center, size, tag=tag, oid=oid, drawn=True)
 
 
 def furniture(name, model, position, yaw=0, collider=None, scale=None):
@@ -619,6 +625,109 @@ def barrio_rod_starts():
     return [(18, 0.05, 8), (22, 0.05, -2), (10, 0.05, -3)]
 
 
+def ceiling(prefix, width, height):
+    """The kit's 2 m ceiling tiles over a square room (room coordinates),
+    stretched a little so a whole number of them covers it."""
+    n = max(1, round(width / 2))
+    tile = width / n
+    return [furniture(f"{prefix}_{i}_{j}", "ceiling", (-width / 2 + tile * (i + 0.5), height,
+                                                       -width / 2 + tile * (j + 0.5)), scale=(tile / 2, 1, tile / 2))
+            for i in range(n) for j in range(n)]
+
+
+def dressed(name, model, center, size, yaw=0, model_scale=None, tag=None):
+    """A solid of the layout drawn by a kit model standing on the box's
+    floor: the invisible box keeps the collision and the navigation the
+    greybox had."""
+    x, y, z = center
+    return [solid(name, center, size, tag=tag),
+            furniture(name + "_Model", model, (x, y - size[1] / 2, z), yaw=yaw, scale=model_scale)]
+
+
+# The street's kit pieces: 4 m of road, 10 m across, stretched to the
+# street's 10 m of asphalt and its 2.8 m pavements (the model's kerb is
+# 0.11 m, the pavement's top 0.16 m).
+ROAD_PIECE = 4.0
+ROAD_SCALE = (1.0, 0.16 / 0.11, 14.0 / 10.0)
+
+
+def lamp_light(name, position, colour, intensity, light_range):
+    return obj(name, position, components=[{"type": "Light", "fields": {
+        "type": "Point", "color": colour, "intensity": float(intensity), "range": float(light_range)}}])
+
+
+def street_lamp(name, x, z, yaw):
+    """A lamp at the back of a pavement, its arm (0.9 m) over the road, and
+    the sodium pool it throws; the pole's collider only."""
+    reach = 0.9 if yaw == 0 else -0.9
+    return [furniture(name, "street_lamp", (x, 0.16, z), yaw=yaw, collider=((0, 2.5, 0), (0.25, 5.0, 0.25))),
+            lamp_light(name + "_Light", (x, 4.8, z + reach), "#FFC06A", 1.6, 9)]
+
+
+def barrio_street():
+    """The road, its pavements, lamps and parked cars. The solids are the
+    greybox's; the models dress them."""
+    road = [furniture(f"Road_{i}", "road", (-30 + ROAD_PIECE * (i + 0.5), 0, 0), scale=ROAD_SCALE)
+            for i in range(int(60 / ROAD_PIECE))]
+    lamps = [part for i, x in enumerate((-20, 0, 20)) for part in street_lamp(f"StreetLamp_N{i + 1}", x, 6.85, 180)]
+    lamps += [part for i, x in enumerate((-10, 10, 24)) for part in street_lamp(f"StreetLamp_S{i + 1}", x, -6.85, 0)]
+    return [
+        solid("Street", (0, 0.01, 0), (60, 0.02, 10), tag="HardSurface"),
+        solid("Pavement_N", (0, 0.08, 5.6), (60, 0.16, 2.8), tag="HardSurface"),
+        solid("Pavement_S", (0, 0.08, -5.6), (60, 0.16, 2.8), tag="HardSurface"),
+    ] + road + lamps + dressed("Car_Parked", "car", (14, 0.75, 3), (1.9, 1.5, 4.3)) + dressed(
+        "Car_Parked_West", "car", (-20, 0.75, 3.9), (4.3, 1.5, 1.9), yaw=90) + dressed(
+        "Bin_1", "wheelie_bin", (-3, 0.5, 7.2), (0.7, 1.0, 0.7), yaw=180) + dressed(
+        "Bin_2", "wheelie_bin", (8, 0.5, -7.2), (0.7, 1.0, 0.7))
+
+
+def house_front(name, model, center, size, facing_north, model_size):
+    """A house block of the layout drawn by a kit house whose front is the
+    block's street side, stretched to the block (model_size: the model's
+    width and depth)."""
+    x, y, z = center
+    width, height, depth = size
+    front = z - depth / 2 if not facing_north else z + depth / 2
+    scale = (width / model_size[0], 1.0, depth / model_size[1])
+    return [solid(name, center, size, tag="HardSurface"),
+            furniture(name + "_Model", model, (x, 0, front), yaw=0 if facing_north else 180, scale=scale)]
+
+
+def hedge_row(name, x0, x1, z, gap=None):
+    """2 m hedge pieces from x0 to x1 hugging a house front, leaving `gap`
+    (x, width) clear before its door."""
+    out = []
+    n = int(round((x1 - x0) / 2))
+    for i in range(n):
+        x = x0 + 2 * i + 1
+        if gap and abs(x - gap[0]) < gap[1] / 2 + 1:
+            continue
+        out.append(furniture(f"{name}_{i + 1}", "hedge", (x, 0, z), collider=((0, 0.65, 0), (2.0, 1.3, 0.7))))
+    return out
+
+
+def barrio_gardens():
+    """The houses along the street, the hedges before them, the player's
+    garden fences, the trees between the houses."""
+    houses = (house_front("House_B", "house_a", (4, 3, 14), (9, 6, 8), False, (8, 7)) +
+              house_front("House_C", "house_c", (18, 3, 14), (9, 6, 8), False, (9, 7)) +
+              house_front("House_D", "house_c", (-12, 3, -14), (10, 6, 8), True, (9, 7)) +
+              house_front("House_E", "house_a", (10, 3, -14), (10, 6, 8), True, (8, 7)))
+    hedges = (hedge_row("Hedge_B", 0, 8, 9.64, gap=(4, 2)) + hedge_row("Hedge_C", 14, 22, 9.64, gap=(18, 2)) +
+              hedge_row("Hedge_D", -16, -8, -9.64, gap=(-12, 2)) + hedge_row("Hedge_E", 6, 14, -9.64, gap=(10, 2)))
+    fences = []
+    for side, x in (("W", -14.5), ("E", -5.5)):
+        fences.append(solid(f"Fence_PlayerGarden_{side}", (x, 0.6, 8), (0.1, 1.2, 4)))
+        fences += [furniture(f"Fence_PlayerGarden_{side}_{i + 1}", "fence_wood", (x, 0, z), yaw=90)
+                   for i, z in enumerate((7, 9))]
+    trunk = ((0, 1.0, 0), (0.5, 2.0, 0.5))
+    trees = [furniture(name, model, position, yaw=yaw, collider=trunk) for name, model, position, yaw in (
+        ("Tree_1", "tree_a", (-3.2, 0, 12.5), 0), ("Tree_2", "tree_b", (11, 0, 12), 40),
+        ("Tree_3", "tree_a", (26, 0, 12.5), 120), ("Tree_4", "tree_b", (-22, 0, -11.5), 200),
+        ("Tree_5", "tree_a", (20, 0, -11.5), 300))]
+    return houses + hedges + fences + trees + [box("DogHouse", (-7.5, 0.6, 9.2), (1.2, 1.2, 1.4))]
+
+
 def barrio():
     # The neighbourhood: a street between gardens, the player's house with
     # the start room upstairs, whose window is the way out.
@@ -637,25 +746,13 @@ def barrio():
             marker("StartRoomWindow", (0, 1.6, -3.8), "the start room's window: opened, then the rope is tied to it"),
             marker("RopeTop", (0, 1.0, -3.5), "where the rope is tied (the top of the climb down)"),
             player_start_marker((0, 0, 1.5), 0.0),
-        ]),
+            # A warm lamp under the ceiling: the sun no longer reaches in.
+            lamp_light("StartRoomLamp", (0, 2.6, 0), "#F0B060", 1.2, 7),
+        ] + ceiling("StartRoomCeiling", 7.6, 3.0)),
         marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
     ])
-    content = [
-        box("Street", (0, 0.01, 0), (60, 0.02, 10), tag="HardSurface"),
-        box("Pavement_N", (0, 0.08, 6), (60, 0.16, 2), tag="HardSurface"),
-        box("Pavement_S", (0, 0.08, -6), (60, 0.16, 2), tag="HardSurface"),
-        house,
-        box("House_B", (4, 3, 14), (9, 6, 8), tag="HardSurface"),
-        box("House_C", (18, 3, 14), (9, 6, 8), tag="HardSurface"),
-        box("House_D", (-12, 3, -14), (10, 6, 8), tag="HardSurface"),
-        box("House_E", (10, 3, -14), (10, 6, 8), tag="HardSurface"),
-        box("Fence_PlayerGarden_W", (-14.5, 0.6, 8), (0.1, 1.2, 4)),
-        box("Fence_PlayerGarden_E", (-5.5, 0.6, 8), (0.1, 1.2, 4)),
-        box("DogHouse", (-7.5, 0.6, 9.2), (1.2, 1.2, 1.4)),
-        box("Car_Parked", (14, 0.75, 3), (1.9, 1.5, 4.3)),
+    content = [house] + barrio_street() + barrio_gardens() + [
         marker("CarCover", (14, 0.16, 5.7), "behind the parked car, crouched out of sight of the street"),
-        box("Bin_1", (-3, 0.5, 7.2), (0.7, 1.0, 0.7)),
-        box("Bin_2", (8, 0.5, -7.2), (0.7, 1.0, 0.7)),
     ] + barrio_doors() + barrio_hiding_places() + barrio_traversal() + walls("Boundary", (0, 0, 0), 60, 60, height=4)
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
