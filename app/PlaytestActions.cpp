@@ -17,6 +17,8 @@ const std::vector<PlaytestActionDef>& PlaytestActionDefs() {
     std::vector<PlaytestActionDef> all;
     Append(all, PlayerPlaytestActions());
     Append(all, LookPlaytestActions());
+    Append(all, RodPlaytestActions());
+    Append(all, WorldPlaytestActions());
     Append(all, PadPlaytestActions());
     return all;
   }();
@@ -29,6 +31,8 @@ const std::vector<PlaytestExpectationDef>& PlaytestExpectationDefs() {
     Append(all, PlayerPlaytestExpectations());
     Append(all, LookPlaytestExpectations());
     Append(all, SettingsPlaytestExpectations());
+    Append(all, RodPlaytestExpectations());
+    Append(all, WorldPlaytestExpectations());
     Append(all, PadPlaytestExpectations());
     return all;
   }();

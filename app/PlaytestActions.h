@@ -66,6 +66,10 @@ std::vector<PlaytestExpectationDef> PlayerPlaytestExpectations();
 std::vector<PlaytestActionDef> LookPlaytestActions();
 std::vector<PlaytestExpectationDef> LookPlaytestExpectations();
 std::vector<PlaytestExpectationDef> SettingsPlaytestExpectations();
+std::vector<PlaytestActionDef> RodPlaytestActions();
+std::vector<PlaytestExpectationDef> RodPlaytestExpectations();
+std::vector<PlaytestActionDef> WorldPlaytestActions();
+std::vector<PlaytestExpectationDef> WorldPlaytestExpectations();
 std::vector<PlaytestActionDef> PadPlaytestActions();
 // Leans the script's pad stick so that the game reads `wanted` past the dead zone (zero: centred).
 void SetScriptPadStick(engine::Engine& engine, bool left, float x, float y);

@@ -29,6 +29,7 @@
 #include "engine/scene/SceneAssets.h"
 #include "game/GameSystems.h"
 #include "game/GameTemplates.h"
+#include "game/antagonist/RodBehaviour.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void DrawLocation(benchmark::State& state, const View& view, const std::string& 
   }
   engine::Vec3 rodAt = view.rodAt, eye = view.eye, lookAt = view.lookAt;
   if (eye == engine::Vec3(0)) {
-    engine::GameObject* start = engine::GameObject::Find("RodStart");
+    engine::GameObject* start = engine::GameObject::Find("RodStart_1");
     rodAt = start ? start->transform()->position() : engine::Vec3(0);
     engine::GameObject* player = engine::GameObject::Find("PlayerStart");
     engine::Vec3 toward = player ? player->transform()->position() - rodAt : engine::Vec3(-1, 0, -1);
@@ -120,6 +121,11 @@ void DrawLocation(benchmark::State& state, const View& view, const std::string& 
   eyeObject->transform()->LookAt(lookAt);
   eyeObject->AddComponent<engine::Camera>()->depth = 100;
   engine::GameObject* rod = engine::Instantiate(velorin::kRodTemplate, nullptr, rodAt, engine::math::Euler(0, 160, 0));
+  // He wakes parked; here he only walks on the spot, his mind off.
+  if (rod) {
+    rod->SetActive(true);
+    if (auto* mind = rod->GetComponent<velorin::RodBehaviour>()) mind->SetEnabled(false);
+  }
   if (!rod || e.FindObjectsOfType<engine::SkinnedMesh>().empty()) {
     state.SkipWithError("Rod's template made no skinned mesh");
     return;

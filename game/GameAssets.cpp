@@ -14,7 +14,7 @@
 #include "game/DataFileChecks.h"
 #include "game/GameScenes.h"
 #include "game/GameTemplates.h"
-#include "game/antagonist/WayPointsZoneBehaviour.h"
+#include "game/antagonist/RodBehaviour.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTypes.h"
@@ -34,6 +34,7 @@
 #include "game/world/InteractableItemData.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/UseAnimationAction.h"
+#include "game/world/WorldObjectTypes.h"
 
 namespace velorin {
 
@@ -59,10 +60,11 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterInteractableDataTypes(types);
   RegisterItemTypes(types);
   RegisterPlayerTypes(types);
-  RegisterWaypointZoneTypes(types);
+  RegisterRodTypes(types);
   RegisterCameraAnimationTypes(types);
   RegisterAnimationActionTypes(types);
   RegisterInteractableTypes(types);
+  RegisterWorldObjectTypes(types);
   RegisterLookTypes(types);
   RegisterHudTypes(types);
   RegisterControlsTypes(types);

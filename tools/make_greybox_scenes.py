@@ -32,12 +32,14 @@ class Scene:
 
 
 def obj(name, position=None, children=None, components=None, tag=None, active=True, scale=None, rotation=None,
-        oid=None):
+        oid=None, layer=None):
     o = {"name": name}
     if oid is not None:
         o["id"] = oid
     if tag:
         o["tag"] = tag
+    if layer:
+        o["layer"] = layer
     if not active:
         o["active"] = False
     if position is not None:
@@ -109,7 +111,7 @@ def hiding_place(name, trigger_center, trigger_size, cam_position, cam_yaw, exit
     """A hiding place: the trigger the player stands in to be offered the hide
     button, the view from inside, and the point outside where he steps out."""
     cam_id, exit_id = first_id, first_id + 1
-    return obj(name, trigger_center, components=[
+    return obj(name, trigger_center, layer="Ignore Raycast", components=[
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [float(v) for v in trigger_size]}},
         {"type": "HiddingPlaceBehaviour", "fields": {"camPosition": cam_id, "enemiePositionToDiscover": exit_id}},
     ], children=[
@@ -274,9 +276,11 @@ def gameover_window(scene):
 
 def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_pos, camera_rot, player_start,
              rod_start, controller_type="GamePlayController", arrival_extra=None, extra_ids=None, rod_yaw=0,
-             spawn_rod=False):
+             player_zone=None, rod_zones=None):
     """player_start: (x, floor height, z), or None when the content holds its own player_start_marker.
-    spawn_rod: Rod's template is made at his start point, standing there."""
+    rod_start: one start point of Rod's, or a list of them. rod_zones: (zone objects, Rod's start zone id)
+    from rod_zones(); without them the whole floor is one zone with a few waypoints.
+    player_zone: the id of the zone the player starts in."""
     s = Scene()
     van_id = s.new_id()
     arrive = {"object": s.new_id(), "player": s.new_id(), "camera": s.new_id()}
@@ -291,23 +295,328 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
         "leaveAnimation": leave["player"],
         "van_gameplay": van_id,
     }}])
+    starts = rod_start if isinstance(rod_start, list) else [rod_start]
+    start_ids = [ROD_START_ID + i for i in range(len(starts))]
+    if rod_zones is None:
+        rod_zones = whole_floor_zone(floor, starts[0])
+    zones, rod_zone = rod_zones
+    player_placement = {"startPosition": PLAYER_START_ID}
+    if player_zone is not None:
+        player_placement["startZone"] = player_zone
     root = obj(scene_name, children=[
         controller,
         obj("Navigation", components=[{"type": "NavMeshSurface"}]),
-        obj("PlayerPlacement", components=[{"type": "PlayerSceneController",
-                                            "fields": {"startPosition": PLAYER_START_ID}}]),
+        obj("PlayerPlacement", components=[{"type": "PlayerSceneController", "fields": player_placement}]),
+        obj("RodPlacement", components=[{"type": "RodSceneController", "fields": {
+            "startPositions": start_ids, "startZone": rod_zone}}]),
         floor,
     ] + ([player_start_marker(player_start, player_start[1])] if player_start else []) + [
-        obj("RodStart", rod_start, rotation=(0, rod_yaw, 0) if rod_yaw else None, components=[
-            {"type": "Marker", "fields": {"label": "where Rod starts"}}] + ([
-            {"type": "TemplateSpawner", "fields": {"prefab": "templates/Rod.json", "asChild": True}}]
-            if spawn_rod else [])),
+        marker(f"RodStart_{i + 1}", p, "where Rod starts", rotation=(0, rod_yaw, 0) if rod_yaw else None, oid=oid)
+        for i, (p, oid) in enumerate(zip(starts, start_ids))
+    ] + zones + [
         van(s, van_pos, van_yaw, van_id),
         arrival,
         departure,
         pause_window(s),
     ] + lighting() + content)
     return {"kind": "scene", "version": 1, "objects": [root]}
+
+# --- World objects from the kit -------------------------------------------------------------
+
+# What the interaction ray and Rod's eyes pass through: trigger volumes.
+NO_RAYS = "Ignore Raycast"
+# A moving part's body: it keeps its collider out of the navigation mesh
+# (the part's cut stands for it there) and lets physics see it move.
+KINEMATIC = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
+
+
+def vec(v):
+    return [float(x) for x in v]
+
+
+def box_collider(centre, size, trigger=False, cid=None):
+    c = {"type": "BoxCollider", "fields": {"center": vec(centre), "size": vec(size)}}
+    if trigger:
+        c["fields"]["isTrigger"] = True
+    if cid is not None:
+        c["id"] = cid
+    return c
+
+
+def container(kind, start, sounds, cid=None, **fields):
+    """A door, drawer or other container: its kind, starting state, open and
+    close sound groups and eases, and whatever the kind adds."""
+    open_sound, close_sound = sounds
+    f = {"startingState": start, "useDefaultCurve": True, "openDefaultCurve": "OutQuad",
+         "closeDefaultCurve": "InOutSine", "openSoundClip": open_sound}
+    if close_sound:
+        f["closeSoundClip"] = close_sound
+    for k, v in fields.items():
+        f[k] = vec(v) if isinstance(v, tuple) else v
+    c = {"type": kind, "fields": f}
+    if cid is not None:
+        c["id"] = cid
+    return c
+
+
+def moving_part(node, component, collider, cut=None, tag=None, oid=None):
+    """A kit model's node that moves: its container, the collider the
+    interaction ray hits, a kinematic body and the navigation cut that
+    stands for it (turning with it)."""
+    components = [component, box_collider(*collider), KINEMATIC]
+    if cut:
+        components.append({"type": "NavMeshCut", "fields": {"center": vec(cut[0]), "size": vec(cut[1])}})
+    return obj(node, components=components, tag=tag, oid=oid)
+
+
+def kit_model(name, model, position, yaw=0, parts=(), collider=None, extra=None, oid=None):
+    """A kit model whose nodes carry components: `parts` are objects named
+    after nodes under the model's root node, which the model adopts (with
+    their rest poses) instead of making new ones."""
+    components = [{"type": "ModelRenderer", "fields": {"model": "models/" + model + ".glb"}}]
+    if collider:
+        components.append(box_collider(*collider))
+    return obj(name, position, rotation=(0, yaw, 0) if yaw else None, components=components, oid=oid,
+               children=[obj(model, children=list(parts))] + list(extra or []))
+
+
+# The kit's files are right-handed and load mirrored in x: a hinged wing
+# (door_hinged, door_oneway) spans x 0..-0.86 from its hinge, and the hole
+# from the model's origin towards -x. A wing's cut is its footprint: in the
+# doorway when shut, beside it when open.
+WING_COLLIDER = ((-0.43, 1.05, 0), (0.86, 2.06, 0.08))
+WING_CUT = ((-0.43, 1.0, 0), (0.86, 2.0, 0.16))
+
+
+def hinged_door(name, position, yaw, start, opened_yaw, model="door_hinged", kind="Door", cid=None, **fields):
+    """A door of the kit in a 0.9 m hole: `position` is the hole's edge on
+    the model's +x side, the wing turns to `opened_yaw` (local; negative
+    swings it behind the model's front)."""
+    door = container(kind, start, ("door_open", "door_close"), cid=cid, rotationOpened=(0, opened_yaw, 0),
+                     **fields)
+    return kit_model(name, model, position, yaw, parts=[
+        moving_part("Wing", door, WING_COLLIDER, WING_CUT, tag="Door")])
+
+
+def drawers(nodes, closed_z, travel, collider):
+    """The sliding drawers of a piece of furniture (nodes and their closed z)."""
+    return [moving_part(node, container("Drawer", "CLOSED", ("drawer_open", "drawer_close"), axisType="FORWARD",
+                                        closedPosition=float(z), openedPosition=float(z + travel)), collider)
+            for node, z in zip(nodes, closed_z)]
+
+
+def wardrobe(name, position, yaw, first_id, collider=True):
+    """The kit's wardrobe: its louvred doors open outwards together (a
+    double door; mirrored like every kit model, Door.L is hinged at +x) and
+    its CamPoint node is the view of whoever hides inside (first_id:
+    CamPoint; +1, +2: the doors)."""
+    left, right = first_id + 1, first_id + 2
+
+    def leaf(node, oid, sign):
+        double = container("DoubleDoor", "CLOSED", ("door_open", "door_close"), door1=left, door2=right,
+                           rotationOpenedDoor1=(0, 95, 0), rotationOpenedDoor2=(0, -95, 0), openTime=0.6,
+                           closeTime=0.6)
+        return moving_part(node, double, ((0.27 * sign, 1.09, 0.03), (0.55, 1.91, 0.09)), oid=oid)
+
+    return kit_model(name, "wardrobe", position, yaw, parts=[
+        obj("CamPoint", oid=first_id), leaf("Door.L", left, -1), leaf("Door.R", right, 1),
+    ], collider=((0, 1.05, -0.035), (1.22, 2.1, 0.67)) if collider else None)
+
+
+def trigger(name, centre, size, components, collider_id=None):
+    """A trigger volume the rays pass through."""
+    return obj(name, centre, layer=NO_RAYS,
+               components=[box_collider((0, 0, 0), size, trigger=True, cid=collider_id)] + components)
+
+
+def start_room_furniture():
+    """The start room's furniture with parts that move (room coordinates):
+    the door to the landing, locked, which is why the window is the way
+    out; the nightstand's and the desk's drawers; the wardrobe's doors."""
+    return [
+        hinged_door("LandingDoor", (3.8, 0, -2.55), -90, "CLOSED_WITH_KEY", 95, containerKey="LLAVES_REPUESTO",
+                    tryOpenSoundClip="door_locked", lockedMessageKey="message_door_locked"),
+        # The nightstand by the bed's head faces the room.
+        # Colliders: the body's stops short of the drawer's front, which is
+        # what the interaction ray finds.
+        kit_model("Nightstand", "nightstand", (-3.35, 0, 0.95), 90, collider=((0, 0.29, -0.065), (0.48, 0.58, 0.33)),
+                  parts=drawers(["Drawer"], [0.198], 0.22, ((0, 0, -0.02), (0.4, 0.44, 0.16)))),
+        marker("NightstandFront", (-2.85, PLAYER_STANDING_CENTRE, 0.95), "before the nightstand's drawer",
+               rotation=(0, -90, 0)),
+        kit_model("Desk", "desk", (2.6, 0, -1.6), collider=((0, 0.38, -0.12), (1.3, 0.76, 0.74)),
+                  parts=drawers(["Drawer"], [0.265], 0.3, ((0, 0, -0.03), (0.46, 0.13, 0.12)))),
+        wardrobe("Wardrobe", (3.33, 0, 2.6), -90, first_id=1010),
+    ]
+
+
+# The garage across the street: 6 x 6 m, walls 2.8 m, a flat roof at 3 m.
+GARAGE_CENTRE = (-1.0, 0.0, -13.5)
+
+
+def barrio_doors():
+    """The garage: a hinged side door from the street, a one-way back door
+    to the yard (pushed open from inside only), a chest of drawers."""
+    cx, _, cz = GARAGE_CENTRE
+    one_way, doorway = 1020, 1021
+    back_door = container("OneDirectionDoor", "CLOSED", ("door_open", "door_close"), cid=one_way,
+                          rotationOpened=(0, -90, 0), openDirection=-1.0, automaticCloseTrigger=doorway)
+    return walls("Garage", GARAGE_CENTRE, 6, 6, height=2.8, tag="HardSurface", gaps={
+        "N": (-1.5, 0.9, 2.1, 0.0),
+        "E": (1.0, 0.9, 2.1, 0.0),
+    }) + [
+        box("GarageFloor", (cx, 0.01, cz), (5.8, 0.02, 5.8), tag="HardSurface"),
+        box("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
+        hinged_door("GarageSideDoor", (cx - 1.05, 0, cz + 3), 0, "CLOSED", -95),
+        kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 1.45), -90, parts=[
+            moving_part("Wing", back_door, WING_COLLIDER, WING_CUT, tag="Door")]),
+        trigger("GarageBackDoorway", (cx + 3, 1.0, cz + 1.0), (1.4, 2.0, 0.9), [
+            {"type": "DoorwayTrigger", "fields": {"door": one_way}}], collider_id=doorway),
+        kit_model("GarageDrawers", "chest_of_drawers", (cx - 1.4, 0, cz - 2.6),
+                  collider=((0, 0.475, -0.02), (0.92, 0.95, 0.45)),
+                  parts=drawers(["Drawer.1", "Drawer.2", "Drawer.3"], [0.238] * 3, 0.35,
+                                ((0, 0, -0.03), (0.84, 0.26, 0.18)))),
+        marker("GarageDrawersFront", (cx - 1.4, PLAYER_STANDING_CENTRE, cz - 1.7), "before the chest of drawers",
+               rotation=(0, 180, 0)),
+        marker("GarageInside", (cx - 1.5, PLAYER_STANDING_CENTRE, cz + 2.0), "just inside the side door"),
+        marker("GarageFront", (cx - 1.5, PLAYER_STANDING_CENTRE, cz + 3.9), "in the street before the side door",
+               rotation=(0, 180, 0)),
+    ]
+
+
+def barrio_hiding_places():
+    """A wardrobe in the garage against its west wall, facing in."""
+    cx, _, cz = GARAGE_CENTRE
+    x, z = cx - 2.54, cz + 1.5
+    return [
+        wardrobe("GarageWardrobe", (x, 0, z), 90, first_id=1030),
+        trigger("GarageWardrobeHidingPlace", (x + 0.8, 1.0, z), (0.9, 2.0, 1.2), [
+            {"type": "HiddingPlaceBehaviour", "fields": {"camPosition": 1030, "enemiePositionToDiscover": 1033}}]),
+        marker("GarageWardrobeExit", (x + 0.9, PLAYER_STANDING_CENTRE, z),
+               "where the player steps out of the garage's wardrobe, and where Rod looks for him",
+               rotation=(0, 90, 0), oid=1033),
+    ]
+
+
+def barrio_traversal():
+    """The ladder in the yard behind the garage, leaning on the neighbour's
+    wall where it reaches nowhere, to drag to the garage wall; the jump from
+    the garage roof to the tool shed; the edges of the location."""
+    cx, _, cz = GARAGE_CENTRE
+    roof = 3.0
+    climb, place = 1040, 1041
+    edges = [
+        trigger("LocationEdge_" + side, centre, size, [{"type": "TriggerOutsideScene"}])
+        for side, centre, size in (("N", (0, 1.5, 28.8), (59.6, 3, 1.6)), ("S", (0, 1.5, -28.8), (59.6, 3, 1.6)),
+                                   ("E", (28.8, 1.5, 0), (1.6, 3, 56)), ("W", (-28.8, 1.5, 0), (1.6, 3, 56)))
+    ]
+    return [
+        obj("YardLadder", (4.86, 0, cz - 0.5), rotation=(0, 90, 0), components=[
+            {"type": "ModelRenderer", "fields": {"model": "models/ladder.glb"}},
+            box_collider((0, 1.5, 0), (0.51, 3.0, 0.1)),
+            {"type": "MoveStairsAction", "fields": {"finalPosition": place, "ladder": climb, "itemName": "LADDER"}},
+        ]),
+        marker("YardLadderPlace", (cx + 3.17, 0, cz - 0.5), "where the ladder reaches the garage roof", oid=place),
+        # Active once the ladder stands there: the climbing volume and Rod's way up.
+        # It reaches over the roof's edge, so the climb carries the player
+        # over the top before he walks again.
+        obj("YardLadderClimb", (cx + 3.25, 1.95, cz - 0.5), oid=climb, active=False, components=[
+            box_collider((0, 0, 0), (1.3, 3.9, 1.4), trigger=True),
+            {"type": "LadderTriggerBehaviour"},
+            {"type": "NavMeshLink", "fields": {"start": [0.55, -1.95, 0.0], "end": [-0.75, roof - 1.95, 0.0],
+                                               "kind": "Ladder", "bidirectional": True}},
+        ], layer=NO_RAYS),
+        box("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), tag="HardSurface"),
+        # The gap itself is what the player aims at: a volume over it.
+        obj("RoofGap", (cx - 3.8, roof + 0.1, cz + 0.5), components=[
+            box_collider((0, 0, 0), (1.4, 1.6, 2.0), trigger=True),
+            {"type": "JumpAction", "fields": {"interactableItemName": "WALL", "p1": 1042, "p2": 1043,
+                                              "jumpHeight": 1.0, "jumpDuration": 0.9}},
+        ]),
+        marker("RoofGap_Garage", (cx - 2.6, roof + PLAYER_STANDING_CENTRE, cz + 0.5), "take-off on the garage roof",
+               oid=1042),
+        marker("RoofGap_Shed", (cx - 5.0, 2.8 + PLAYER_STANDING_CENTRE, cz + 0.5), "landing on the tool shed",
+               oid=1043),
+        marker("YardLadderFoot", (cx + 3.6, PLAYER_STANDING_CENTRE, cz - 0.5), "at the foot of the ladder, facing it",
+               rotation=(0, -90, 0)),
+        marker("YardBehindGarage", (cx + 5.0, PLAYER_STANDING_CENTRE, cz - 0.9), "the yard, by the ladder",
+               rotation=(0, 90, 0)),
+    ] + edges
+
+
+# Rod's start points and waypoint zones take ids of their own, clear of the scene's counter.
+ROD_START_ID = 950
+ZONE_FIRST_ID = 960
+
+
+def waypoint(name, position, zone_center, state="IDLE"):
+    """A point of Rod's patrol, a child of its zone; `state` is what he does on arrival."""
+    local = [p - c for p, c in zip(position, zone_center)]
+    return obj(name, local, components=[{"type": "WaypointBehaviour", "fields": {"state": state}}])
+
+
+def zone(name, oid, center, size, kind="WayPointsZoneBehaviour", connected=(), waypoints=()):
+    """A waypoint zone: a trigger volume with its waypoints (name, position, state) and neighbours (ids)."""
+    return obj(name, center, oid=oid, children=[waypoint(n, p, center, st) for n, p, st in waypoints], components=[
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [float(v) for v in size]}},
+        {"type": kind, "fields": {"connectedZones": list(connected)}},
+    ])
+
+
+def whole_floor_zone(floor, rod_start):
+    """One zone over a location's whole floor, with a waypoint at each corner's half way and at Rod's start."""
+    cx, _, cz = floor["position"]
+    sx, _, sz = floor["scale"]
+    points = [("Waypoint_Start", (rod_start[0], 0.0, rod_start[2]), "IDLE")] + [
+        (f"Waypoint_{i + 1}", (cx + dx * sx / 4, 0.0, cz + dz * sz / 4), st)
+        for i, (dx, dz, st) in enumerate([(-1, -1, "LOOKING_AROUND"), (1, 1, "IDLE"), (1, -1, "LOOKING_AROUND")])]
+    return [zone("Zone_All", ZONE_FIRST_ID, (cx, 1.5, cz), (sx, 3, sz), waypoints=points)], ZONE_FIRST_ID
+
+
+# The neighbourhood's zones, by id.
+BARRIO_ZONES = {"StartRoom": 960, "PlayerGarden": 961, "StreetWest": 962, "StreetEast": 963,
+                "NorthGardens": 964, "SouthGardens": 965, "Garage": 966}
+
+
+def barrio_zones():
+    """The start room (never entered nor looked into), the player's front garden (entering it
+    starts Rod), the street in two halves, the gardens on either side and the garage, whose side
+    door he opens on his way in."""
+    z = BARRIO_ZONES
+    zones = [
+        zone("Zone_StartRoom", z["StartRoom"], (-10, 4.5, 12), (7.6, 3, 7.6), kind="WayPointsStartRoomZone"),
+        zone("Zone_PlayerGarden", z["PlayerGarden"], (-10, 1.5, 8.5), (9, 3, 3), kind="WayPointsZoneEnableRod",
+             connected=[z["StreetWest"]],
+             waypoints=[("Waypoint_Garden_Idle", (-12.5, 0.0, 8.3), "IDLE"),
+                        ("Waypoint_Garden_Look", (-9.2, 0.0, 7.8), "LOOKING_AROUND")]),
+        zone("Zone_StreetWest", z["StreetWest"], (-15, 1.5, 0), (30, 3, 14),
+             connected=[z["PlayerGarden"], z["StreetEast"], z["SouthGardens"]],
+             waypoints=[("Waypoint_West_Idle", (-20, 0.0, 0), "IDLE"),
+                        ("Waypoint_West_Look", (-8, 0.0, -2), "LOOKING_AROUND"),
+                        ("Waypoint_West_Sleep", (-24, 0.0, -5.6), "SLEEP")]),
+        zone("Zone_StreetEast", z["StreetEast"], (15, 1.5, 0), (30, 3, 14),
+             connected=[z["StreetWest"], z["NorthGardens"], z["SouthGardens"]],
+             waypoints=[("Waypoint_East_Idle", (10, 0.0, 1), "IDLE"),
+                        ("Waypoint_East_Look", (22, 0.0, -3), "LOOKING_AROUND")]),
+        zone("Zone_NorthGardens", z["NorthGardens"], (12.5, 1.5, 8.5), (35, 3, 3),
+             connected=[z["StreetEast"], z["StreetWest"]],
+             waypoints=[("Waypoint_North_Look", (4, 0.0, 8.5), "LOOKING_AROUND"),
+                        ("Waypoint_North_Idle", (18, 0.0, 8.5), "IDLE"),
+                        ("Waypoint_North_Sleep", (26, 0.0, 8.6), "SLEEP")]),
+        zone("Zone_SouthGardens", z["SouthGardens"], (0, 1.5, -8.5), (60, 3, 3),
+             connected=[z["StreetWest"], z["StreetEast"], z["Garage"]],
+             waypoints=[("Waypoint_South_Idle", (-12, 0.0, -8.5), "IDLE"),
+                        ("Waypoint_South_Look", (12, 0.0, -8.5), "LOOKING_AROUND")]),
+        zone("Zone_Garage", z["Garage"], (GARAGE_CENTRE[0], 1.5, GARAGE_CENTRE[2]), (5.8, 3, 5.8),
+             connected=[z["SouthGardens"]],
+             waypoints=[("Waypoint_Garage_Look", (GARAGE_CENTRE[0] - 1.0, 0.0, GARAGE_CENTRE[2] + 1.0),
+                         "LOOKING_AROUND"),
+                        ("Waypoint_Garage_Idle", (GARAGE_CENTRE[0] + 1.0, 0.0, GARAGE_CENTRE[2] - 1.0), "IDLE")]),
+    ]
+    return zones, z["StreetEast"]
+
+
+def barrio_rod_starts():
+    return [(18, 0.05, 8), (22, 0.05, -2), (10, 0.05, -3)]
 
 
 def barrio():
@@ -317,13 +626,11 @@ def barrio():
         box("GroundFloor", (0, 1.5, 0), (8, 3, 8), tag="HardSurface"),
         obj("StartRoom", (0, 3, 0), children=walls("StartRoomWall", (0, 0, 0), 7.6, 7.6, gaps={
             "S": (0.0, 1.2, 2.2, 1.0),
-        }) + [
+            "E": (-3.0, 0.9, 2.1, 0.0),
+        }) + start_room_furniture() + [
             furniture("Bed", "bed", (-2.4, 0, 2.2), collider=((0, 0.3, 0), (1.0, 0.6, 2.04))),
-            furniture("Nightstand", "nightstand", (-3.35, 0, 0.95)),
-            furniture("Wardrobe", "wardrobe", (3.33, 0, 2.6), yaw=-90, collider=((0, 1.05, 0), (1.22, 2.1, 0.74))),
             hiding_place("WardrobeHidingPlace", (1.85, 1.0, 2.6), (0.9, 2.0, 1.8), (2.9, 1.6, 2.6), -90,
                          (1.6, PLAYER_STANDING_CENTRE, 2.6), first_id=901),
-            furniture("Desk", "desk", (2.6, 0, -1.6), collider=((0, 0.38, -0.08), (1.3, 0.76, 0.82))),
             furniture("Chair", "chair", (2.4, 0, -0.9), yaw=170),
             # The window model fills the opening in the south wall, its front to the room.
             furniture("Window", "window", (0, 1.0, -3.8), scale=(1.03, 1.09, 1)),
@@ -346,13 +653,15 @@ def barrio():
         box("Fence_PlayerGarden_E", (-5.5, 0.6, 8), (0.1, 1.2, 4)),
         box("DogHouse", (-7.5, 0.6, 9.2), (1.2, 1.2, 1.4)),
         box("Car_Parked", (14, 0.75, 3), (1.9, 1.5, 4.3)),
+        marker("CarCover", (14, 0.16, 5.7), "behind the parked car, crouched out of sight of the street"),
         box("Bin_1", (-3, 0.5, 7.2), (0.7, 1.0, 0.7)),
         box("Bin_2", (8, 0.5, -7.2), (0.7, 1.0, 0.7)),
-    ] + walls("Boundary", (0, 0, 0), 60, 60, height=4)
+    ] + barrio_doors() + barrio_hiding_places() + barrio_traversal() + walls("Boundary", (0, 0, 0), 60, 60, height=4)
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
-                    player_start=None, rod_start=(18, 0.05, 8), rod_yaw=240, spawn_rod=True,
-                    controller_type="GameplayControllerNeighborhood")
+                    player_start=None, rod_start=barrio_rod_starts(), rod_yaw=240,
+                    controller_type="GameplayControllerNeighborhood", rod_zones=barrio_zones(),
+                    player_zone=BARRIO_ZONES["StartRoom"])
 
 
 def caseta():

@@ -250,6 +250,27 @@ Tween Scale(Transform* target, const Vec3& to, float duration) {
       },
       "scale");
 }
+Tween Jump(Transform* target, const Vec3& to, float height, int jumps, float duration) {
+  if (!target) return RefuseMissing("jump");
+  const int hops = std::max(1, jumps);
+  return Make(
+      target, duration,
+      [target, to, height, hops](const detail::TweenData& d) -> Apply {
+        Vec3 from = target->position();
+        Vec3 end = d.relative ? from + to : to;
+        return [target, from, end, height, hops](float p) {
+          // Each hop is a parabola over its share of the progress, zero at both ends.
+          float at = p * float(hops);
+          float t = at - std::floor(at);
+          if (p >= 1.0f) t = 0;
+          Vec3 pos = LerpUnclamped(from, end, p);
+          pos.y += height * 4.0f * t * (1.0f - t);
+          target->SetPosition(pos);
+        };
+      },
+      "jump");
+}
+
 Tween Scale(Transform* target, float to, float duration) {
   return Scale(target, Vec3(to), duration);
 }

@@ -93,6 +93,9 @@ Tween Rotate(Transform* target, const Quat& to, float duration);
 Tween LocalRotate(Transform* target, const Vec3& eulerTo, float duration, RotateMode mode = RotateMode::Fast);
 Tween LocalRotate(Transform* target, const Quat& to, float duration);
 Tween Scale(Transform* target, const Vec3& to, float duration);
+// Moves the world position to `to` along `jumps` parabolic hops, each
+// rising `height` metres above the straight line between start and end.
+Tween Jump(Transform* target, const Vec3& to, float height, int jumps, float duration);
 Tween Scale(Transform* target, float to, float duration);
 
 // Shakes the local position (metres) or local rotation (degrees) around

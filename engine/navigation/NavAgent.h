@@ -21,6 +21,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/navigation/AgentMover.h"
 #include "engine/navigation/CharacterMover.h"
 #include "engine/navigation/NavMesh.h"
@@ -100,6 +101,9 @@ class NavAgent : public Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+
+  // The authored fields, for subclasses to list first.
+  static void Reflect(TypeBuilder<NavAgent>& t);
 
  protected:
   virtual void OnPathComplete(const NavPath& /*path*/) {}

@@ -64,25 +64,27 @@ void RegisterComponents(TypeRegistry& types) {
         .Field("vertices", &NavGeometrySource::vertices)
         .Field("indices", &NavGeometrySource::indices);
   });
-  types.RegisterComponent<NavAgent>("NavAgent", [](TypeBuilder<NavAgent>& t) {
-    t.Field("maxSpeed", &NavAgent::maxSpeed, 1.0f)
-        .Field("endReachedDistance", &NavAgent::endReachedDistance, 0.3f)
-        .Field("slowdownDistance", &NavAgent::slowdownDistance, 0.6f)
-        .Field("rotationSpeed", &NavAgent::rotationSpeed, 360.0f)
-        .Field("repathRate", &NavAgent::repathRate, 0.5f)
-        .Field("canMove", &NavAgent::canMove, true)
-        .Field("canSearch", &NavAgent::canSearch, true)
-        .Field("isStopped", &NavAgent::isStopped, false)
-        .Field("enableRotation", &NavAgent::enableRotation, true)
-        .Field("canCrouch", &NavAgent::canCrouch, true)
-        .Field("crouchAreaCost", &NavAgent::crouchAreaCost, 2.0f)
-        .Field("linkTriggerDistance", &NavAgent::linkTriggerDistance, 0.3f)
-        .Field("jumpArcHeight", &NavAgent::jumpArcHeight, 0.5f)
-        .Field("pathOptions", &NavAgent::pathOptions);
-  });
+  types.RegisterComponent<NavAgent>("NavAgent");
 }
 
 }  // namespace
+
+void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
+  t.Field("maxSpeed", &NavAgent::maxSpeed, 1.0f)
+      .Field("endReachedDistance", &NavAgent::endReachedDistance, 0.3f)
+      .Field("slowdownDistance", &NavAgent::slowdownDistance, 0.6f)
+      .Field("rotationSpeed", &NavAgent::rotationSpeed, 360.0f)
+      .Field("repathRate", &NavAgent::repathRate, 0.5f)
+      .Field("canMove", &NavAgent::canMove, true)
+      .Field("canSearch", &NavAgent::canSearch, true)
+      .Field("isStopped", &NavAgent::isStopped, false)
+      .Field("enableRotation", &NavAgent::enableRotation, true)
+      .Field("canCrouch", &NavAgent::canCrouch, true)
+      .Field("crouchAreaCost", &NavAgent::crouchAreaCost, 2.0f)
+      .Field("linkTriggerDistance", &NavAgent::linkTriggerDistance, 0.3f)
+      .Field("jumpArcHeight", &NavAgent::jumpArcHeight, 0.5f)
+      .Field("pathOptions", &NavAgent::pathOptions);
+}
 
 void RegisterNavigationTypes(TypeRegistry& types) {
   types.RegisterEnum<NavLinkKind>("NavLinkKind", {{"Ladder", NavLinkKind::Ladder}, {"Jump", NavLinkKind::Jump}});

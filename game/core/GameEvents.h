@@ -34,6 +34,20 @@ struct NoiseEvent {
   std::string tag;
 };
 
+// A term key for the on-screen message line, shown for `seconds`.
+struct MessageRequest {
+  std::string key;
+  float seconds = 0;
+};
+
+// Someone climbing (`climber`, tagged "Player" or "Rod") stepped onto the
+// ladder `ladder` (on) or off it.
+struct LadderEvent {
+  engine::Handle<engine::GameObject> climber;
+  engine::Handle<engine::Transform> ladder;
+  bool on = false;
+};
+
 struct CaptureCount {
   GameScene scene = GameScene::MENU;
   bool lifeUsed = false;  // the neighbourhood costs none
@@ -51,6 +65,8 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<const ItemEvent&> itemUsed;
   engine::Signal<PuzleName> puzzleSolved;  // first completion in this game
   engine::Signal<const NoiseEvent&> noiseMade;
+  engine::Signal<const MessageRequest&> messageRequested;  // a world object has something to say
+  engine::Signal<const LadderEvent&> rodLadder;            // Rod on or off a ladder
   engine::Signal<> playerHidden;
   engine::Signal<> playerOut;
   engine::Signal<> captureBegun;  // Rod's attack started

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/GameScenes.h"
 #include "game/antagonist/RodBehaviour.h"
+#include "game/antagonist/RodSceneController.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/CaptureRules.h"
 #include "game/core/GameEvents.h"
@@ -198,6 +199,7 @@ void GamePlayController::OnContinueGameplay() {
 void GamePlayController::OnFinalizeGameplay() {
   Trace("OnFinalizeGameplay");
   if (PlayerSceneController::instance) PlayerSceneController::instance->PreparePlayerForChangeScene();
+  if (RodSceneController::instance) RodSceneController::instance->PrepareRodForChangeScene();
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->FinishGameplayScene();
 }
 
@@ -230,6 +232,7 @@ void GamePlayController::AfterEnterCutScene() {
   Trace("After enter cut scene - " + CurrentSceneName());
   SetLookRigActive(true);
   if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
+  if (RodSceneController::instance) RodSceneController::instance->StartRodInNewScene();
   if (Hud()) Hud()->Initialize();
   skipIntro = false;
   if (Hud()) Hud()->HideSkipButton();
@@ -252,6 +255,10 @@ void GamePlayController::OnShowMapSelection() {
 }
 
 void GamePlayController::OnCompletePuzlesOnStart() {}
+
+void GamePlayController::OnLeaveKart() {
+  LogInfo("OnLeaveKart: no kart in this location");
+}
 
 void GamePlayController::OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize) {
   Trace(engine::Str("On use item in puzle ", ToString(puzle)));

@@ -84,11 +84,13 @@ class GamePlayController : public engine::Component,
   virtual void BeforeEnterCutScene();
   virtual void AfterEnterCutScene();
   void OnCloseMapSelectionUI() override;
+  // The warehouse, where the kart is, leaves it; elsewhere there is none.
+  void OnLeaveKart() override;
   void OnSelectMap(engine::GameObject* item) override;
   virtual void OnShowMapSelection();
   virtual void OnCompletePuzlesOnStart();
   virtual void OnUsePuzleItem(PuzleName puzle, bool completeOnInitialize);
-  virtual void OnUsePuzleItem(PuzleItemName item);
+  void OnUsePuzleItem(PuzleItemName item) override;
   virtual void OnMakePuzleAction(PuzleName puzle, bool completeOnInitialize);
   void OnDoAnimationAction(UseAnimationAction* action, const AnimationActionData& data) override;
   void OnStartAnimationAction(UseAnimationAction* action) override;
@@ -98,8 +100,8 @@ class GamePlayController : public engine::Component,
   void OnCloseGameplayScene() override;
   void OnPlayerHide() override;
   void OnPlayerUnHide() override;
-  virtual void OnStartGetAttacked();
-  virtual void OnGetCatched();
+  void OnStartGetAttacked() override;
+  void OnGetCatched() override;
   virtual void OnGetCatchedCustom();
   virtual void OnArrivingToNewLocation();
   virtual void GameplayEndByPlayer();

@@ -1,11 +1,13 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/motion/Tween.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -17,6 +19,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/player/HiddingPlaceBehaviour.h"
+#include "game/player/JumpAction.h"
 #include "game/player/PlayerHost.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/SimpleSmoothMouseLook.h"
@@ -25,6 +28,7 @@
 #include "game/world/CameraMoveAnimation.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/PuzleItemBehaviour.h"
+#include "game/world/TraversalTriggers.h"
 
 namespace velorin {
 namespace {
@@ -70,6 +74,7 @@ void PlayerController::Awake() {
     return;
   }
   ClaimBody();
+  ClaimChasedPlayer();
   ClaimHudPlayer();
   if (!transform()->parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
   controller = GetComponent<engine::CharacterController>();
@@ -80,12 +85,14 @@ void PlayerController::Awake() {
 void PlayerController::OnDestroy() {
   ReleaseInstance();
   ReleaseBody();
+  ReleaseChasedPlayer();
   ReleaseHudPlayer();
 }
 
 PlayerController::~PlayerController() {
   ReleaseInstance();
   ReleaseBody();
+  ReleaseChasedPlayer();
   ReleaseHudPlayer();
 }
 
@@ -108,6 +115,17 @@ void PlayerController::SetLookRigActive(bool active) {
 
 bool PlayerController::IsHolding(const PuzleItemBehaviour* item) const {
   return carryingItem && currentItem.get() == item;
+}
+
+PuzleItemName PlayerController::CarriedItemName() const {
+  const PuzleItemBehaviour* item = currentItem.get();
+  return carryingItem && item ? item->itemName : PuzleItemName::NONE;
+}
+
+AimedSurface PlayerController::LastAimedSurface() const {
+  PlayerInteraction* interaction = PlayerInteraction::instance;
+  if (!interaction || !interaction->lastInteractionHit.collider) return {};
+  return {interaction->lastInteractionHit.gameObject(), interaction->lastInteractionHit.normal};
 }
 
 // --- Scene start and end ------------------------------------------------------------
@@ -289,6 +307,7 @@ void PlayerController::OnControllerColliderHit(const engine::ControllerColliderH
     else if (hit.gameObject->CompareTag("Rod"))
       body->AddForceAtPosition(push * pushRodFactor_, hit.point, engine::ForceMode::VelocityChange);
   }
+  if (auto* floor = hit.gameObject->GetComponent<ReachFloorTrigger>()) floor->OnPlayerReached();
   lastSurfaceTag = hit.gameObject->tag();
 }
 
@@ -334,12 +353,17 @@ void PlayerController::TakeItem(PuzleItemBehaviour* item) {
 
 engine::Routine PlayerController::ItemToHandRoutine() {
   engine::Handle<PuzleItemBehaviour> item = currentItem;
-  if (!item || !carryingItemPosition) co_return;
+  if (!item) co_return;
+  if (!carryingItemPosition) {
+    OnItemArriveToHand();  // no hand to fly to; it is held all the same
+    co_return;
+  }
   engine::Vec3 startPosition = item->transform()->position();
   engine::Quat startRotation = item->transform()->rotation();
   float timer = 0;
   while (timer / kItemToHandTime < 1) {
-    if (!item || !carryingItemPosition) co_return;
+    if (!item) co_return;
+    if (!carryingItemPosition) break;
     float t = engine::math::Clamp01(timer / kItemToHandTime);
     engine::Vec3 target = carryingItemPosition->TransformPoint(item->carryingPositionOffset);
     engine::Quat targetRotation = carryingItemPosition->rotation() * engine::math::Euler(item->carryingRotationOffset);
@@ -356,9 +380,15 @@ void PlayerController::OnItemArriveToHand() {
   PuzleItemBehaviour* item = currentItem.get();
   if (!item) return;
   engine::Transform* t = item->transform();
-  t->SetParent(carryingItemPosition.get(), false);
-  t->SetLocalPosition(item->carryingPositionOffset);
-  t->SetLocalEulerAngles(item->carryingRotationOffset);
+  if (carryingItemPosition) {
+    t->SetParent(carryingItemPosition.get(), false);
+    t->SetLocalPosition(item->carryingPositionOffset);
+    t->SetLocalEulerAngles(item->carryingRotationOffset);
+  } else {
+    // Carried along where it is, so the drop button still comes and works.
+    LogWarning(engine::Str("Falta carryingItemPosition: ", item->gameObject()->name(), " va con el jugador sin mano"));
+    t->SetParent(transform(), true);
+  }
   GameEvents::Of(engine()).itemTaken.Invoke({item->itemName, item->gameObject()});
 }
 
@@ -394,7 +424,8 @@ void PlayerController::DropItem() {
 
 void PlayerController::OnUseCurrentItem() {
   PuzleItemBehaviour* item = currentItem.get();
-  if (!item) return;
+  // A puzzle may complete with nothing in the hand; there is nothing to use up then.
+  if (!carryingItem || !item) return;
   if (InteractableItemsManager::instance) InteractableItemsManager::instance->OnUseItem(item);
   item->OnUse();
   PuzleItemData* d = item->data();
@@ -523,6 +554,62 @@ void PlayerController::OnStopChasingMusic() {
   knowFollowedByEnemie = false;
 }
 
+// --- As Rod sees him ---------------------------------------------------------------------------
+
+engine::Vec3 PlayerController::FeetPoint() const {
+  return feetPosition ? feetPosition->position() : transform()->position();
+}
+
+engine::Vec3 PlayerController::EyePoint() const {
+  return eyes ? eyes->position() : transform()->position();
+}
+
+engine::Vec3 PlayerController::SightPoint() const {
+  // The centre of the capsule's upper cap: the eyes stand above the capsule.
+  if (!controller) return EyePoint();
+  const float up = std::max(0.0f, controller->height * 0.5f - controller->radius);
+  return transform()->position() + controller->center + engine::Vec3(0, up, 0);
+}
+
+bool PlayerController::KartPoint(engine::Vec3& out) const {
+  if (!car) return false;
+  out = car->transform()->position();
+  return true;
+}
+
+float PlayerController::KartSpeed() const {
+  return car ? car->currentSpeed() : 0.0f;
+}
+
+bool PlayerController::HidingPlacePoint(engine::Vec3& out) const {
+  const HiddingPlaceBehaviour* place = currentHiddingPlace.get();
+  if (!place || !place->enemiePositionToDiscover) return false;
+  out = place->enemiePositionToDiscover->position();
+  return true;
+}
+
+void PlayerController::PulledOutOfHiding() {
+  HiddingPlaceBehaviour* place = currentHiddingPlace.get();
+  if (!isHidden || !place) return;
+  if (place->isHiddenHere) {
+    if (place->enemiePositionToDiscover) transform()->SetPosition(place->enemiePositionToDiscover->position());
+    if (mainCam && eyes) mainCam->SetPosition(eyes->position());
+  }
+  place->isHiddenHere = false;
+  currentHiddingPlace = {};
+}
+
+void PlayerController::LookAtRod(const engine::Transform* pose, float seconds) {
+  SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance;
+  if (!look) return;
+  look->LookRod();
+  if (pose) engine::tween::Move(look->transform(), pose->position(), seconds);
+}
+
+void PlayerController::KeepLookingAt(const engine::Vec3& point) {
+  if (SimpleSmoothMouseLook* look = SimpleSmoothMouseLook::instance) look->transform()->LookAt(point);
+}
+
 // --- Registration -----------------------------------------------------------------------------
 
 void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
@@ -550,6 +637,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<PlayerController>("PlayerController");
   types.RegisterComponent<HiddingPlaceBehaviour>("HiddingPlaceBehaviour");
+  types.RegisterComponent<JumpAction>("JumpAction");
 }
 
 }  // namespace velorin

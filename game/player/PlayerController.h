@@ -21,6 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/motion/AnimationCurve.h"
+#include "game/antagonist/ChasedPlayer.h"
 #include "game/core/PuzleNames.h"
 #include "game/ui/HudPlayer.h"
 #include "game/util/ManagerInstance.h"
@@ -40,7 +41,8 @@ class WayPointsZoneBehaviour;
 class PlayerController : public engine::Component,
                          public ManagerInstance<PlayerController, InstancePolicy::FirstWins>,
                          public PlayerBody,
-                         public HudPlayer {
+                         public HudPlayer,
+                         public ChasedPlayer {
  public:
   static constexpr float kStandingSpeed = 4.0f;
   static constexpr float kCrouchingSpeed = 1.5f;
@@ -129,6 +131,27 @@ class PlayerController : public engine::Component,
   // Passed to the interaction and the look rig, wherever they are.
   void OnActionLoaded() override;
   void SetLookRigActive(bool active) override;
+
+  // What Rod sees of the player.
+  engine::Vec3 FeetPoint() const override;
+  engine::Vec3 EyePoint() const override;
+  engine::Vec3 BodyPoint() const override { return BodyPosition(); }
+  engine::Vec3 SightPoint() const override;
+  bool InKart() const override { return onCar && car; }
+  bool KartPoint(engine::Vec3& out) const override;
+  float KartSpeed() const override;
+  bool ClimbingLadder() const override { return onLadder; }
+  bool Hidden() const override { return isHidden; }
+  WayPointsZoneBehaviour* Zone() const override { return currentZone.get(); }
+  bool KnowsHeIsChased() const override { return knowFollowedByEnemie; }
+  void StopChasingMusic() override { OnStopChasingMusic(); }
+  bool HidingPlacePoint(engine::Vec3& out) const override;
+  void PulledOutOfHiding() override;
+  void LookAtRod(const engine::Transform* pose, float seconds) override;
+  void KeepLookingAt(const engine::Vec3& point) override;
+  void SetOnLadder(bool on) override { onLadder = on; }
+  PuzleItemName CarriedItemName() const override;
+  AimedSurface LastAimedSurface() const override;
 
   void OnEnterHiddingPlace(HiddingPlaceBehaviour* place);
   void OnExitHiddingPlace(HiddingPlaceBehaviour* place);

@@ -178,7 +178,10 @@ void PlayerInteraction::PCInput() {
   if (PlayerController* p = DesktopPlayer()) {
     HudGameplayHost* gameplay = HudGameplayHost::current;
     GameUIManager* hud = GameUIManager::instance;
-    if (keys.Pressed(*input, DesktopAction::LeaveKart)) LogInfo("click space");
+    if (keys.Pressed(*input, DesktopAction::LeaveKart)) {
+      LogInfo("click space");
+      if (p->onCar && gameplay) gameplay->OnLeaveKart();
+    }
     if (keys.Pressed(*input, DesktopAction::Hide) && hud && Visible(hud->hideButton)) gameplay->OnClickHide();
     if (keys.Pressed(*input, DesktopAction::Shoot) && hud) {
       if (Visible(hud->shootButton))

@@ -15,6 +15,7 @@
 #include "game/ui/HudPlayer.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/MessagesManager.h"
+#include "game/ui/SpriteOutlineBehaviour.h"
 
 namespace velorin {
 namespace {
@@ -465,6 +466,7 @@ const std::vector<std::string>& GameUIManager::ElementNames() {
 void RegisterHudTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<GameUIManager>("GameUIManager");
   types.RegisterComponent<MessagesManager>("MessagesManager");
+  types.RegisterComponent<SpriteOutlineBehaviour>("SpriteOutlineBehaviour");
 }
 
 }  // namespace velorin

@@ -26,6 +26,8 @@ class HudGameplayHost {
   virtual void SkipIntro() = 0;
   virtual void OnSelectMap(engine::GameObject* item) = 0;
   virtual void OnCloseMapSelectionUI() = 0;
+  // The leave-kart button and the desktop's Space key while driving.
+  virtual void OnLeaveKart() = 0;
   // The fog of an in-game cut-scene, or of play again after it.
   virtual void UpdateCutSceneFog(bool forCutScene) = 0;
 

@@ -52,6 +52,10 @@ void MessagesManager::Awake() {
   ClaimInstance();
   // A capture hides whatever message is showing.
   events_.Connect(GameEvents::Of(engine()).captureBegun, [this] { ForceHideMessage(); });
+  // What the world's objects say (a locked door, the edge of the location).
+  events_.Connect(GameEvents::Of(engine()).messageRequested, [this](const MessageRequest& m) {
+    if (IsInstance()) ShowLocalizedMessage(m.key, m.seconds);
+  });
   if (!msgContent) {
     LogWarning("MessagesManager sin panel de mensajes (msgContent)");
     return;

@@ -49,7 +49,7 @@ void Controls(const std::function<void(ControlsWindowController&)>& call) {
 using Route = std::function<void(engine::GameObject* item)>;
 
 // The whole key table. Keys whose owners are not part of the game yet are
-// absent and, like any unknown key, do nothing.
+// absent and, like any unknown key, do nothing but a warning.
 const std::unordered_map<std::string, Route>& Routes() {
   static const std::unordered_map<std::string, Route> table{
       // The play window.
@@ -160,6 +160,7 @@ const std::unordered_map<std::string, Route>& Routes() {
       {"pause_continue", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnContinueGameplay(); }); }},
       {"pause_backtomenu",
        [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnBackToMenuFromPause(); }); }},
+      {"leavecar_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.OnLeaveKart(); }); }},
       {"skipcutscene_clickbutton", [](engine::GameObject*) { Gameplay([](HudGameplayHost& g) { g.SkipIntro(); }); }},
       {"mapselection_clickitem",
        [](engine::GameObject* item) { Gameplay([item](HudGameplayHost& g) { g.OnSelectMap(item); }); }},
@@ -208,7 +209,11 @@ void UIEventsManager::OnClickedUI(const std::string& key, engine::GameObject* it
 bool UIEventsManager::Dispatch(const std::string& key, engine::GameObject* item) {
   const auto& routes = Routes();
   auto it = routes.find(key);
-  if (it == routes.end()) return false;
+  if (it == routes.end()) {
+    // A dead button must show in the log; once per key, as buttons repeat.
+    if (unknownKeysWarned_.insert(key).second) LogWarning("UI event sin destino: " + key);
+    return false;
+  }
   it->second(item);
   return true;
 }

@@ -8,6 +8,7 @@
 // `instance` on every press.
 
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -36,6 +37,8 @@ class UIEventsManager : public engine::Component, public ManagerInstance<UIEvent
  private:
   // False when the key is not one this router knows.
   bool Dispatch(const std::string& key, engine::GameObject* item);
+
+  std::unordered_set<std::string> unknownKeysWarned_;
 };
 
 }  // namespace velorin

@@ -216,6 +216,25 @@ TEST_F(Tweens, ShakesStayWithinTheirStrengthAndComeBack) {
   ExpectNear(t->localEulerAngles(), Vec3(0, 90, 0), 1e-2f);
 }
 
+TEST_F(Tweens, AJumpArcsOverTheStraightLineAndLandsOnItsEnd) {
+  Transform* t = Make("player", Vec3(0, 1, 0));
+  tween::Jump(t, Vec3(4, 2, 0), 1.0f, 1, 1.0f).SetEase(Ease::Linear);
+  engine->Run(30, kFrame);
+  // Halfway: the middle of the line, one arc height above it.
+  ExpectNear(t->position(), Vec3(2, 1.5f + 1.0f, 0), 1e-2f);
+  engine->Run(15, kFrame);
+  EXPECT_NEAR(t->position().y, 1.75f + 0.75f, 1e-2f) << "three quarters: 4 * 0.75 * 0.25 of the height";
+  Seconds(0.3);
+  ExpectNear(t->position(), Vec3(4, 2, 0));
+
+  // Two hops touch the line between them.
+  tween::Jump(t, Vec3(0, 2, 0), 0.5f, 2, 1.0f).SetEase(Ease::Linear);
+  engine->Run(30, kFrame);
+  ExpectNear(t->position(), Vec3(2, 2, 0), 2e-2f);
+  Seconds(0.6);
+  ExpectNear(t->position(), Vec3(0, 2, 0));
+}
+
 TEST_F(Tweens, RefusedCreationsGiveAnInertTween) {
   Tween t = tween::Move(nullptr, Vec3(1), 1);
   EXPECT_FALSE(t.valid());

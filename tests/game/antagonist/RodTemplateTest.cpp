@@ -12,6 +12,7 @@
 #include "engine/scene/SceneAssets.h"
 #include "game/GameSystems.h"
 #include "game/GameTemplates.h"
+#include "game/antagonist/RodBehaviour.h"
 
 namespace velorin {
 namespace {
@@ -38,6 +39,7 @@ class RodTemplate : public ::testing::Test {
     InstallGameSystems(*engine, VELORIN_TEST_ASSETS, audio);
     rod = engine::Instantiate(kRodTemplate, nullptr, {0, 0, 0}, engine::math::Euler(0, 0, 0));
     ASSERT_TRUE(rod);
+    rod->SetActive(true);  // he waits parked until a scene starts him
     animator = rod->GetComponent<engine::Animator>();
     ASSERT_TRUE(animator);
     log = rod->AddComponent<EventLog>();
@@ -93,6 +95,8 @@ TEST_F(RodTemplate, TheAttackFiresItsTwoEventsInOrderAtTheirTimes) {
 TEST_F(RodTemplate, AWalkCycleKeepsItsStepsToThePaceHeMoves) {
   // walk_slow is made for 0.7 m/s, a step every 0.65 s; at 1.4 m/s it plays
   // twice as fast: steps at 0, 0.325, 0.65 and 0.975 s.
+  // His mind off: it would set the pace from how fast he moves (here not at all).
+  rod->GetComponent<RodBehaviour>()->SetEnabled(false);
   animator->SetFloat("moveSpeed", 1.4f);
   animator->Play("walk_slow");
   RunFor(1.2);

@@ -60,17 +60,14 @@ TEST_F(GameEventsTest, ConnectionsEndWithTheirOwnerAndOnDisconnect) {
   EXPECT_FALSE(kept.connected());
 }
 
-TEST_F(GameEventsTest, OnlyTheCurrentRodHearsANoiseAndADestroyedOneHearsNothing) {
-  auto* first = engine->CreateObject("Rod")->AddComponent<Ears>();
-  auto* second = engine->CreateObject("Rod2")->AddComponent<Ears>();
+TEST_F(GameEventsTest, RodHearsANoiseAndADestroyedRodHearsNothing) {
+  auto* rod = engine->CreateObject("Rod")->AddComponent<Ears>();
   events().noiseMade.Invoke({{1, 0, 2}, 4, "HardSurface"});
-  EXPECT_TRUE(first->heard.empty()) << "a newer Rod is the instance";
-  EXPECT_EQ(second->heard, (std::vector<std::string>{"HardSurface"}));
-  engine->Destroy(second->gameObject());
+  EXPECT_EQ(rod->heard, (std::vector<std::string>{"HardSurface"}));
+  engine->Destroy(rod->gameObject());
   engine->Step(1 / 60.0f);
-  EXPECT_EQ(events().noiseMade.listenerCount(), 1);
-  events().noiseMade.Invoke({{0, 0, 0}, 1, "Grass"});
-  EXPECT_TRUE(first->heard.empty()) << "no instance: nobody hears until a Rod wakes";
+  EXPECT_EQ(events().noiseMade.listenerCount(), 0);
+  events().noiseMade.Invoke({{0, 0, 0}, 1, "Grass"});  // nobody hears, nothing breaks
 }
 
 TEST_F(GameEventsTest, AnalyticsCountsASolvedPuzzleAndALifeLostNotAFreeCapture) {

@@ -12,7 +12,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
+#include "game/antagonist/RodSceneController.h"
 #include "game/GameScenes.h"
+#include "game/antagonist/RodSceneController.h"
 #include "game/ui/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
@@ -76,7 +78,8 @@ TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWa
     EXPECT_GT(gc->leaveAnimation.get()->duration(), gc->leaveSceneFadeTime)
         << "the departure shows the van leaving before the fade covers it";
     EXPECT_NE(Find("PlayerStart"), nullptr);
-    EXPECT_NE(Find("RodStart"), nullptr);
+    EXPECT_NE(Find("RodStart_1"), nullptr);
+    EXPECT_NE(RodSceneController::instance, nullptr) << "every location places Rod";
     ASSERT_NE(GameplayPauseController::instance, nullptr) << "every location has its pause window";
     ASSERT_TRUE(GameplayPauseController::instance->window && GameplayPauseController::instance->lifeAmountText);
     EXPECT_FALSE(GameplayPauseController::instance->window->activeSelf()) << "closed until the pause button";

@@ -322,6 +322,36 @@ TEST_F(PlayerHand, AConsumedItemLeavesTheHandAndAKeptOneStays) {
   }
 }
 
+TEST_F(PlayerHand, UsingWithEmptyHandsUsesNothingAndAHandlessPlayerStillHoldsWhatHeTakes) {
+  Floor("HardSurface");
+  PlayerController* player = SpawnPlayer();
+  ASSERT_NE(player, nullptr);
+  int used = 0, taken = 0;
+  GameEvents::Of(*engine).itemUsed.AddListener([&](const ItemEvent&) { ++used; });
+  GameEvents::Of(*engine).itemTaken.AddListener([&](const ItemEvent&) { ++taken; });
+  PuzleItemBehaviour* rope = Item(PuzleItemName::ROPE, {0, 0.3f, 1.0f});
+  rope->Interact();
+  Run(0.3);
+  player->carryingItem = false;  // as leaving a scene leaves it: the item still named, not held
+  player->OnUseCurrentItem();
+  EXPECT_EQ(used, 0) << "an item not in the hand is not used";
+  EXPECT_FALSE(items->GetPuzleItemData(PuzleItemName::ROPE)->isUsed);
+
+  player->carryingItem = true;
+  player->DropItem();
+  taken = 0;
+  warnings.clear();
+  player->carryingItemPosition = nullptr;
+  PuzleItemBehaviour* map = Item(PuzleItemName::MAP, {0, 0.3f, 1.0f});
+  map->Interact();
+  Run(0.3);
+  EXPECT_EQ(taken, 1) << "it arrives, so the HUD offers the drop button";
+  EXPECT_TRUE(player->IsHolding(map));
+  EXPECT_EQ(map->transform()->parent(), player->transform());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("carryingItemPosition"), std::string::npos) << warnings[0];
+}
+
 // --- Hiding ----------------------------------------------------------------------------------
 
 TEST_F(PlayerFixture, HidingInRodsSightTellsHimAndHidingUnseenDoesNot) {

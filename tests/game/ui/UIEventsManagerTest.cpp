@@ -40,6 +40,7 @@ TEST_F(UIEventsManagerTest, PlaysTheButtonsSoundThenDispatchesTheKeyWhateverItsC
       {"playsettings_clickclose", "", false},  // an empty sound presses silently
       {"PLAYSETTINGS_CLICKOPEN", "click_switch", true},
       {"playsettings_no_such_key", UIEventsManager::kDefaultClickSound, true},  // unknown: nothing happens
+      {"playsettings_no_such_key", UIEventsManager::kDefaultClickSound, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -48,6 +49,27 @@ TEST_F(UIEventsManagerTest, PlaysTheButtonsSoundThenDispatchesTheKeyWhateverItsC
     EXPECT_EQ(window().window->activeSelf(), c.windowOpenAfter);
     EXPECT_EQ(sounds, std::string(c.sound).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sound});
   }
+  // A dead button shows in the log, once however often it is pressed.
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings().front().find("playsettings_no_such_key"), std::string::npos) << Warnings().front();
+}
+
+// Remembers that the leave-kart key reached the scene's controller.
+class KartController : public GamePlayController {
+ public:
+  int leaves = 0;
+  void OnLeaveKart() override { ++leaves; }
+};
+
+TEST_F(UIEventsManagerTest, TheLeaveKartButtonReachesTheSceneControllerAndElsewhereIsLogged) {
+  auto* kart = engine->CreateObject("KartController")->AddComponent<KartController>();
+  Press("leavecar_clickbutton", "");
+  EXPECT_EQ(kart->leaves, 1);
+  engine::GameObject::Destroy(kart->gameObject());
+  engine->Step(1.0f / 60);
+  engine->CreateObject("GameplayController")->AddComponent<GamePlayController>();
+  Press("leavecar_clickbutton", "");
+  EXPECT_TRUE(Logged(engine::LogLevel::Info, "OnLeaveKart: no kart")) << "a location without the kart says so";
   EXPECT_TRUE(Warnings().empty()) << Warnings().front();
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// A hinged door turning about its own pivot between two local rotations.
+// Its navigation cut is on while the door is open or locked: an open wing
+// stands in the way, and a locked door must look shut to Rod's paths.
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/world/ContainerBehaviour.h"
+
+namespace engine {
+class NavMeshCut;
+}
+
+namespace velorin {
+
+class Door : public ContainerBehaviour {
+ public:
+  const char* typeName() const override { return "Door"; }
+
+  engine::Vec3 rotationOpened{0, 90, 0};
+  engine::Vec3 rotationClosed{0};
+  engine::Handle<engine::NavMeshCut> navMeshCut;  // the one on this object when none is authored
+
+  void Initialize() override;
+  void SetStartConfiguration() override;
+  void OnStartOpen() override;
+  void OnAnimateOpen() override;
+  void OnStartClose() override;
+  void OnAnimateClose() override;
+
+  static void Reflect(engine::TypeBuilder<Door>& t);
+};
+
+}  // namespace velorin
