@@ -457,22 +457,27 @@ def start_room_furniture():
 
 # The garage across the street: 6 x 6 m, walls 2.8 m, a flat roof at 3 m.
 GARAGE_CENTRE = (-1.0, 0.0, -13.5)
+SIDE_DOOR_SHIFT = 0.075
 
 
 def barrio_doors():
     """The garage: a hinged side door from the street, a one-way back door
     to the yard (pushed open from inside only), a chest of drawers."""
     cx, _, cz = GARAGE_CENTRE
+    # The side door's hole sits on the navigation mesh's cell grid: 0.9 m
+    # between walls that each cover a partly filled cell leaves Rod's
+    # capsule no cell to pass through, and his way in went round the back.
+    side = -1.5 + SIDE_DOOR_SHIFT
     one_way, doorway = 1020, 1021
     back_door = container("OneDirectionDoor", "CLOSED", ("door_open", "door_close"), cid=one_way,
                           rotationOpened=(0, -90, 0), openDirection=-1.0, automaticCloseTrigger=doorway)
     return walls("Garage", GARAGE_CENTRE, 6, 6, height=2.8, tag="HardSurface", gaps={
-        "N": (-1.5, 0.9, 2.1, 0.0),
+        "N": (side, 0.9, 2.1, 0.0),
         "E": (1.0, 0.9, 2.1, 0.0),
     }) + [
         box("GarageFloor", (cx, 0.01, cz), (5.8, 0.02, 5.8), tag="HardSurface"),
         box("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
-        hinged_door("GarageSideDoor", (cx - 1.05, 0, cz + 3), 0, "CLOSED", -95),
+        hinged_door("GarageSideDoor", (cx + side + 0.45, 0, cz + 3), 0, "CLOSED", -95),
         kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 1.45), -90, parts=[
             moving_part("Wing", back_door, WING_COLLIDER, WING_CUT, tag="Door")]),
         trigger("GarageBackDoorway", (cx + 3, 1.0, cz + 1.0), (1.4, 2.0, 0.9), [
@@ -483,8 +488,8 @@ def barrio_doors():
                                 ((0, 0, -0.03), (0.84, 0.26, 0.18)))),
         marker("GarageDrawersFront", (cx - 1.4, PLAYER_STANDING_CENTRE, cz - 1.7), "before the chest of drawers",
                rotation=(0, 180, 0)),
-        marker("GarageInside", (cx - 1.5, PLAYER_STANDING_CENTRE, cz + 2.0), "just inside the side door"),
-        marker("GarageFront", (cx - 1.5, PLAYER_STANDING_CENTRE, cz + 3.9), "in the street before the side door",
+        marker("GarageInside", (cx + side, PLAYER_STANDING_CENTRE, cz + 2.0), "just inside the side door"),
+        marker("GarageFront", (cx + side, PLAYER_STANDING_CENTRE, cz + 3.9), "in the street before the side door",
                rotation=(0, 180, 0)),
     ]
 

@@ -3,6 +3,7 @@
 // the speeds and capsules they set, his footsteps and pushing loose bodies.
 
 #include <cmath>
+#include <string>
 
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
@@ -146,6 +147,17 @@ bool RodBehaviour::NeedCrawl() const {
 
 // --- Doors ------------------------------------------------------------------------------------
 
+namespace {
+// A kit door's collider sits on a node every door shares ("Wing"): the log
+// names it by its path below the scene's root, so the door can be told.
+std::string DoorName(const engine::GameObject& o) {
+  std::string name = o.name();
+  for (const engine::Transform* t = o.transform()->parent(); t && t->parent(); t = t->parent())
+    name = t->gameObject()->name() + "/" + name;
+  return name;
+}
+}  // namespace
+
 RodDoor* RodBehaviour::door() const {
   return lastDoor ? dynamic_cast<RodDoor*>(lastDoor.get()) : nullptr;
 }
@@ -183,7 +195,7 @@ void RodBehaviour::CheckDoorInFront() {
   if (!d || !d->ClosedForRod()) return;
   lastDoor = dynamic_cast<engine::Component*>(d);
   openingDoor = true;
-  Decision("opens a door: " + o->name());
+  Decision("opens a door: " + DoorName(*o));
   StartCoroutine("OpeningDoor", OpeningDoor());
 }
 

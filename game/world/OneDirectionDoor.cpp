@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameEvents.h"
 #include "game/world/PlayerBody.h"
@@ -21,6 +22,12 @@ bool IsBody(const engine::Collider& c) {
 void OneDirectionDoor::Start() {
   // Shut or moving, nobody holds it open.
   SetTrigger(state == ContainerState::OPENED);
+}
+
+bool OneDirectionDoor::OwnPart(const engine::Collider& c) const {
+  for (const engine::Transform* t = c.transform(); t; t = t->parent())
+    if (t == transform()) return true;
+  return false;
 }
 
 void OneDirectionDoor::SetTrigger(bool on) {
@@ -71,6 +78,8 @@ void OneDirectionDoor::OnDoorwayEnter(engine::Collider& other) {
 }
 
 void OneDirectionDoor::OnDoorwayStay(engine::Collider& other) {
+  // The open wing lies inside the doorway volume: it is no obstacle to itself.
+  if (OwnPart(other)) return;
   CancelInvoke(kAutomaticClose);
   // Only a body keeps it open; anything else left in the doorway shuts it.
   if (!IsBody(other) && state == ContainerState::OPENED) Close();

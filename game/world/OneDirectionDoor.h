@@ -3,7 +3,9 @@
 // by itself: the player must aim at the face whose world normal has the
 // authored x; Rod (who opens it without aiming) may pass either way. While
 // it stands open a trigger in the doorway holds it open for whoever is in
-// it; otherwise it closes a moment after it finished opening.
+// it; otherwise it closes a moment after it finished opening. Its own open
+// wing, which lies inside that volume, does not count as something left in
+// the doorway.
 //
 // The doorway trigger sits on an object of its own (it must not turn with
 // the wing), whose DoorwayTrigger hands its callbacks to the door.
@@ -47,6 +49,8 @@ class OneDirectionDoor : public Door {
 
  private:
   void SetTrigger(bool on);
+  // The door's own wing or a part of it.
+  bool OwnPart(const engine::Collider& c) const;
 
   bool openedByPlayer_ = false;
 };

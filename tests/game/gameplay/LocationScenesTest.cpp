@@ -7,19 +7,20 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Marker.h"
 #include "engine/core/Tags.h"
+#include "engine/core/Transform.h"
 #include "engine/motion/TimelinePlayer.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
-#include "game/antagonist/RodSceneController.h"
 #include "game/GameScenes.h"
 #include "game/antagonist/RodSceneController.h"
-#include "game/ui/GameOverWindowController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
+#include "game/ui/GameOverWindowController.h"
 
 namespace velorin {
 namespace {
@@ -118,6 +119,24 @@ TEST_F(LocationScenes, TheGameOverSceneHasItsCutSceneAndItsWindow) {
   ASSERT_TRUE(GameOverWindowController::instance->window);
   EXPECT_FALSE(GameOverWindowController::instance->window->activeSelf()) << "shown only after the cut-scene";
   EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// Rod's way into the garage from the street is its side door, not round
+// the back: the doorway must leave his capsule a cell of the mesh.
+TEST_F(LocationScenes, TheGaragesSideDoorwayIsOnTheWayInFromTheStreet) {
+  Load(kNeighbourhoodScene);
+  engine::GameObject* front = Find("GarageFront");
+  engine::GameObject* inside = Find("GarageInside");
+  auto surfaces = engine->FindObjectsOfType<engine::NavMeshSurface>();
+  ASSERT_TRUE(front && inside && surfaces.size() == 1u && surfaces[0]->mesh());
+  dtQueryFilter f;
+  f.setIncludeFlags(0xffff);
+  const engine::NavPath path =
+      surfaces[0]->mesh()->FindPath(front->transform()->position(), inside->transform()->position(), f);
+  ASSERT_TRUE(path.found) << path.error;
+  std::string corners;
+  for (const engine::Vec3& c : path.corners) corners += engine::Str(" (", c.x, ", ", c.z, ")");
+  EXPECT_LT(path.Length(), 2.5f) << "the way in:" << corners;
 }
 
 }  // namespace

@@ -350,7 +350,7 @@ TEST_F(OneWayDoor, ItClosesItselfSoonerAfterThePlayerThanAfterRod) {
   }
 }
 
-TEST_F(OneWayDoor, SomebodyInTheDoorwayHoldsItOpenAndStepingOutClosesItAtOnce) {
+TEST_F(OneWayDoor, SomebodyInTheDoorwayHoldsItOpenStepingOutOrAnObjectLeftThereClosesIt) {
   AimAt({1, 0, 0});
   door->Interact();
   Run(0.5);
@@ -368,6 +368,9 @@ TEST_F(OneWayDoor, SomebodyInTheDoorwayHoldsItOpenAndStepingOutClosesItAtOnce) {
   Run(0.6);
   door->Interact();
   Run(0.5);
+  // The open wing lies in the doorway volume too; it must not shut itself.
+  door->OnDoorwayStay(*door->GetComponent<engine::BoxCollider>());
+  EXPECT_EQ(door->state, ContainerState::OPENED) << "its own wing is not in the way";
   engine::BoxCollider* crate = Body("Untagged");
   door->OnDoorwayStay(*crate);
   EXPECT_EQ(door->state, ContainerState::CLOSING) << "anything else left in the doorway shuts it";
