@@ -183,14 +183,14 @@ def hud():
     ], oid=message_panel)
 
     # Sound captions: a column on the left, under the pause and hints buttons
-    # and above the joystick at its largest, clear of every control.
+    # and the message panel's height, above the joystick at its largest.
     caption_lines = [ids() for _ in range(3)]
-    captions = obj("Captions", place(top_left, [40, 250], [620, 180], pivot=(0, 0)), [
+    captions = obj("Captions", place(top_left, [40, 318], [620, 132], pivot=(0, 0)), [
         comp("CanvasGroup", {"blocksRaycasts": False}),
         comp("SoundCaptions", {"lines": caption_lines}),
     ], [
-        obj("Line%d" % i, place([0, 0], [0, i * 60], [620, 56], pivot=(0, 0)),
-            [text(34, CREAM, "MiddleLeft", bold=True, cid=line), shadow()], active=False)
+        obj("Line%d" % i, place([0, 0], [0, i * 44], [620, 42], pivot=(0, 0)),
+            [text(30, CREAM, "MiddleLeft", bold=True, cid=line), shadow()], active=False)
         for i, line in enumerate(caption_lines)
     ])
 

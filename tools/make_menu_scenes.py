@@ -359,14 +359,14 @@ def settings_window(ids):
                           CREAM, "MiddleLeft", bold=True))
         rows.append(slider(setting.capitalize() + "Slider", ids, setting, lo, hi,
                            place([0, 0], [0, 0], [370, y], [300, TOUCH])))
-    rows.append(label("GraphicsLabel", place([0, 0], [0, 0], [720, 170], [600, 60]), "settings_graphics", 34, CREAM,
+    rows.append(label("GraphicsLabel", place([0, 0], [0, 0], [720, 150], [600, 60]), "settings_graphics", 34, CREAM,
                       "MiddleLeft", bold=True))
     for level, term in enumerate(QUALITIES):
         rows.append(checkbox("Quality%d" % level, ids, "GRAPHICS_QUALITY", level, term,
-                             place([0, 0], [0, 0], [720 + level * 205, 240], [190, TOUCH]), compact=True))
+                             place([0, 0], [0, 0], [720 + level * 205, 214], [190, TOUCH]), compact=True))
     for i, (setting, term) in enumerate(TOGGLES):
         rows.append(checkbox(setting.capitalize().replace("_", "") + "Check", ids, setting, 1, term,
-                             place([0, 0], [0, 0], [720, 370 + i * 112], [600, TOUCH])))
+                             place([0, 0], [0, 0], [720, 340 + i * 124], [600, TOUCH])))
     rows.append(button("LanguageButton", place([1, 0], [1, 0], [-170, 30], [340, TOUCH]), "languagesettings_clickopen",
                        "settings_language", SECONDARY, CREAM, font=36))
     rows.append(button("ControlsButton", place([1, 0], [1, 0], [-530, 30], [340, TOUCH]), "controls_clickopen",
