@@ -106,6 +106,7 @@ class Component : public Tracked {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentIndex;
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

@@ -39,6 +39,7 @@ void Engine::DestroyAllObjects() {
   }
   objects_.clear();
   components_.clear();
+  index_.Clear();
 }
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
@@ -128,6 +129,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
 
   std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  index_.EraseDestroyed();
   // Move them out first: their destructors must not see a half-erased list.
   std::vector<std::unique_ptr<GameObject>> dying;
   std::vector<std::unique_ptr<GameObject>> keep;
@@ -148,6 +150,7 @@ void Engine::DestroyQueued() {
       GameObject* owner = c->gameObject();
       DestroyComponentNow(c);
       std::erase_if(components_, [c](Component* x) { return x == c; });
+      index_.Erase(c);
       auto& list = owner->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
     }

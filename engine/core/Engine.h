@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
@@ -76,21 +77,20 @@ class Engine {
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+  // Both read the engine's index of components by type (see ComponentIndex).
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
-        return t;
+    for (const ComponentIndex::Entry& e : index_.Of<T>(components_))
+      if (!e.component->destroyed_ && (includeInactive || e.component->gameObject()->activeInHierarchy()))
+        return static_cast<T*>(e.cast);
     return nullptr;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
-        out.push_back(t);
+    for (const ComponentIndex::Entry& e : index_.Of<T>(components_))
+      if (!e.component->destroyed_ && (includeInactive || e.component->gameObject()->activeInHierarchy()))
+        out.push_back(static_cast<T*>(e.cast));
     return out;
   }
 
@@ -130,7 +130,10 @@ class Engine {
   friend class Component;
   friend class SceneManager;
 
-  void RegisterComponent(Component* c) { components_.push_back(c); }
+  void RegisterComponent(Component* c) {
+    components_.push_back(c);
+    index_.Add(c);
+  }
   void DestroyQueued();
   void DestroyNow(std::vector<GameObject*> roots);
   void DestroyComponentNow(Component* c);
@@ -148,6 +151,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every component but transforms, in creation order
+  mutable ComponentIndex index_;        // the same, by type
   std::vector<Handle<GameObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
   double fixedAccumulator_ = 0;

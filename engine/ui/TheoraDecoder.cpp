@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace engine::ui {
 
@@ -18,7 +19,13 @@ struct TheoraDecoder::State {
   th_dec_ctx* decoder = nullptr;
   bool streamOpen = false;
   bool haveFrame = false;
-  bool pending = false;  // decoded, not yet converted
+  bool pending = false;  // read, not yet converted
+  // Frames read but not decoded, from the last key frame on.
+  struct HeldPacket {
+    std::vector<unsigned char> bytes;
+    ogg_int64_t granulepos, packetno;
+  };
+  std::vector<HeldPacket> held;
 
   State() {
     ogg_sync_init(&sync);
@@ -134,10 +141,27 @@ bool TheoraDecoder::conversionPending() const {
   return s_ && s_->pending;
 }
 
-void TheoraDecoder::ConvertPending(engine::Image& out) {
-  if (!conversionPending()) return;
+bool TheoraDecoder::ConvertPending(engine::Image& out, std::string& error) {
+  if (!conversionPending()) return true;
+  if (!DecodeHeld(error)) return false;
   Convert(out);
   s_->pending = false;
+  return true;
+}
+
+bool TheoraDecoder::DecodeHeld(std::string& error) {
+  auto held = std::move(s_->held);
+  s_->held.clear();
+  for (auto& h : held) {
+    ogg_packet packet{h.bytes.data(), long(h.bytes.size()), 0, 0, h.granulepos, h.packetno};
+    ogg_int64_t granule = 0;
+    const int r = th_decode_packetin(s_->decoder, &packet, &granule);
+    if (r != 0 && r != TH_DUPFRAME) {
+      error = path_ + ": the video data is damaged";
+      return false;
+    }
+  }
+  return true;
 }
 
 TheoraDecoder::Result TheoraDecoder::NextFrame(engine::Image& out, std::string& error, bool convert) {
@@ -154,20 +178,24 @@ TheoraDecoder::Result TheoraDecoder::NextFrame(engine::Image& out, std::string& 
       return Result::Error;
     }
     if (got == 1) {
-      ogg_int64_t granule = 0;
-      int r = th_decode_packetin(s_->decoder, &packet, &granule);
-      if (r == 0) {
-        s_->pending = true;
-        if (convert) ConvertPending(out);
+      const bool duplicate = packet.bytes == 0;  // the same picture again: it still takes its frame's time
+      if (!convert) {
+        // A key frame makes every frame held before it unneeded.
+        if (th_packet_iskeyframe(&packet) == 1) s_->held.clear();
+        s_->held.push_back({{packet.packet, packet.packet + packet.bytes}, packet.granulepos, packet.packetno});
+        if (!duplicate || !s_->haveFrame) s_->pending = true;
         s_->haveFrame = true;
+        if (duplicate) out.Touch();
         return Result::Frame;
       }
-      if (r == TH_DUPFRAME) {
-        // The same picture again: it still takes its frame's time.
-        if (!s_->haveFrame) s_->pending = true;
-        if (convert) ConvertPending(out);
+      if (!DecodeHeld(error)) return Result::Error;
+      ogg_int64_t granule = 0;
+      int r = th_decode_packetin(s_->decoder, &packet, &granule);
+      if (r == 0 || r == TH_DUPFRAME) {
+        if (r == 0 || !s_->haveFrame) s_->pending = true;
+        ConvertPending(out, error);
         s_->haveFrame = true;
-        out.Touch();
+        if (r == TH_DUPFRAME) out.Touch();
         return Result::Frame;
       }
       error = path_ + ": the video data is damaged";

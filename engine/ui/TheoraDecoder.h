@@ -29,17 +29,20 @@ class TheoraDecoder {
   double frameRate() const;
 
   enum class Result { Frame, End, Error };
-  // Decodes the next frame into `out` (resized to the picture), bumping its
-  // version. Result::Error fills `error`. Without `convert` the picture is
-  // only decoded, and ConvertPending puts it into an image later: frames
-  // nobody draws skip their colour conversion.
+  // Reads the next frame into `out` (resized to the picture), bumping its
+  // version. Result::Error fills `error`. Without `convert` the frame is
+  // only read and held: frames nobody draws are neither decoded nor
+  // converted until ConvertPending needs the picture, and then only from the
+  // last key frame on.
   Result NextFrame(engine::Image& out, std::string& error, bool convert = true);
   bool conversionPending() const;
-  void ConvertPending(engine::Image& out);
+  // False, with `error`, when a held frame's data is damaged.
+  bool ConvertPending(engine::Image& out, std::string& error);
 
  private:
   struct State;
   bool ReadPage(void* page);
+  bool DecodeHeld(std::string& error);
   void Convert(engine::Image& out);
 
   std::unique_ptr<State> s_;

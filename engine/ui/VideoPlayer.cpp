@@ -116,8 +116,8 @@ void VideoPlayer::Update() {
       }
     }
   }
-  // Only the picture a drawn frame shows is converted, once.
-  if (engine().screen().drawn) decoder_->ConvertPending(*texture_);
+  // Only the picture a drawn frame shows is decoded and converted, once.
+  if (std::string error; engine().screen().drawn && !decoder_->ConvertPending(*texture_, error)) Fail(error);
   // Listeners may start, stop or destroy the player: take the notes first.
   std::vector<std::pair<Note, std::string>> notes;
   notes.swap(notes_);
