@@ -49,7 +49,7 @@ const std::vector<ExpectDef>& ExpectDefs() {
 
 std::optional<CheckBoxType> PlaytestCheckBox(std::string_view name) {
   for (CheckBoxType t : {CheckBoxType::TUTORIAL, CheckBoxType::BLOOD, CheckBoxType::LIGHT_EFFECTS,
-                         CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LANGUAGE})
+                         CheckBoxType::CAPTIONS, CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LANGUAGE})
     if (ToString(t) == name) return t;
   return std::nullopt;
 }
@@ -266,7 +266,8 @@ std::optional<PlaytestScript> ParsePlaytest(const std::string& path, const std::
       bool known = w.size() == 3 && (PlaytestCheckBox(w[1]) || PlaytestSlider(w[1]));
       if (!known || !ParseNumber(w[2], value)) {
         fail(
-            "usage: setting NAME VALUE (NAME: TUTORIAL, BLOOD, LIGHT_EFFECTS, GRAPHICS_QUALITY, LANGUAGE, MUSIC, "
+            "usage: setting NAME VALUE (NAME: TUTORIAL, BLOOD, LIGHT_EFFECTS, CAPTIONS, GRAPHICS_QUALITY, LANGUAGE, "
+            "MUSIC, "
             "SOUND, SENSIBILITY, INTERFACE, JOYSTICK)");
         continue;
       }

@@ -1,6 +1,7 @@
 // Playtest expectations about the settings: what their controls show and
 // what the renderer, the look rig and the HUD were given.
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "game/ui/CustomCheckboxBehaviour.h"
 #include "game/ui/CustomSlider.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/SoundCaptions.h"
 
 namespace velorin::app {
 namespace {
@@ -40,12 +42,34 @@ std::string CheckTicked(engine::Engine& engine, const std::vector<std::string>& 
   return {};
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string CheckCaption(engine::Engine&, const std::vector<std::string>& a) {
+  SoundCaptions* captions = SoundCaptions::instance;
+  if (!captions) return "there are no sound captions in the HUD";
+  const std::vector<std::string> shown = captions->shownTexts();
+  std::string all;
+  for (const std::string& text : shown) all += (all.empty() ? "" : " ") + text;
+  if (a[0] == "none") return shown.empty() ? std::string() : "the captions shown are " + all;
+  for (const std::string& text : shown)
+    if (Lower(text).find(Lower(a[0])) != std::string::npos) return {};
+  return shown.empty() ? "no caption is shown" : "the captions shown are " + all;
+}
+
 }  // namespace
 
 std::vector<PlaytestExpectationDef> SettingsPlaytestExpectations() {
   return {
       {"slider", {PlaytestArg::Word, PlaytestArg::Number}, "expect slider OBJECT VALUE", nullptr, CheckSlider},
       {"ticked", {PlaytestArg::Word, PlaytestArg::Bool}, "expect ticked OBJECT true|false", nullptr, CheckTicked},
+      {"caption",
+       {PlaytestArg::Word},
+       "expect caption TEXT|none (a word of a sound caption shown)",
+       nullptr,
+       CheckCaption},
       {"quality",
        {PlaytestArg::Int},
        "expect quality LEVEL (the renderer's)",

@@ -182,6 +182,18 @@ def hud():
             [text(38, CREAM, cid=message_text), shadow()]),
     ], oid=message_panel)
 
+    # Sound captions: a column on the left, under the pause and hints buttons
+    # and the message panel's height, above the joystick at its largest.
+    caption_lines = [ids() for _ in range(3)]
+    captions = obj("Captions", place(top_left, [40, 318], [620, 132], pivot=(0, 0)), [
+        comp("CanvasGroup", {"blocksRaycasts": False}),
+        comp("SoundCaptions", {"lines": caption_lines}),
+    ], [
+        obj("Line%d" % i, place([0, 0], [0, i * 44], [620, 42], pivot=(0, 0)),
+            [text(30, CREAM, "MiddleLeft", bold=True, cid=line), shadow()], active=False)
+        for i, line in enumerate(caption_lines)
+    ])
+
     manager = comp("GameUIManager", {
         "interactableTxt": target_text, "interactButtonText": interact_caption, "municionText": municion_id,
         "gameUIContent": content_id, "pauseButton": pause_id, "interactButton": interact_id,
@@ -208,7 +220,7 @@ def hud():
     # Not navigable: in play the arrows walk, and the pad presses the buttons directly.
     canvas = comp("Canvas", {"sortOrder": 10, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1.0,
                              "navigable": False})
-    return obj("GameUI", stretch(), [canvas, manager, messages, device_buttons], [content, skip, message], oid=R)
+    return obj("GameUI", stretch(), [canvas, manager, messages, device_buttons], [content, skip, message, captions], oid=R)
 
 
 def main():

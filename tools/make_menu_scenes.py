@@ -303,7 +303,8 @@ def play_window(ids):
 SLIDERS = [("MUSIC", "settings_music", 0, 1), ("SOUND", "settings_sound", 0, 1),
            ("SENSIBILITY", "settings_sensitivity", 5, 40), ("INTERFACE", "settings_transparency", 0, 0.8),
            ("JOYSTICK", "settings_joystick", 0.6, 1.5)]
-TOGGLES = [("TUTORIAL", "settings_tutorial"), ("BLOOD", "settings_blood"), ("LIGHT_EFFECTS", "settings_lighteffects")]
+TOGGLES = [("TUTORIAL", "settings_tutorial"), ("BLOOD", "settings_blood"), ("LIGHT_EFFECTS", "settings_lighteffects"),
+           ("CAPTIONS", "settings_captions")]
 QUALITIES = ["settings_quality_low", "settings_quality_medium", "settings_quality_high"]
 # The studio's pages: (event, term or None, caption when there is no term, width).
 LINKS = [("menusettings_clickprivacy", "settings_privacy", None, 260), ("click_twitter", None, "Twitter", 130),
@@ -358,14 +359,14 @@ def settings_window(ids):
                           CREAM, "MiddleLeft", bold=True))
         rows.append(slider(setting.capitalize() + "Slider", ids, setting, lo, hi,
                            place([0, 0], [0, 0], [370, y], [300, TOUCH])))
-    rows.append(label("GraphicsLabel", place([0, 0], [0, 0], [720, 170], [600, 60]), "settings_graphics", 34, CREAM,
+    rows.append(label("GraphicsLabel", place([0, 0], [0, 0], [720, 150], [600, 60]), "settings_graphics", 34, CREAM,
                       "MiddleLeft", bold=True))
     for level, term in enumerate(QUALITIES):
         rows.append(checkbox("Quality%d" % level, ids, "GRAPHICS_QUALITY", level, term,
-                             place([0, 0], [0, 0], [720 + level * 205, 240], [190, TOUCH]), compact=True))
+                             place([0, 0], [0, 0], [720 + level * 205, 214], [190, TOUCH]), compact=True))
     for i, (setting, term) in enumerate(TOGGLES):
         rows.append(checkbox(setting.capitalize().replace("_", "") + "Check", ids, setting, 1, term,
-                             place([0, 0], [0, 0], [720, 390 + i * 130], [600, TOUCH])))
+                             place([0, 0], [0, 0], [720, 340 + i * 124], [600, TOUCH])))
     rows.append(button("LanguageButton", place([1, 0], [1, 0], [-170, 30], [340, TOUCH]), "languagesettings_clickopen",
                        "settings_language", SECONDARY, CREAM, font=36))
     rows.append(button("ControlsButton", place([1, 0], [1, 0], [-530, 30], [340, TOUCH]), "controls_clickopen",

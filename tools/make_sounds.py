@@ -84,6 +84,8 @@ class Group:
             r["bus"] = self.bus
         if self.loop:
             r["loop"] = True
+        if self.name in CAPTIONS:
+            r["caption"] = CAPTIONS[self.name]
         return r
 
 
@@ -109,6 +111,33 @@ def ambience(name, recipe, how, **kw):
     clip = Clip("ambient/%s.ogg" % name, recipe, AMBIENT, how)
     return Group(name, [clip], how, volume=kw.pop("volume", 0.5), spatial=False, bus="AMBIENT", loop=True, **kw)
 
+
+# The caption term of each sound that matters to play (shown when the
+# captions setting is on). Every 3D group on the ROD and SFX buses needs one.
+CAPTIONS = {
+    "hardSurface_step": "caption_steps", "stones_step": "caption_steps", "grass_step": "caption_steps",
+    "door_open": "caption_door_open", "door_close": "caption_door_close", "door_locked": "caption_door_locked",
+    "drawer_open": "caption_drawer", "drawer_close": "caption_drawer",
+    "garage_open": "caption_garage", "garage_close": "caption_garage",
+    "impact_metal": "caption_impact", "impact_wood": "caption_impact", "impact_plastic": "caption_impact",
+    "impact_soft": "caption_impact", "impact_ball": "caption_impact", "impact_stone": "caption_impact",
+    "impact_glass": "caption_impact_glass", "open_window": "caption_window",
+    "put_map": "caption_tinkering", "put_rope": "caption_tinkering", "use_oil": "caption_tinkering",
+    "use_insulating_tape": "caption_tinkering", "cut_wire": "caption_tinkering", "remove_nail": "caption_tinkering",
+    "torque_compuerta": "caption_tinkering", "fill_combustible": "caption_tinkering",
+    "check_bin": "caption_tinkering",
+    "machine_gun": "caption_machine", "machine_coin": "caption_machine", "machine_button": "caption_machine",
+    "use_lever": "caption_lever", "break_cristal": "caption_glass_break", "break_floor": "caption_floor_break",
+    "grant_access": "caption_access_granted", "deny_access": "caption_access_denied",
+    "hit_compuerta": "caption_clang", "fall_wood": "caption_wood_fall", "drag_wood": "caption_wood_drag",
+    "kart_engine": "caption_kart", "kart_break_wood": "caption_wood_break",
+    "slingshot": "caption_shot", "paintshoot": "caption_shot", "painthit": "caption_paint_hit",
+    "hit_strong": "caption_hit", "attack": "caption_attack",
+    "rod_laugh": "caption_rod_laugh", "rod_rude_laugh": "caption_rod_laugh",
+    "rod_talk": "caption_rod_talk", "rod_rude_talk": "caption_rod_talk", "rod_singing": "caption_rod_sing",
+    "rod_talk_sleep": "caption_rod_sleeptalk", "rod_talk_awake": "caption_rod_wakes",
+    "rod_look": "caption_rod_look", "rod_pain": "caption_rod_pain", "rod_snore": "caption_rod_snore",
+}
 
 STEP = dict(volume=0.6, pitch=0.08, near=1.0, far=15.0)
 IMPACT = dict(volume=0.8, pitch=0.1, near=1.0, far=15.0)

@@ -102,6 +102,7 @@ SoundHandle AudioManager::Play(const std::string& name, SoundPlacement placement
   SoundRequest request{name, placement, point, volumeFactor, false};
   auto finish = [&](SoundHandle h) {
     request.played = bool(h);
+    request.handle = h;
     playRequested.Invoke(request);
     return h;
   };
@@ -343,6 +344,14 @@ int AudioManager::PlayingCount(const std::string& group) const {
 float AudioManager::SoundVolume(SoundHandle sound) const {
   const Voice* v = FindVoice(sound);
   return v ? v->volume : 0.0f;
+}
+
+bool AudioManager::SoundPosition(SoundHandle sound, Vec3& out) const {
+  const Voice* v = FindVoice(sound);
+  if (!v || v->placement == SoundPlacement::Flat) return false;
+  const Transform* t = v->placement == SoundPlacement::AtTransform ? v->follow.get() : nullptr;
+  out = t ? t->position() : v->point;
+  return true;
 }
 
 void AudioManager::SetSoundVolume(SoundHandle sound, float volume) {

@@ -63,6 +63,7 @@ struct SoundRequest {
   Vec3 point{0};
   float volumeFactor = 1;
   bool played = false;  // false: unknown group, missing clip or no device
+  SoundHandle handle;   // the playing instance when played
 };
 
 class AudioManager final : public EngineSystem {
@@ -102,6 +103,9 @@ class AudioManager final : public EngineSystem {
   int PlayingCount(const std::string& group) const;
   int voiceCount() const { return int(voices_.size()); }
 
+  // Where a playing 3D sound is now (following its transform); false for a
+  // flat sound or one that has ended.
+  bool SoundPosition(SoundHandle sound, Vec3& out) const;
   // A sound's own volume (group volume × volume factor at the start).
   float SoundVolume(SoundHandle sound) const;
   void SetSoundVolume(SoundHandle sound, float volume);  // cancels its fade
@@ -137,7 +141,7 @@ class AudioManager final : public EngineSystem {
   void StartCapture() { device_.StartCapture(); }
   std::vector<float> TakeCapture() { return device_.TakeCapture(); }
 
-  // Every play call, played or not.
+  // Every play call, played or not: tests record them, captions hear them.
   Signal<const SoundRequest&> playRequested;
 
   void LateUpdate() override;

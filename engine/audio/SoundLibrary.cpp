@@ -178,7 +178,7 @@ SoundLibrary SoundLibrary::Parse(const std::string& text, const std::string& sou
       const std::string entry = "group '" + group.name + "'";
       CheckKeys(g,
                 {"name", "clips", "languages", "volume", "pitchVariation", "spatial", "minDistance", "maxDistance",
-                 "bus", "loop"},
+                 "bus", "loop", "caption"},
                 entry, report);
       if (lib.FindGroup(group.name)) {
         report(entry, "is defined twice; the first one is kept");
@@ -217,6 +217,12 @@ SoundLibrary SoundLibrary::Parse(const std::string& text, const std::string& sou
         } else {
           group.bus = it->get<std::string>();
         }
+      }
+      if (auto it = g.find("caption"); it != g.end()) {
+        if (it->is_string())
+          group.caption = it->get<std::string>();
+        else
+          report(entry, "'caption' must be a term key");
       }
       lib.groupIndex_.emplace(group.name, lib.groups_.size());
       lib.groups_.push_back(std::move(group));

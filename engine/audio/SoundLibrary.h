@@ -5,7 +5,8 @@
 //     "groups":    [ { "name": "rod_laugh", "clips": ["voice/en/rod_laugh_1.ogg"],
 //                      "languages": { "Spanish": ["voice/es/rod_laugh_1.ogg"] },
 //                      "volume": 1, "pitchVariation": 0.05, "spatial": true,
-//                      "minDistance": 1.5, "maxDistance": 25, "bus": "ROD", "loop": false } ],
+//                      "minDistance": 1.5, "maxDistance": 25, "bus": "ROD", "loop": false,
+//                      "caption": "caption_rod_laugh" } ],
 //     "playlists": [ { "name": "Menu", "songs": ["music/menu_1.ogg"], "loop": true,
 //                      "shuffle": false, "volume": 1 } ] }
 //
@@ -32,6 +33,7 @@ struct SoundGroup {
   float maxDistance = 30.0f;    // silent from here on (linear fall-off between)
   std::string bus;              // empty: no bus
   bool loop = false;
+  std::string caption;  // term key of its on-screen caption; empty: never captioned
 
   const std::vector<std::string>& ClipsFor(const std::string& language) const;
 };

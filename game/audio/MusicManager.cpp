@@ -88,6 +88,7 @@ void MusicManager::StartMenuMusic() {
 
 void MusicManager::OnSceneMenuClosed() {
   if (engine::PlaylistController* p = Playlists()) p->Stop();
+  SetChasePlaying(false);
 }
 
 void MusicManager::OnStartGameplayMusic(const std::string& scenePlaylist) {
@@ -128,6 +129,13 @@ void MusicManager::OnStartChaseMusic() {
   if (!p) return;
   p->StartPlaylist(kChasePlaylist, true);
   p->FadeToVolume(MusicVolume(), fadeInChaseMusicTime);
+  SetChasePlaying(true);
+}
+
+void MusicManager::SetChasePlaying(bool playing) {
+  if (chasePlaying_ == playing) return;
+  chasePlaying_ = playing;
+  GameEvents::Of(engine()).chaseMusic.Invoke(playing);
 }
 
 void MusicManager::OnFinishChaseMusic() {
@@ -136,6 +144,7 @@ void MusicManager::OnFinishChaseMusic() {
     p->FadeToVolume(MusicVolume(), fadeInGameplayMusicAfterChaseTime);
   }
   musicIsPlaying = true;
+  SetChasePlaying(false);
 }
 
 void MusicManager::OnStopChaseMusic() {

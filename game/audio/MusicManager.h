@@ -66,8 +66,11 @@ class MusicManager : public engine::Component, public ManagerInstance<MusicManag
   // The first playlist controller, or nullptr (logged) without an audio manager.
   engine::PlaylistController* Playlists() const;
   float MusicVolume() const;
+  // Tells the chase music's start and end once each (captions show them).
+  void SetChasePlaying(bool playing);
 
   std::string scenePlaylist_;
+  bool chasePlaying_ = false;
 };
 
 // Registers the music and the ambient areas with the registry.

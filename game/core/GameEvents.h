@@ -78,6 +78,7 @@ class GameEvents : public engine::EngineSystem {
   engine::Signal<> languageChanged;        // the player picked another language
   engine::Signal<> gameOver;               // the last life is gone
   engine::Signal<> gameCompleted;
+  engine::Signal<bool> chaseMusic;                      // the chase music started (true) or ended (false)
   engine::Signal<const std::string&> chapterTwoOpened;  // its store page, on this platform
 };
 

@@ -25,6 +25,7 @@ constexpr std::array<const char*, 7> kLanguageNames = {"English", "Spanish", "Ru
 constexpr int kDefaultTutorial = 1;
 constexpr int kDefaultBlood = 1;
 constexpr int kDefaultLightEffects = 0;
+constexpr int kDefaultCaptions = 0;
 constexpr int kDefaultGraphics = 2;
 constexpr int kDefaultLanguage = 1;
 constexpr float kDefaultMusic = 0.5f;
@@ -92,7 +93,7 @@ void GameManager::Initialize() {
   selectedHintType = HintType(hint);
 
   for (CheckBoxType c : {CheckBoxType::BLOOD, CheckBoxType::GRAPHICS_QUALITY, CheckBoxType::LIGHT_EFFECTS,
-                         CheckBoxType::TUTORIAL, CheckBoxType::LANGUAGE})
+                         CheckBoxType::TUTORIAL, CheckBoxType::LANGUAGE, CheckBoxType::CAPTIONS})
     GetSettingsValue(c);
   // The joystick too, so a stored size shows from the first frame of play, not
   // only once its slider has been seen.
@@ -141,6 +142,10 @@ int GameManager::GetSettingsValue(CheckBoxType type) {
       v = store.GetInt(lightEffectsEnabledKey, kDefaultLightEffects);
       lightEffectsEnabled = v == 1;
       break;
+    case CheckBoxType::CAPTIONS:
+      v = store.GetInt(captionsEnabledKey, kDefaultCaptions);
+      captionsEnabled = v == 1;
+      break;
     case CheckBoxType::GRAPHICS_QUALITY:
       // Until the player picks one, the level the renderer recommends for this machine.
       v = selectedGraphics = store.GetInt(graphicsQualityKey, DefaultGraphics());
@@ -185,6 +190,10 @@ void GameManager::SetSettingsValue(CheckBoxType type, int value) {
     case CheckBoxType::LIGHT_EFFECTS:
       store.SetInt(lightEffectsEnabledKey, value);
       lightEffectsEnabled = value == 1;
+      break;
+    case CheckBoxType::CAPTIONS:
+      store.SetInt(captionsEnabledKey, value);
+      captionsEnabled = value == 1;
       break;
     case CheckBoxType::GRAPHICS_QUALITY:
       store.SetInt(graphicsQualityKey, value);

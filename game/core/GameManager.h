@@ -31,6 +31,7 @@ class GameManager : public engine::Component, public ManagerInstance<GameManager
   static constexpr const char* tutorialEnabledKey = "tutorial_enabled";
   static constexpr const char* bloodEnabledKey = "blood_enabled";
   static constexpr const char* lightEffectsEnabledKey = "lighteffects_enabled";
+  static constexpr const char* captionsEnabledKey = "captions_enabled";
   static constexpr const char* soundVolumeKey = "sound_volume";
   static constexpr const char* musicVolumeKey = "music_volume";
   static constexpr const char* sensibilityKey = "sensibility";
@@ -51,6 +52,7 @@ class GameManager : public engine::Component, public ManagerInstance<GameManager
   bool tutorialEnabled = false;
   bool bloodEnabled = false;
   bool lightEffectsEnabled = false;
+  bool captionsEnabled = false;
   int selectedGraphics = 0;
   int selectedLanguage = 0;
   float sensibility = 0;

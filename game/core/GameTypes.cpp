@@ -29,11 +29,12 @@ constexpr std::array<std::pair<ST, std::string_view>, 5> kStates{{{ST::Starting,
 constexpr std::array<std::pair<HintType, std::string_view>, 2> kHints{
     {{HintType::ITEM, "ITEM"}, {HintType::PUZLE, "PUZLE"}}};
 using CB = CheckBoxType;
-constexpr std::array<std::pair<CB, std::string_view>, 5> kChecks{{{CB::TUTORIAL, "TUTORIAL"},
+constexpr std::array<std::pair<CB, std::string_view>, 6> kChecks{{{CB::TUTORIAL, "TUTORIAL"},
                                                                   {CB::BLOOD, "BLOOD"},
                                                                   {CB::LIGHT_EFFECTS, "LIGHT_EFFECTS"},
                                                                   {CB::GRAPHICS_QUALITY, "GRAPHICS_QUALITY"},
-                                                                  {CB::LANGUAGE, "LANGUAGE"}}};
+                                                                  {CB::LANGUAGE, "LANGUAGE"},
+                                                                  {CB::CAPTIONS, "CAPTIONS"}}};
 using SL = SliderType;
 constexpr std::array<std::pair<SL, std::string_view>, 5> kSliders{{{SL::MUSIC, "MUSIC"},
                                                                    {SL::SOUND, "SOUND"},
@@ -122,7 +123,8 @@ void RegisterGameTypeEnums(engine::TypeRegistry& types) {
                                           {"BLOOD", CB::BLOOD},
                                           {"LIGHT_EFFECTS", CB::LIGHT_EFFECTS},
                                           {"GRAPHICS_QUALITY", CB::GRAPHICS_QUALITY},
-                                          {"LANGUAGE", CB::LANGUAGE}});
+                                          {"LANGUAGE", CB::LANGUAGE},
+                                          {"CAPTIONS", CB::CAPTIONS}});
   using SL = SliderType;
   types.RegisterEnum<SL>("SliderType", {{"MUSIC", SL::MUSIC},
                                         {"SOUND", SL::SOUND},

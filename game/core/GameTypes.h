@@ -36,7 +36,8 @@ enum class CheckBoxType : std::int32_t {
   BLOOD = 1,
   LIGHT_EFFECTS = 2,
   GRAPHICS_QUALITY = 3,
-  LANGUAGE = 5
+  LANGUAGE = 5,
+  CAPTIONS = 6
 };
 
 // Float settings edited by sliders.

@@ -15,6 +15,7 @@
 #include "game/ui/HudPlayer.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/MessagesManager.h"
+#include "game/ui/SoundCaptions.h"
 #include "game/ui/SpriteOutlineBehaviour.h"
 
 namespace velorin {
@@ -466,6 +467,7 @@ const std::vector<std::string>& GameUIManager::ElementNames() {
 void RegisterHudTypes(engine::TypeRegistry& types) {
   types.RegisterComponent<GameUIManager>("GameUIManager");
   types.RegisterComponent<MessagesManager>("MessagesManager");
+  types.RegisterComponent<SoundCaptions>("SoundCaptions");
   types.RegisterComponent<SpriteOutlineBehaviour>("SpriteOutlineBehaviour");
 }
 

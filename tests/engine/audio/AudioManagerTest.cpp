@@ -138,6 +138,26 @@ TEST_F(AudioManagerTest, AnAttachedSoundFollowsItsTransform) {
   EXPECT_GT(Rms(heard, 0, heard.size() / 4), 2 * Rms(heard, 1, heard.size() / 4));
 }
 
+TEST_F(AudioManagerTest, APlayTellsItsHandleAndThePositionFollowsItsTransform) {
+  MakeAudio();
+  std::vector<SoundRequest> recorded;
+  audio->playRequested.AddListener([&](const SoundRequest& r) { recorded.push_back(r); });
+  Transform* rod = engine->CreateObject("rod")->transform();
+  rod->SetPosition({3, 0, 0});
+  const SoundHandle attached = audio->PlaySound3DAtTransform("voice", rod);
+  const SoundHandle flat = audio->PlaySound2D("voice");
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0].handle, attached);
+  EXPECT_EQ(recorded[1].handle, flat);
+  rod->SetPosition({-2, 1, 0});
+  Vec3 at{0};
+  EXPECT_TRUE(audio->SoundPosition(attached, at));
+  EXPECT_EQ(at, Vec3(-2, 1, 0)) << "where its transform is now";
+  EXPECT_FALSE(audio->SoundPosition(flat, at)) << "a flat sound has no place";
+  audio->StopSound(attached);
+  EXPECT_FALSE(audio->SoundPosition(attached, at));
+}
+
 TEST_F(AudioManagerTest, StoppingATransformStopsTheSoundsOnItAndItsChildren) {
   MakeAudio();
   GameObject* rod = engine->CreateObject("rod");

@@ -12,7 +12,8 @@ TEST(SoundLibrary, ReadsEveryFieldAndResolvesClipsAgainstItsFolder) {
     "groups": [
       { "name": "rod_laugh", "clips": ["voice/en/laugh_1.ogg", "voice/en/laugh_2.ogg"],
         "languages": { "Spanish": ["voice/es/laugh_1.ogg"] }, "volume": 0.9, "pitchVariation": 0.1,
-        "spatial": true, "minDistance": 2, "maxDistance": 20, "bus": "ROD", "loop": true },
+        "spatial": true, "minDistance": 2, "maxDistance": 20, "bus": "ROD", "loop": true,
+        "caption": "caption_rod_laugh" },
       { "name": "click_button", "clips": ["ui/click.ogg"], "spatial": false }
     ],
     "playlists": [ { "name": "Menu", "songs": ["music/a.ogg", "music/b.ogg"], "shuffle": true, "loop": false } ]
@@ -32,6 +33,7 @@ TEST(SoundLibrary, ReadsEveryFieldAndResolvesClipsAgainstItsFolder) {
   EXPECT_FLOAT_EQ(laugh->maxDistance, 20);
   EXPECT_EQ(laugh->bus, "ROD");
   EXPECT_TRUE(laugh->loop);
+  EXPECT_EQ(laugh->caption, "caption_rod_laugh");
 
   const SoundGroup* click = lib.FindGroup("click_button");
   ASSERT_NE(click, nullptr);
@@ -39,6 +41,7 @@ TEST(SoundLibrary, ReadsEveryFieldAndResolvesClipsAgainstItsFolder) {
   EXPECT_EQ(click->bus, "");
   EXPECT_FLOAT_EQ(click->volume, 1.0f);
   EXPECT_FALSE(click->loop);
+  EXPECT_EQ(click->caption, "");
 
   ASSERT_NE(lib.FindBus("ROD"), nullptr);
   EXPECT_FLOAT_EQ(lib.FindBus("ROD")->volume, 0.8f);
@@ -99,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"distances reversed",
                 R"({ "groups": [ { "name": "a", "clips": ["a.ogg"], "minDistance": 5, "maxDistance": 2 } ] })",
                 "'maxDistance' must be greater than 'minDistance'", 1},
+        BadCase{"caption not a term", R"({ "groups": [ { "name": "a", "clips": ["a.ogg"], "caption": 3 } ] })",
+                "'caption' must be a term key", 1},
         BadCase{"playlist without songs", R"({ "playlists": [ { "name": "Menu", "songs": [] } ] })",
                 "playlist 'Menu': needs a non-empty list", 0}));
 
