@@ -7,9 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameplayHost.h"
-#include "game/world/DoubleDoor.h"
 #include "game/world/InteractableItemsManager.h"
-#include "game/world/OneDirectionDoor.h"
 #include "game/world/PlayerBody.h"
 
 namespace velorin {
@@ -175,14 +173,6 @@ void ContainerBehaviour::Reflect(engine::TypeBuilder<ContainerBehaviour>& t) {
       .Field("keyUsedGraphic", &ContainerBehaviour::keyUsedGraphic)
       .Field("lockedMessageKey", &ContainerBehaviour::lockedMessageKey)
       .Field("noiseDistance", &ContainerBehaviour::noiseDistance, 2.5f);
-}
-
-bool ContainerBehaviour::IsDoubleDoor() const {
-  return dynamic_cast<const DoubleDoor*>(this) != nullptr;
-}
-
-bool ContainerBehaviour::IsOneDirectionDoor() const {
-  return dynamic_cast<const OneDirectionDoor*>(this) != nullptr;
 }
 
 }  // namespace velorin

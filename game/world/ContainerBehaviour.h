@@ -95,8 +95,6 @@ class ContainerBehaviour : public InteractableItem, public RodDoor {
   // Rod's view of a door: he opens only a closed one, never one locked with a key.
   bool ClosedForRod() const override { return state == ContainerState::CLOSED; }
   bool LockedWithKey() const override { return state == ContainerState::CLOSED_WITH_KEY; }
-  bool IsDoubleDoor() const override;
-  bool IsOneDirectionDoor() const override;
   void InteractForRod() override { Interact(); }
   engine::Collider* DoorCollider() const override { return mCollider.get(); }
 

@@ -19,6 +19,7 @@ namespace velorin {
 class DoubleDoor : public ContainerBehaviour {
  public:
   const char* typeName() const override { return "DoubleDoor"; }
+  bool IsDoubleDoor() const override { return true; }
 
   engine::Handle<engine::Transform> door1;
   engine::Vec3 rotationOpenedDoor1{0, -90, 0};

@@ -19,6 +19,7 @@ namespace velorin {
 
 class OneDirectionDoor : public Door {
  public:
+  bool IsOneDirectionDoor() const override { return true; }
   static constexpr float kWrongSideMessageTime = 8.0f;
   static constexpr float kCloseAfterPlayer = 0.1f;
   static constexpr float kCloseAfterOthers = 0.3f;
