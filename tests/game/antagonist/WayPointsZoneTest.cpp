@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RodFixture.h"
+#include "engine/scene/SceneAssets.h"
 #include "game/antagonist/FloodgateHatch.h"
 #include "game/core/GameManager.h"
 #include "game/core/PuzleProgress.h"
@@ -116,6 +117,21 @@ TEST_F(WayPointsZones, BehindTheWorksRodMayGoOnlyOnceTheCraneHasClearedThem) {
     EXPECT_TRUE(works->IsAccesible());
   }
   EXPECT_FALSE(works->IsAccesible()) << "the registry gone, the works stand again";
+}
+
+TEST_F(WayPointsZones, SceneFilesNameTheHatchAndWorksZonesAndTheHatchZonesDoor) {
+  const std::string text = R"({"kind": "scene", "version": 1, "objects": [
+    {"name": "Hatch", "id": 1},
+    {"name": "Passage", "components": [{"type": "WayPointsZoneLockedByCompuerta", "fields": {"door": 1}}]},
+    {"name": "Works", "components": [{"type": "WayPointsZoneLockedByObras", "fields": {"connectedZones": []}}]}]})";
+  engine::SceneLoader loader(engine->GetSystem<engine::SceneAssets>()->types());
+  engine::LoadResult loaded = loader.LoadScene(*engine, "zones.json", text);
+  ASSERT_TRUE(loaded.ok) << (loaded.faults.empty() ? "" : loaded.faults[0].ToString());
+  auto passages = engine->FindObjectsOfType<WayPointsZoneLockedByCompuerta>();
+  ASSERT_EQ(passages.size(), 1u);
+  ASSERT_TRUE(passages[0]->door);
+  EXPECT_EQ(passages[0]->door->name(), "Hatch");
+  EXPECT_EQ(engine->FindObjectsOfType<WayPointsZoneLockedByObras>().size(), 1u);
 }
 
 TEST_F(WayPointsZones, TheEnableRodZoneStartsNothingDuringTheTutorialOrWithRodAlreadyActive) {
