@@ -5,8 +5,6 @@
 
 #include "GameplayFixture.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/GameAssets.h"
 #include "game/gameplay/GameplayControllerCaseta.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/PlayerSceneController.h"
@@ -31,8 +29,7 @@ class ArrivalAndDeparture : public GameplayFixture {
  protected:
   void SetUp() override {
     GameplayFixture::SetUp();
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
-    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+    InstallGameWorld();
     audio->playRequested.AddListener([this](const engine::SoundRequest& r) { sounds.push_back(r); });
   }
 

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/GameAssets.h"
 #include "game/world/InteractableItemsManager.h"
 #include "game/world/ItemHolderBehaviour.h"
 #include "game/world/PuzleItemBehaviour.h"
@@ -19,18 +17,9 @@ class ItemHolders : public GameplayFixture {
  protected:
   void SetUp() override {
     GameplayFixture::SetUp();
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
-    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+    InstallGameWorld();
     items = &Persistent<InteractableItemsManager>();
-    PuzleItemData rope;
-    rope.name = PuzleItemName::ROPE;
-    rope.puzleItemPrefab = "templates/items/Rope.json";
-    PuzleItemLocationByScene start;
-    start.scene = GameScene::CAFETERIA;
-    start.holderID = 2;
-    start.startLocation.position = {0, 0.1f, 0};
-    rope.locations.push_back(start);
-    items->puzleItems.push_back(rope);
+    items->puzleItems.push_back(Rope(GameScene::CAFETERIA, {0, 0.1f, 0}, 2));  // on the holder 2
   }
   ItemHolderBehaviour* Holder(int id, engine::Transform* parent = nullptr) {
     engine::GameObject* o = engine->CreateObject("Holder" + std::to_string(id), parent);
