@@ -142,7 +142,8 @@ GameScene LoadedGameScene() {
 }
 
 std::string GamePlayController::CurrentSceneName() const {
-  return std::string(ToString(GameManager::instance ? GameManager::instance->CurrentScene() : scene));
+  GameScene current = GameManager::instance ? GameManager::instance->CurrentScene() : scene;
+  return std::string(ToString(current));
 }
 
 VanSceneBehaviour* GamePlayController::SceneVan() const {
