@@ -172,14 +172,44 @@ def curve(*keys):
     return {"keys": [[float(t), float(v)] for t, v in keys]}
 
 
+# The van's seat, rear doors and their double-door behaviours.
+VAN_IDS = {"seat": 930, "doorL": 931, "doorR": 932, "doubleL": 933, "doubleR": 934}
+
+
 def van(scene, position, yaw, oid):
-    """The van standing in the location: body, cabin, rear doors and the map inside."""
-    return obj("Van", position, rotation=(0, yaw, 0), oid=oid, children=[
-        box("VanBody", (0, 1.2, -0.4), (2.0, 2.0, 3.6)),
-        box("VanCabin", (0, 0.9, 2.0), (2.0, 1.4, 1.2)),
-        marker("VanRearDoors", (0, 1.2, -2.25), "the rear doors the player climbs in by"),
-        marker("VanMap", (0, 1.4, 1.2), "the van's map: reading it chooses the next destination"),
-        marker("VanExit", (0, 0.05, -3.2), "where the player stands after getting out of the van"),
+    """The kit's van standing in the location (5 m long, its rear towards
+    -z): a hollow load space 2.3 m high whose floor is 0.6 m up, with a step
+    under the rear doors, the seat where a player arriving by van finds himself, the
+    rear double door and the map inside. Invisible solids give it its walls."""
+    ids = VAN_IDS
+
+    def wing(node, oid_, cid, sign):
+        double = container("DoubleDoor", "CLOSED", ("door_open", "door_close"), cid=cid, door1=ids["doorL"],
+                           door2=ids["doorR"], rotationOpenedDoor1=(0, 110, 0), rotationOpenedDoor2=(0, -110, 0),
+                           openTime=0.7, closeTime=0.7)
+        return moving_part(node, double, ((0.485 * sign, 1.15, 0.01), (0.97, 2.24, 0.06)), oid=oid_)
+
+    load_z, load_len = -0.675, 3.65
+    return obj("Van", position, rotation=(0, yaw, 0), oid=oid, components=[
+        {"type": "ModelRenderer", "fields": {"model": "models/van.glb"}},
+        {"type": "VanSceneBehaviour", "fields": {"playerStartPosition": ids["seat"], "door": ids["doubleL"]}},
+    ], children=[
+        obj("van", children=[wing("RearDoor.L", ids["doorL"], ids["doubleL"], 1),
+                             wing("RearDoor.R", ids["doorR"], ids["doubleR"], -1)]),
+        solid("VanCab", (0, 1.15, 1.825), (1.96, 2.3, 1.35)),
+        solid("VanLoadFloor", (0, 0.3, load_z), (1.96, 0.6, load_len), tag="HardSurface"),
+        solid("VanSide_L", (-0.93, 1.75, load_z), (0.1, 2.3, load_len)),
+        solid("VanSide_R", (0.93, 1.75, load_z), (0.1, 2.3, load_len)),
+        solid("VanRoof", (0, 2.85, load_z), (1.96, 0.1, load_len)),
+        solid("VanWheelArch_L", (-0.77, 0.7, -1.7), (0.3, 0.2, 0.9)),
+        solid("VanWheelArch_R", (0.77, 0.7, -1.7), (0.3, 0.2, 0.9)),
+        solid("VanStep", (0, 0.15, -2.65), (1.6, 0.3, 0.3), tag="HardSurface"),
+        # the load space's roof lamp: shut in, the sun does not reach
+        lamp_light("VanLamp", (0, 2.6, -0.6), "#F0D8A8", 0.9, 4),
+        marker("VanSeat", (0, 0.6 + PLAYER_STANDING_CENTRE, 0.5), "the seat: a player arriving by van starts here",
+               rotation=(0, 180, 0), oid=ids["seat"]),
+        marker("VanMap", (0, 1.4, 1.1), "the van's map: reading it chooses the next destination"),
+        marker("VanExit", (0, 0.05, -3.4), "where the player stands after getting out of the van"),
     ])
 
 
@@ -313,6 +343,7 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
         controller,
         obj("Navigation", components=[{"type": "NavMeshSurface"}]),
         obj("PlayerPlacement", components=[{"type": "PlayerSceneController", "fields": player_placement}]),
+        obj("ItemHolders", components=[{"type": "ItemHolderSceneController"}]),
         obj("RodPlacement", components=[{"type": "RodSceneController", "fields": {
             "startPositions": start_ids, "startZone": rod_zone}}]),
         floor,
@@ -817,7 +848,7 @@ def caseta():
                     van_pos=(4, 0, -10), van_yaw=90, camera_pos=(-4, 2.0, -14), camera_rot=(5, 30, 0),
                     player_start=(-1.5, 0.1, 1.0), rod_start=[(6, 0.05, -6), (-8, 0.05, -12), (10, 0.05, 10)],
                     arrival_extra=caught_part, extra_ids=second_camera, rod_zones=caseta_zones(),
-                    player_zone=ZONE_FIRST_ID)
+                    player_zone=ZONE_FIRST_ID, controller_type="GameplayControllerCaseta")
 
 
 def caseta_zones():
@@ -1004,6 +1035,7 @@ def gameover():
             children=[obj("CutSceneCamera", (0, 2.2, -4.5), rotation=(18, 0, 0), oid=camera)],
             components=[{"type": "TimelinePlayer", "id": timeline_player, "fields": {"timeline": timeline}}]),
         gameover_window(s),
+        obj("ItemHolders", components=[{"type": "ItemHolderSceneController"}]),
         obj("GameplayController", components=[{"type": "GameplayControllerGameOver1", "fields": {
             "scene": "GAMEOVER1", "gameOverCutScene": timeline_player}}]),
     ]
