@@ -787,12 +787,12 @@ def barrio_rod_starts():
     return [(18, 0.05, 8), (22, 0.05, -2), (10, 0.05, -3)]
 
 
-def ceiling(prefix, width, height):
-    """The kit's 2 m ceiling tiles over a square room (room coordinates),
-    stretched a little so a whole number of them covers it."""
+def tiles(prefix, model, width, height):
+    """The kit's 2 m floor or ceiling tiles over a square room (room
+    coordinates), stretched a little so a whole number of them covers it."""
     n = max(1, round(width / 2))
     tile = width / n
-    return [furniture(f"{prefix}_{i}_{j}", "ceiling", (-width / 2 + tile * (i + 0.5), height,
+    return [furniture(f"{prefix}_{i}_{j}", model, (-width / 2 + tile * (i + 0.5), height,
                                                        -width / 2 + tile * (j + 0.5)), scale=(tile / 2, 1, tile / 2))
             for i in range(n) for j in range(n)]
 
@@ -916,7 +916,9 @@ def barrio():
             player_start_marker((0, 0, 1.5), 0.0),
             # A warm lamp under the ceiling: the sun no longer reaches in.
             lamp_light("StartRoomLamp", (0, 2.6, 0), "#F0B060", 1.2, 7),
-        ] + ceiling("StartRoomCeiling", 7.6, 3.0)),
+        ] + tiles("StartRoomCeiling", "ceiling", 7.6, 3.0) +
+            # Boards over the whole block's top: the room's floor, and the ledge outside its walls.
+            tiles("StartRoomFloor", "floor_wood", 8.0, 0.0)),
         marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
     ])
     content = [house] + barrio_street() + barrio_gardens() + [
