@@ -570,7 +570,7 @@ def barrio_doors():
     }) + [
         box("GarageFloor", (cx, 0.01, cz), (5.8, 0.02, 5.8), tag="HardSurface"),
         solid("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
-    ] + flat_roof("GarageRoof", (cx, 3.0, cz), (6.2, 6.2)) + [
+    ] + tiles("GarageRoof", "roof_flat", (cx, 3.0, cz), (6.2, 6.2)) + [
         hinged_door("GarageSideDoor", (cx + side + 0.45, 0, cz + 3), 0, "CLOSED", -95),
         kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 1.45), -90, parts=[
             moving_part("Wing", back_door, WING_COLLIDER, WING_CUT, tag="Door")]),
@@ -631,8 +631,8 @@ def barrio_traversal():
                                                "kind": "Ladder", "bidirectional": True}},
         ], layer=NO_RAYS),
         solid("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), tag="HardSurface"),
-    ] + clad("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), {"N": ["wall_wood_window"]}, "wall_wood") + flat_roof(
-        "ToolShedRoof", (cx - 5.2, 2.8, cz + 0.5), (1.6, 3.2)) + [
+    ] + clad("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), {"N": ["wall_wood_window"]}, "wall_wood") + tiles(
+        "ToolShedRoof", "roof_flat", (cx - 5.2, 2.8, cz + 0.5), (1.6, 3.2)) + [
         # The gap itself is what the player aims at: a volume over it.
         obj("RoofGap", (cx - 3.8, roof + 0.1, cz + 0.5), components=[
             box_collider((0, 0, 0), (1.4, 1.6, 2.0), trigger=True),
@@ -737,16 +737,6 @@ def barrio_zones():
     return zones, z["StreetEast"]
 
 
-def flat_roof(name, top, size):
-    """Kit roof pieces over a rectangle (size along X and Z), their tops at `top`."""
-    x, y, z = top
-    nx, nz = max(1, round(size[0] / 2)), max(1, round(size[1] / 2))
-    wx, wz = size[0] / nx, size[1] / nz
-    return [furniture(f"{name}_Model{i * nz + j + 1}", "roof_flat",
-                      (x - size[0] / 2 + wx * (i + 0.5), y, z - size[1] / 2 + wz * (j + 0.5)),
-                      scale=(wx / 2, 1, wz / 2)) for i in range(nx) for j in range(nz)]
-
-
 # The neighbourhood's edge: a square of this half-width.
 BARRIO_HALF = 30.0
 
@@ -771,15 +761,20 @@ def barrio_boundary():
         out += [furniture(f"BoundaryHedge_{side}_{i + 1}", "hedge", (x - math.copysign(0.35, x), 0, z), yaw=90)
                 for i, z in enumerate(range(-6, 7, 2))]
     beyond = h + 3
-    spots = [(x, sign * beyond) for sign in (1, -1) for x in range(-33, 34, 6)]
-    spots += [(sign * beyond, z) for sign in (1, -1) for z in range(-27, 28, 6)]
+    spots = [(x, sign * beyond) for sign in (1, -1) for x in range(-32, 33, 8)]
+    spots += [(sign * beyond, z) for sign in (1, -1) for z in range(-24, 25, 8)]
     for i, (x, z) in enumerate(spots):
         jitter = ((i * 37) % 5 - 2) * 0.6
         x, z = (x + jitter, z) if abs(z) == beyond else (x, z + jitter)
-        out.append(furniture(f"BoundaryTree_{i + 1}", "tree_a" if i % 3 == 0 else "tree_b", (x, 0, z),
+        out.append(furniture(f"BoundaryTree_{i + 1}", "tree_a" if i % 4 == 0 else "tree_b", (x, 0, z),
                              yaw=(i * 71) % 360))
-    # Lawn beyond the edge, under the location's own floor.
-    out.append(furniture("Outskirts", "grass_patch", (0, -0.05, 0), scale=(25, 1, 25)))
+    # Lawn beyond the edge, 20 m deep: a ring round the floor, not a sheet
+    # under it that would be shaded and then hidden wherever one looks.
+    far = h + 20
+    for side, centre, size in (("N", (0, far - 10), (2 * far, 20)), ("S", (0, 10 - far), (2 * far, 20)),
+                               ("E", (far - 10, 0), (20, 2 * h)), ("W", (10 - far, 0), (20, 2 * h))):
+        out.append(furniture("Outskirts_" + side, "grass_patch", (centre[0], -0.04, centre[1]),
+                             scale=(size[0] / 4, 1, size[1] / 4)))
     return out
 
 
@@ -787,14 +782,16 @@ def barrio_rod_starts():
     return [(18, 0.05, 8), (22, 0.05, -2), (10, 0.05, -3)]
 
 
-def tiles(prefix, model, width, height):
-    """The kit's 2 m floor or ceiling tiles over a square room (room
-    coordinates), stretched a little so a whole number of them covers it."""
-    n = max(1, round(width / 2))
-    tile = width / n
-    return [furniture(f"{prefix}_{i}_{j}", model, (-width / 2 + tile * (i + 0.5), height,
-                                                       -width / 2 + tile * (j + 0.5)), scale=(tile / 2, 1, tile / 2))
-            for i in range(n) for j in range(n)]
+def tiles(prefix, model, centre, size):
+    """The kit's 2 m tiles (floor, ceiling, flat roof: origins at their
+    tops) laid over a rectangle (size along X and Z) at centre's height,
+    stretched a little so a whole number of them covers it."""
+    x, y, z = centre
+    nx, nz = max(1, round(size[0] / 2)), max(1, round(size[1] / 2))
+    wx, wz = size[0] / nx, size[1] / nz
+    return [furniture(f"{prefix}_{i}_{j}", model, (x - size[0] / 2 + wx * (i + 0.5), y,
+                                                   z - size[1] / 2 + wz * (j + 0.5)), scale=(wx / 2, 1, wz / 2))
+            for i in range(nx) for j in range(nz)]
 
 
 def dressed(name, model, center, size, yaw=0, model_scale=None, tag=None):
@@ -916,9 +913,9 @@ def barrio():
             player_start_marker((0, 0, 1.5), 0.0),
             # A warm lamp under the ceiling: the sun no longer reaches in.
             lamp_light("StartRoomLamp", (0, 2.6, 0), "#F0B060", 1.2, 7),
-        ] + tiles("StartRoomCeiling", "ceiling", 7.6, 3.0) +
+        ] + tiles("StartRoomCeiling", "ceiling", (0, 3.0, 0), (7.6, 7.6)) +
             # Boards over the whole block's top: the room's floor, and the ledge outside its walls.
-            tiles("StartRoomFloor", "floor_wood", 8.0, 0.0)),
+            tiles("StartRoomFloor", "floor_wood", (0, 0, 0), (8.0, 8.0))),
         marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
     ])
     content = [house] + barrio_street() + barrio_gardens() + [
