@@ -32,12 +32,12 @@ AudioManager::AudioManager(Engine& engine, AudioOptions options) : engine_(engin
   instance = this;
   std::string warning, error;
   const bool silent = options_.silent || engine_.options().headless;
-  if (!device_.Open(options_.deviceName, silent, options_.sampleRate, warning, error)) {
+  if (!device_.Open(options_.deviceName, silent, options_.mixSilently, options_.sampleRate, warning, error)) {
     Log::Error(kLog, error);
   } else {
     if (!warning.empty()) Log::Warning(kLog, warning);
-    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
-    clockOnly_ = device_.loopback() && !options_.mixSilently;
+    clockOnly_ = device_.unmixed();
+    if (!clockOnly_) alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     const char* how = !device_.loopback() ? "playing on the output device"
                       : clockOnly_        ? "keeping the sound clock in memory, unmixed,"
                                           : "mixing in memory";
@@ -51,7 +51,7 @@ AudioManager::~AudioManager() {
   device_.MakeCurrent();
   StopEverything();
   controllers_.clear();
-  if (device_.open()) {
+  if (feedsMixer()) {
     for (ALuint s : freeSources_) alDeleteSources(1, &s);
     for (auto& [path, clip] : clips_)
       if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
@@ -206,6 +206,7 @@ const AudioManager::Clip* AudioManager::GetClip(const std::string& path, bool mo
 
 ALuint AudioManager::AcquireSource() {
   if (freeSources_.empty() && sourceCount_ < options_.maxVoices) {
+    if (clockOnly_) return ALuint(++sourceCount_);  // a place among the voices; no OpenAL source behind it
     alGetError();
     ALuint s = 0;
     alGenSources(1, &s);
@@ -230,8 +231,10 @@ ALuint AudioManager::AcquireSource() {
 
 void AudioManager::StopVoiceAt(std::size_t index) {
   Voice& v = voices_[index];
-  alSourceStop(v.source);
-  alSourcei(v.source, AL_BUFFER, 0);
+  if (feedsMixer()) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+  }
   freeSources_.push_back(v.source);
   voices_.erase(voices_.begin() + std::ptrdiff_t(index));
 }
