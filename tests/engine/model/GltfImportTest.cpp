@@ -145,6 +145,32 @@ TEST(GltfImport, APictureThatDoesNotDecodeIsListedAndTheMaterialKeepsItsColour) 
   EXPECT_NE(m->problems[0].find("image 0 ('wood')"), std::string::npos) << m->problems[0];
 }
 
+TEST(GltfImport, APictureIsDecodedWhenFirstNeededAndADamagedBodyIsToldThen) {
+  // A 2x2 PNG whose header is sound and whose compressed pixels are not.
+  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,   0,   0,   13, 'I', 'H', 'D',
+                                         'R',  0,   0,   0,   2,    0,    0,    0,    2,   8,   6,   0,  0,   0,   0,
+                                         0,    0,   0,   0,   0,    4,    'I',  'D',  'A', 'T', 1,   2,  3,   4,   0,
+                                         0,    0,   0,   0,   0,    0,    0,    'I',  'E', 'N', 'D', 0,  0,   0,   0};
+  GlbBuilder b = TwoMaterialSquare();
+  b.doc["images"] = {{{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View(png)}}};
+  b.doc["textures"] = {{{"source", 0}}};
+  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  std::string error;
+  ModelPtr m = ReadModel("square.glb", b.Build(), error);
+  ASSERT_TRUE(m) << error;
+  ASSERT_TRUE(m->materials[0].image);
+  const Image& picture = *m->materials[0].image;
+  EXPECT_TRUE(m->problems.empty());
+  EXPECT_EQ(picture.width, 2);
+  EXPECT_TRUE(picture.packed());
+  EXPECT_TRUE(picture.pixels.empty()) << "nothing decoded before it is needed";
+  std::string why;
+  EXPECT_FALSE(picture.Unpack(why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(picture.packed()) << "tried once";
+  EXPECT_TRUE(picture.pixels.empty());
+}
+
 TEST(GltfImport, EveryTruncationAndStrayByteIsRefusedOrReadWithoutACrash) {
   const std::vector<std::uint8_t> good = TwoBoneColumn().Build();
   std::string error;

@@ -29,6 +29,16 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   texture.doc["textures"] = {{{"source", 0}}};
   texture.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
   texture.Write(assets / "models/texture.glb");
+  GlbBuilder picture = TwoMaterialSquare();  // a sound PNG header over pixels that do not decode
+  picture.doc["images"] = {
+      {{"name", "paint"},
+       {"mimeType", "image/png"},
+       {"bufferView", picture.View({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0,    0,   0,   2,   0,    0,    0,    2,    8, 6, 0, 0,  0,   0,   0,   0,
+                                    0,    0,   0,   4,   'I',  'D',  'A',  'T',  1, 2, 3, 4,  0,   0,   0,   0})}}};
+  picture.doc["textures"] = {{{"source", 0}}};
+  picture.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  picture.Write(assets / "models/picture.glb");
   std::filesystem::create_directories(assets / "templates");
   std::ofstream(assets / "templates/Rod.json") << R"({"kind": "template", "version": 1, "root": {"name": "Rod",
     "components": [
@@ -49,6 +59,7 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   const std::vector<std::string> want = {
       m + "bones.glb: (file): skin 'Skeleton' has 70 bones; at most 64 can be drawn",
       m + "cut.glb: (file): is not a readable glTF binary file",
+      m + "picture.glb: (file): picture '",
       m + "texture.glb: (file): image 0 ('wood'): ",
       t + "Rod: Animator.controller.states[1].clip: " + m + "column.glb has no animation 'dance'",
       t + "Rod/Hat: ModelRenderer.model: models/hat.glb does not exist",
