@@ -117,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GltfImport, APictureFromOutsideTheFileIsNeverReadAndTheModelKeepsItsColours) {
   GlbBuilder b = TwoMaterialSquare();
-  b.doc["images"] = {{{"uri", "../../../etc/hostname"}}};
-  b.doc["textures"] = {{{"source", 0}}};
-  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(b, {{"uri", "../../../etc/hostname"}});
   std::string error;
   ModelPtr m = ReadModel("square.glb", b.Build(), error);
   if (!m) {
@@ -133,9 +131,7 @@ TEST(GltfImport, APictureFromOutsideTheFileIsNeverReadAndTheModelKeepsItsColours
 
 TEST(GltfImport, APictureThatDoesNotDecodeIsListedAndTheMaterialKeepsItsColour) {
   GlbBuilder b = TwoMaterialSquare();
-  b.doc["images"] = {{{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View({1, 2, 3, 4, 5, 6, 7, 8})}}};
-  b.doc["textures"] = {{{"source", 0}}};
-  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(b, {{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View({1, 2, 3, 4, 5, 6, 7, 8})}});
   std::string error;
   ModelPtr m = ReadModel("square.glb", b.Build(), error);
   ASSERT_TRUE(m) << error;
@@ -146,15 +142,8 @@ TEST(GltfImport, APictureThatDoesNotDecodeIsListedAndTheMaterialKeepsItsColour) 
 }
 
 TEST(GltfImport, APictureIsDecodedWhenFirstNeededAndADamagedBodyIsToldThen) {
-  // A 2x2 PNG whose header is sound and whose compressed pixels are not.
-  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,   0,   0,   13, 'I', 'H', 'D',
-                                         'R',  0,   0,   0,   2,    0,    0,    0,    2,   8,   6,   0,  0,   0,   0,
-                                         0,    0,   0,   0,   0,    4,    'I',  'D',  'A', 'T', 1,   2,  3,   4,   0,
-                                         0,    0,   0,   0,   0,    0,    0,    'I',  'E', 'N', 'D', 0,  0,   0,   0};
   GlbBuilder b = TwoMaterialSquare();
-  b.doc["images"] = {{{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View(png)}}};
-  b.doc["textures"] = {{{"source", 0}}};
-  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(b, {{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View(PngWithDamagedPixels())}});
   std::string error;
   ModelPtr m = ReadModel("square.glb", b.Build(), error);
   ASSERT_TRUE(m) << error;

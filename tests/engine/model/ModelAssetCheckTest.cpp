@@ -25,19 +25,11 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   bones.doc["skins"][0].erase("inverseBindMatrices");
   bones.Write(assets / "models/bones.glb");
   GlbBuilder texture = TwoMaterialSquare();
-  texture.doc["images"] = {{{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", texture.View({9, 9, 9, 9})}}};
-  texture.doc["textures"] = {{{"source", 0}}};
-  texture.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(texture, {{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", texture.View({9, 9, 9, 9})}});
   texture.Write(assets / "models/texture.glb");
-  GlbBuilder picture = TwoMaterialSquare();  // a sound PNG header over pixels that do not decode
-  picture.doc["images"] = {
-      {{"name", "paint"},
-       {"mimeType", "image/png"},
-       {"bufferView", picture.View({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    0,    0,   0,   2,   0,    0,    0,    2,    8, 6, 0, 0,  0,   0,   0,   0,
-                                    0,    0,   0,   4,   'I',  'D',  'A',  'T',  1, 2, 3, 4,  0,   0,   0,   0})}}};
-  picture.doc["textures"] = {{{"source", 0}}};
-  picture.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  GlbBuilder picture = TwoMaterialSquare();
+  UsePicture(picture,
+             {{"name", "paint"}, {"mimeType", "image/png"}, {"bufferView", picture.View(PngWithDamagedPixels())}});
   picture.Write(assets / "models/picture.glb");
   std::filesystem::create_directories(assets / "templates");
   std::ofstream(assets / "templates/Rod.json") << R"({"kind": "template", "version": 1, "root": {"name": "Rod",
