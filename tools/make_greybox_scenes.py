@@ -632,7 +632,7 @@ def barrio_traversal():
         ], layer=NO_RAYS),
         solid("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), tag="HardSurface"),
     ] + clad("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), {"N": ["wall_wood_window"]}, "wall_wood") + tiles(
-        "ToolShedRoof", "roof_flat", (cx - 5.2, 2.8, cz + 0.5), (1.6, 3.2)) + [
+        "ToolShedRoof", "roof_flat", (cx - 5.2, 2.81, cz + 0.5), (1.6, 3.2)) + [
         # The gap itself is what the player aims at: a volume over it.
         obj("RoofGap", (cx - 3.8, roof + 0.1, cz + 0.5), components=[
             box_collider((0, 0, 0), (1.4, 1.6, 2.0), trigger=True),
@@ -914,8 +914,8 @@ def barrio():
             # A warm lamp under the ceiling: the sun no longer reaches in.
             lamp_light("StartRoomLamp", (0, 2.6, 0), "#F0B060", 1.2, 7),
         ] + tiles("StartRoomCeiling", "ceiling", (0, 3.0, 0), (7.6, 7.6)) +
-            # Boards over the whole block's top: the room's floor, and the ledge outside its walls.
-            tiles("StartRoomFloor", "floor_wood", (0, 0, 0), (8.0, 8.0))),
+            # Boards out to the walls' outer faces: the ledge beyond is the facade's plaster top.
+            tiles("StartRoomFloor", "floor_wood", (0, 0, 0), (7.8, 7.8))),
         marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
     ])
     content = [house] + barrio_street() + barrio_gardens() + [
