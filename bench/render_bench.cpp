@@ -5,7 +5,9 @@
 // furnished start room; the greybox yard (a location-sized street of some
 // 700 shapes); a frame that only draws the sky; and a frame that only
 // clears, the floor under all of them. Each frame includes the wait for
-// the finished picture. Run the cases interleaved and compare medians:
+// the finished picture. The views: the start room, the street in front of
+// Rod's start, the shed, the cafeteria, the warehouse, the park and the road
+// seen from its pavement. Run the cases interleaved and compare medians:
 //   render_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
@@ -62,6 +64,7 @@ void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& r
   state.counters["objects"] = c.instances;
   state.counters["shadowCasters"] = c.shadowCasters;
   state.counters["shadowRedraws"] = c.shadowRedraws;
+  state.counters["occluded"] = c.occluded;
   state.SetLabel(render.quality().name);
   Picture(state, e, render, view);
 }
@@ -149,8 +152,11 @@ void BM_LocationFrame(benchmark::State& state) {
       {"scenes/Cafeteria.json", {}, {}, {}},
       {"scenes/Almacen.json", {}, {}, {}},
       {"scenes/Parque.json", {}, {}, {}},
+      // The player's eye on the north pavement at the west end, looking down
+      // the dressed road with its lamps, cars and houses, Rod on the road ahead.
+      {"scenes/Barrio.json", {-27, 1.76f, 5.2f}, {6, 1.0f, 0.5f}, {-19, 0.0f, 2.0f}},
   };
-  static const char* const kNames[] = {"start room", "street", "shed", "cafeteria", "warehouse", "park"};
+  static const char* const kNames[] = {"start room", "street", "shed", "cafeteria", "warehouse", "park", "road"};
   std::string name = kNames[state.range(1)];
   std::replace(name.begin(), name.end(), ' ', '_');
   DrawLocation(state, kViews[state.range(1)], name);
@@ -160,7 +166,7 @@ void BM_LocationFrame(benchmark::State& state) {
                                         : "High"));
 }
 BENCHMARK(BM_LocationFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6}})
     ->ArgNames({"quality", "view"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
