@@ -91,9 +91,16 @@ class WalkToAction : public PlaytestRunningAction {
     }
     engine::Transform* body = p->transform();
     engine::Vec3 at = body->position();
+    const std::size_t passed = next_;
     while (next_ + 1 < corners_.size() && Horizontal(corners_[next_] - at) < kCornerReach) ++next_;
     engine::Vec3 to = corners_[next_] - at;
     float left = Horizontal(to);
+    if (next_ != passed) {
+      // Progress is measured to the corner ahead: the one just passed was
+      // nearer than the next will be for a while.
+      best_ = left;
+      bestAt_ = realSeconds;
+    }
     if (next_ + 1 == corners_.size() && left < kArrival) {
       Release();
       return Progress::Done;
@@ -103,7 +110,8 @@ class WalkToAction : public PlaytestRunningAction {
       bestAt_ = realSeconds;
     } else if (realSeconds - bestAt_ > kStuckSeconds || realSeconds > limit_) {
       Release();
-      why = engine::Str("the player got stuck ", left, " m from the next corner on the way to ", Quoted(target_));
+      why = engine::Str("the player got stuck at ", at.x, ", ", at.z, ", ", left, " m from the next corner (",
+                        corners_[next_].x, ", ", corners_[next_].z, ") on the way to ", Quoted(target_));
       return Progress::Failed;
     }
     if (!p->canMove) {

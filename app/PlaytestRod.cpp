@@ -1,6 +1,6 @@
 // Playtest commands about Rod: his state, whether he sees the player, how
-// near he is, a noise as a source would report it, and putting the player
-// at an object to set a scene up.
+// near he is, a noise as a source would report it, a head hit as a thrown
+// weapon would deliver it, and putting the player at an object to set a scene up.
 
 #include <cmath>
 #include <cstdlib>
@@ -56,6 +56,16 @@ std::unique_ptr<PlaytestRunningAction> BeginNoise(engine::Engine& engine, const 
   return nullptr;
 }
 
+std::unique_ptr<PlaytestRunningAction> BeginHit(engine::Engine&, const std::vector<std::string>& a, std::string& why) {
+  RodBehaviour* rod = RodBehaviour::instance;
+  if (!rod) {
+    why = "there is no Rod in the game";
+    return nullptr;
+  }
+  rod->OnGetHit(a[0]);  // as a weapon's hit reports it from his head's collider
+  return nullptr;
+}
+
 std::unique_ptr<PlaytestRunningAction> BeginTeleport(engine::Engine& engine, const std::vector<std::string>& a,
                                                      std::string& why) {
   PlayerController* p = PlayerController::instance;
@@ -84,6 +94,7 @@ std::vector<PlaytestActionDef> RodPlaytestActions() {
        "noise X Y Z DISTANCE TAG (TAG none for an untagged surface)",
        nullptr,
        BeginNoise},
+      {"hitrod", {PlaytestArg::Word}, "hitrod TAG (a hit on Rod's head by a thing tagged TAG)", nullptr, BeginHit},
       {"teleport", {PlaytestArg::Word}, "teleport OBJECT (the player's feet at the object)", nullptr, BeginTeleport},
   };
 }

@@ -172,14 +172,44 @@ def curve(*keys):
     return {"keys": [[float(t), float(v)] for t, v in keys]}
 
 
+# The van's seat, rear doors and their double-door behaviours.
+VAN_IDS = {"seat": 930, "doorL": 931, "doorR": 932, "doubleL": 933, "doubleR": 934}
+
+
 def van(scene, position, yaw, oid):
-    """The van standing in the location: body, cabin, rear doors and the map inside."""
-    return obj("Van", position, rotation=(0, yaw, 0), oid=oid, children=[
-        box("VanBody", (0, 1.2, -0.4), (2.0, 2.0, 3.6)),
-        box("VanCabin", (0, 0.9, 2.0), (2.0, 1.4, 1.2)),
-        marker("VanRearDoors", (0, 1.2, -2.25), "the rear doors the player climbs in by"),
-        marker("VanMap", (0, 1.4, 1.2), "the van's map: reading it chooses the next destination"),
-        marker("VanExit", (0, 0.05, -3.2), "where the player stands after getting out of the van"),
+    """The kit's van standing in the location (5 m long, its rear towards
+    -z): a hollow load space 2.3 m high whose floor is 0.6 m up, with a step
+    under the rear doors, the seat where a player arriving by van finds himself, the
+    rear double door and the map inside. Invisible solids give it its walls."""
+    ids = VAN_IDS
+
+    def wing(node, oid_, cid, sign):
+        double = container("DoubleDoor", "CLOSED", ("door_open", "door_close"), cid=cid, door1=ids["doorL"],
+                           door2=ids["doorR"], rotationOpenedDoor1=(0, 110, 0), rotationOpenedDoor2=(0, -110, 0),
+                           openTime=0.7, closeTime=0.7)
+        return moving_part(node, double, ((0.485 * sign, 1.15, 0.01), (0.97, 2.24, 0.06)), oid=oid_)
+
+    load_z, load_len = -0.675, 3.65
+    return obj("Van", position, rotation=(0, yaw, 0), oid=oid, components=[
+        {"type": "ModelRenderer", "fields": {"model": "models/van.glb"}},
+        {"type": "VanSceneBehaviour", "fields": {"playerStartPosition": ids["seat"], "door": ids["doubleL"]}},
+    ], children=[
+        obj("van", children=[wing("RearDoor.L", ids["doorL"], ids["doubleL"], 1),
+                             wing("RearDoor.R", ids["doorR"], ids["doubleR"], -1)]),
+        solid("VanCab", (0, 1.15, 1.825), (1.96, 2.3, 1.35)),
+        solid("VanLoadFloor", (0, 0.3, load_z), (1.96, 0.6, load_len), tag="HardSurface"),
+        solid("VanSide_L", (-0.93, 1.75, load_z), (0.1, 2.3, load_len)),
+        solid("VanSide_R", (0.93, 1.75, load_z), (0.1, 2.3, load_len)),
+        solid("VanRoof", (0, 2.85, load_z), (1.96, 0.1, load_len)),
+        solid("VanWheelArch_L", (-0.77, 0.7, -1.7), (0.3, 0.2, 0.9)),
+        solid("VanWheelArch_R", (0.77, 0.7, -1.7), (0.3, 0.2, 0.9)),
+        solid("VanStep", (0, 0.15, -2.65), (1.6, 0.3, 0.3), tag="HardSurface"),
+        # the load space's roof lamp: shut in, the sun does not reach
+        lamp_light("VanLamp", (0, 2.6, -0.6), "#F0D8A8", 0.9, 4),
+        marker("VanSeat", (0, 0.6 + PLAYER_STANDING_CENTRE, 0.5), "the seat: a player arriving by van starts here",
+               rotation=(0, 180, 0), oid=ids["seat"]),
+        marker("VanMap", (0, 1.4, 1.1), "the van's map: reading it chooses the next destination"),
+        marker("VanExit", (0, 0.05, -3.4), "where the player stands after getting out of the van"),
     ])
 
 
@@ -313,6 +343,7 @@ def location(scene_name, game_scene, floor, content, van_pos, van_yaw, camera_po
         controller,
         obj("Navigation", components=[{"type": "NavMeshSurface"}]),
         obj("PlayerPlacement", components=[{"type": "PlayerSceneController", "fields": player_placement}]),
+        obj("ItemHolders", components=[{"type": "ItemHolderSceneController"}]),
         obj("RodPlacement", components=[{"type": "RodSceneController", "fields": {
             "startPositions": start_ids, "startZone": rod_zone}}]),
         floor,
@@ -583,6 +614,21 @@ def whole_floor_zone(floor, rod_start):
     return [zone("Zone_All", ZONE_FIRST_ID, (cx, 1.5, cz), (sx, 3, sz), waypoints=points)], ZONE_FIRST_ID
 
 
+def area_zones(areas, start_area):
+    """A location's waypoint zones from its areas: name -> (x0, z0, x1, z1, neighbours, waypoints[, kind]),
+    waypoints as (name, x, z, arrival state). Ids follow the areas' order; returns the zones and the id of
+    start_area's zone (where Rod starts)."""
+    ids = {name: ZONE_FIRST_ID + i for i, name in enumerate(areas)}
+    zones = []
+    for name, (x0, z0, x1, z1, neighbours, points, *kind) in areas.items():
+        centre = ((x0 + x1) / 2, 1.5, (z0 + z1) / 2)
+        zones.append(zone(f"Zone_{name}", ids[name], centre, (x1 - x0, 3, z1 - z0),
+                          kind=kind[0] if kind else "WayPointsZoneBehaviour",
+                          connected=[ids[n] for n in neighbours],
+                          waypoints=[(f"Waypoint_{w}", (x, 0.0, z), st) for w, x, z, st in points]))
+    return zones, ids[start_area]
+
+
 # The neighbourhood's zones, by id.
 BARRIO_ZONES = {"StartRoom": 960, "PlayerGarden": 961, "StreetWest": 962, "StreetEast": 963,
                 "NorthGardens": 964, "SouthGardens": 965, "Garage": 966}
@@ -800,8 +846,23 @@ def caseta():
 
     return location("Caseta", "CASETA", box("Floor", (0, -0.5, 0), (40, 1, 40), tag="Grass"), content,
                     van_pos=(4, 0, -10), van_yaw=90, camera_pos=(-4, 2.0, -14), camera_rot=(5, 30, 0),
-                    player_start=(-1.5, 0.1, 1.0), rod_start=(6, 0.05, -6), arrival_extra=caught_part,
-                    extra_ids=second_camera)
+                    player_start=(-1.5, 0.1, 1.0), rod_start=[(6, 0.05, -6), (-8, 0.05, -12), (10, 0.05, 10)],
+                    arrival_extra=caught_part, extra_ids=second_camera, rod_zones=caseta_zones(),
+                    player_zone=ZONE_FIRST_ID, controller_type="GameplayControllerCaseta")
+
+
+def caseta_zones():
+    """The shed, where the player wakes up locked in (Rod never goes in nor looks in); the stony yard
+    before its door, with the wood pile; the grass behind and beside it."""
+    return area_zones({
+        "Shed": (-4, -3, 4, 3, [], [], "WayPointsStartRoomZone"),
+        "Yard": (-20, -20, 20, -3, ["Sides"], [
+            ("Yard_Idle", 6, -6, "IDLE"), ("Yard_Door", 0, -5, "LOOKING_AROUND"),
+            ("Yard_WoodPile", -6, -6, "LOOKING_AROUND"), ("Yard_Far", -8, -14, "IDLE")]),
+        "Sides": (-20, -3, 20, 20, ["Yard"], [
+            ("Sides_Window", 6.5, 0.5, "LOOKING_AROUND"), ("Sides_Tree", 9, 9, "SLEEP"),
+            ("Sides_Back", -8, 8, "IDLE"), ("Sides_West", -10, -1, "LOOKING_AROUND")]),
+    }, "Yard")
 
 
 def cafeteria():
@@ -829,7 +890,30 @@ def cafeteria():
     ] + walls("Boundary", (0, 0, 0), 50, 40, height=3)
     return location("Cafeteria", "CAFETERIA", box("Floor", (0, -0.5, 0), (50, 1, 40), tag="HardSurface"),
                     content, van_pos=(6, 0, -10), van_yaw=-90, camera_pos=(-2, 2.2, -16), camera_rot=(5, 20, 0),
-                    player_start=(6, 0.02, -13), rod_start=(-8, 0.05, 6))
+                    player_start=(6, 0.02, -13), rod_start=[(-8, 0.05, 6), (9, 0.05, 11), (-18, 0.05, 10)],
+                    rod_zones=cafeteria_zones())
+
+
+def cafeteria_zones():
+    """The dining room behind the front door, the bays of the back rooms along its north wall, the
+    parking before it and the grounds round the other three sides (the garage to the west)."""
+    return area_zones({
+        "Dining": (-12, -5, 12, 9, ["Parking", "BackRooms"], [
+            ("Dining_Counter", -4, 6.5, "IDLE"), ("Dining_Tables", 4, 2, "LOOKING_AROUND"),
+            ("Dining_Door", 0, -3, "IDLE"), ("Dining_Bins", -9, 2, "LOOKING_AROUND")]),
+        "BackRooms": (-12, 9, 12, 13, ["Dining"], [
+            ("Back_Room1", -7, 11, "LOOKING_AROUND"), ("Back_Room2", -1, 11, "SLEEP"),
+            ("Back_Staff", 9, 11, "IDLE")]),
+        "Parking": (-25, -20, 25, -5, ["Dining", "West", "East"], [
+            ("Parking_Idle", -10, -9, "IDLE"), ("Parking_Look", 12, -12, "LOOKING_AROUND"),
+            ("Parking_Front", 2, -7, "LOOKING_AROUND")]),
+        "West": (-25, -5, -12, 20, ["Parking", "North"], [
+            ("West_Garage", -18, 6, "LOOKING_AROUND"), ("West_Idle", -19, 14, "IDLE")]),
+        "East": (12, -5, 25, 20, ["Parking", "North"], [
+            ("East_Look", 18, 2, "LOOKING_AROUND"), ("East_Idle", 19, 14, "IDLE")]),
+        "North": (-12, 13, 12, 20, ["West", "East"], [
+            ("North_Look", 0, 16.5, "LOOKING_AROUND"), ("North_Sleep", 8, 17, "SLEEP")]),
+    }, "Dining")
 
 
 def almacen():
@@ -850,7 +934,26 @@ def almacen():
     ] + walls("Boundary", (0, 0, 0), 50, 46, height=3)
     return location("Almacen", "ALMACEN", box("Floor", (0, -0.5, 0), (50, 1, 46), tag="HardSurface"), content,
                     van_pos=(4, 0, -15), van_yaw=90, camera_pos=(-4, 2.2, -20), camera_rot=(5, 30, 0),
-                    player_start=(4, 0.02, -18.5), rod_start=(-4, 0.05, 10))
+                    player_start=(4, 0.02, -18.5), rod_start=[(-4, 0.05, 10), (14, 0.05, 4), (-9, 0.05, -12)],
+                    rod_zones=almacen_zones())
+
+
+def almacen_zones():
+    """The warehouse hall in two halves (the shelving aisles to the west, the scaffolds and the kart
+    garage to the east), the guard's office, and the yard with the petrol pump before the big door."""
+    return area_zones({
+        "HallWest": (-20, -10, 0, 20, ["HallEast", "Office"], [
+            ("Aisle_1", -9, 8, "LOOKING_AROUND"), ("Aisle_End", -9, 16, "IDLE"),
+            ("HallWest_Idle", -4, 10, "IDLE"), ("HallWest_Look", -6, -4, "LOOKING_AROUND")]),
+        "HallEast": (0, -10, 20, 20, ["HallWest", "Yard"], [
+            ("Scaffolds", 8, 10, "LOOKING_AROUND"), ("KartGarage", 14, -1, "IDLE"),
+            ("HallEast_Door", 8, -7, "LOOKING_AROUND"), ("HallEast_Corner", 17, 17, "SLEEP")]),
+        "Office": (-17, -8.5, -11, -3.5, ["HallWest"], [
+            ("Office_Desk", -15, -7, "SLEEP"), ("Office_Door", -12.5, -6, "LOOKING_AROUND")]),
+        "Yard": (-25, -23, 25, -10, ["HallEast"], [
+            ("Yard_Pump", -14, -13, "LOOKING_AROUND"), ("Yard_Idle", -9, -12, "IDLE"),
+            ("Yard_East", 16, -16, "LOOKING_AROUND")]),
+    }, "HallWest")
 
 
 def parque():
@@ -875,7 +978,28 @@ def parque():
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=3)
     return location("Parque", "PARQUE", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(-4, 0, -26), van_yaw=90, camera_pos=(-10, 2.2, -20), camera_rot=(8, 120, 0),
-                    player_start=(-4, 0.0, -22.5), rod_start=(10, 0.05, 10))
+                    player_start=(-4, 0.0, -22.5), rod_start=[(10, 0.05, 10), (-10, 0.05, 12), (14, 0.05, -12)],
+                    rod_zones=parque_zones())
+
+
+def parque_zones():
+    """The park's four lawns between its two crossing paths (the crane and a bench to the north-east,
+    the vending machine to the north-west, the guard's hut to the south-west, the pipe hatch to the
+    east), each next to the two it shares a path with."""
+    return area_zones({
+        "NorthEast": (0, 0, 30, 30, ["NorthWest", "SouthEast"], [
+            ("Crane", 11, 5, "LOOKING_AROUND"), ("Bench_North", 4, 9.5, "IDLE"),
+            ("NorthEast_Tree", 17, 18, "SLEEP"), ("NorthEast_Hatch", 18, 3, "LOOKING_AROUND")]),
+        "NorthWest": (-30, 0, 0, 30, ["NorthEast", "SouthWest"], [
+            ("Vending", -10, 4.5, "IDLE"), ("NorthWest_Trees", -16, 18, "LOOKING_AROUND"),
+            ("NorthWest_Path", -4, 14, "IDLE")]),
+        "SouthWest": (-30, -30, 0, 0, ["NorthWest", "SouthEast"], [
+            ("GuardHut", -11, -11, "LOOKING_AROUND"), ("Bench_South", -4, -9.5, "IDLE"),
+            ("SouthWest_Tree", -20, -8, "SLEEP")]),
+        "SouthEast": (0, -30, 30, 0, ["NorthEast", "SouthWest"], [
+            ("SouthEast_Look", 14, -12, "LOOKING_AROUND"), ("SouthEast_Idle", 6, -18, "IDLE"),
+            ("SouthEast_Tree", 20, -14, "LOOKING_AROUND")]),
+    }, "NorthEast")
 
 
 def gameover():
@@ -911,6 +1035,7 @@ def gameover():
             children=[obj("CutSceneCamera", (0, 2.2, -4.5), rotation=(18, 0, 0), oid=camera)],
             components=[{"type": "TimelinePlayer", "id": timeline_player, "fields": {"timeline": timeline}}]),
         gameover_window(s),
+        obj("ItemHolders", components=[{"type": "ItemHolderSceneController"}]),
         obj("GameplayController", components=[{"type": "GameplayControllerGameOver1", "fields": {
             "scene": "GAMEOVER1", "gameOverCutScene": timeline_player}}]),
     ]

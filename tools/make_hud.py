@@ -184,14 +184,22 @@ def hud():
 
     # Sound captions: a column on the left, under the pause and hints buttons
     # and the message panel's height, above the joystick at its largest.
+    # Each row has a dark panel behind it (sized to its text at run time), so
+    # a caption reads over a lit wall or the sky.
     caption_lines = [ids() for _ in range(3)]
-    captions = obj("Captions", place(top_left, [40, 318], [620, 132], pivot=(0, 0)), [
+    caption_panels = [ids() for _ in range(3)]
+    captions = obj("Captions", place(top_left, [26, 318], [648, 138], pivot=(0, 0)), [
         comp("CanvasGroup", {"blocksRaycasts": False}),
-        comp("SoundCaptions", {"lines": caption_lines}),
+        comp("SoundCaptions", {"lines": caption_lines, "panels": caption_panels, "panelPadding": 14.0}),
     ], [
-        obj("Line%d" % i, place([0, 0], [0, i * 44], [620, 42], pivot=(0, 0)),
-            [text(30, CREAM, "MiddleLeft", bold=True, cid=line), shadow()], active=False)
-        for i, line in enumerate(caption_lines)
+        child
+        for i, (line, panel) in enumerate(zip(caption_lines, caption_panels))
+        for child in (
+            obj("Panel%d" % i, place([0, 0], [0, i * 46], [648, 42], pivot=(0, 0)),
+                [image(PANEL, "panel_rounded.png", type="Sliced", cid=panel)], active=False),
+            obj("Line%d" % i, place([0, 0], [14, i * 46], [620, 42], pivot=(0, 0)),
+                [text(30, CREAM, "MiddleLeft", bold=True, cid=line), shadow()], active=False),
+        )
     ])
 
     manager = comp("GameUIManager", {

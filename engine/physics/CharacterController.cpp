@@ -127,7 +127,12 @@ struct Attempt {
       const SweepHit h = Cast(delta);
       if (!h.hit) return;
       flags |= CollisionFlags::Below;
-      if (Walkable(h.normal) || SupportedByEdge(h)) return;
+      if (Walkable(h.normal) || SupportedByEdge(h)) {
+        // Rest skinWidth above the support, not back along an edge's slanted
+        // normal: that would undo a slow walk's step onto a kerb each frame.
+        pos += (kUp - h.normal) * skin;
+        return;
+      }
       landedSteep = true;  // slide down it
       const Vec3 left = delta - (pos - before);
       delta = left - glm::dot(left, h.normal) * h.normal;

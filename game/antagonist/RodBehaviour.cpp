@@ -1,5 +1,7 @@
 #include "game/antagonist/RodBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -608,7 +610,23 @@ void RodBehaviour::FinalizeMovement(const engine::Vec3& nextPosition, const engi
     SetSimulatedPosition(transform()->position());
     return;
   }
-  NavAgent::FinalizeMovement(nextPosition, nextRotation);
+  if (traversingOffMeshLink()) {
+    NavAgent::FinalizeMovement(nextPosition, nextRotation);
+    return;
+  }
+  // He walks the way he faces: a step off his facing is shortened by how far
+  // off it is, so setting off or rounding a sharp corner he turns first
+  // instead of drifting sideways or backwards on his walking clip.
+  const engine::Vec3 from = simulatedPosition();
+  engine::Vec3 step = nextPosition - from;
+  const engine::Vec3 facing = nextRotation * engine::math::Forward();
+  const engine::Vec2 flatStep(step.x, step.z), flatFacing(facing.x, facing.z);
+  const float len = glm::length(flatStep), facingLen = glm::length(flatFacing);
+  if (len > 1e-6f && facingLen > 1e-6f) {
+    const float along = glm::dot(flatStep, flatFacing) / (len * facingLen);
+    step *= std::clamp(along, 0.0f, 1.0f);
+  }
+  NavAgent::FinalizeMovement(from + step, nextRotation);
 }
 
 // --- Contacts ---------------------------------------------------------------------------------

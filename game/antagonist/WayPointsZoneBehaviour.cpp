@@ -2,11 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/antagonist/FloodgateHatch.h"
 #include "game/antagonist/RodBehaviour.h"
 #include "game/antagonist/RodDoor.h"
 #include "game/antagonist/RodSceneController.h"
 #include "game/antagonist/WaypointBehaviour.h"
 #include "game/core/GameManager.h"
+#include "game/core/PuzleProgress.h"
 
 namespace velorin {
 
@@ -62,6 +64,27 @@ bool WayPointsZoneStore::IsAccesible() const {
   return !DoorLockedWithKey(door.get()) || !DoorLockedWithKey(door2.get()) || !DoorLockedWithKey(door3.get());
 }
 
+namespace {
+const FloodgateHatch* HatchOn(const engine::GameObject* o) {
+  return o ? o->GetComponent<FloodgateHatch>() : nullptr;
+}
+}  // namespace
+
+bool WayPointsZoneLockedByCompuerta::IsAccesible() const {
+  // With no hatch nothing holds the zone shut; Start has said so.
+  const FloodgateHatch* hatch = HatchOn(door.get());
+  return !hatch || !hatch->HatchInteractionAvailable();
+}
+
+void WayPointsZoneLockedByCompuerta::Start() {
+  WayPointsZoneBehaviour::Start();
+  if (!HatchOn(door.get())) LogWarning("la zona no tiene compuerta: Rod puede entrar siempre");
+}
+
+bool WayPointsZoneLockedByObras::IsAccesible() const {
+  return PuzleProgress::Completed(PuzleName::ACTIVAR_GRUA);
+}
+
 void WayPointsZoneBehaviour::Reflect(engine::TypeBuilder<WayPointsZoneBehaviour>& t) {
   t.Field("connectedZones", &WayPointsZoneBehaviour::connectedZones)
       .Field("seeConnectedZones", &WayPointsZoneBehaviour::seeConnectedZones);
@@ -89,6 +112,12 @@ void RegisterWaypointZoneTypes(engine::TypeRegistry& types) {
         .Field("door2", &WayPointsZoneStore::door2)
         .Field("door3", &WayPointsZoneStore::door3);
   });
+  types.RegisterComponent<WayPointsZoneLockedByCompuerta>("WayPointsZoneLockedByCompuerta", [](auto& t) {
+    t.template Base<WayPointsZoneBehaviour>();
+    t.Field("door", &WayPointsZoneLockedByCompuerta::door);
+  });
+  types.RegisterComponent<WayPointsZoneLockedByObras>("WayPointsZoneLockedByObras",
+                                                      [](auto& t) { t.template Base<WayPointsZoneBehaviour>(); });
   types.RegisterComponent<WaypointBehaviour>("WaypointBehaviour");
 }
 

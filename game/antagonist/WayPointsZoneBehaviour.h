@@ -78,6 +78,23 @@ class WayPointsZoneStore : public WayPointsZoneBehaviour {
   bool IsAccesible() const override;
 };
 
+// Behind the floodgate hatch: open to Rod once the hatch has been used.
+class WayPointsZoneLockedByCompuerta : public WayPointsZoneBehaviour {
+ public:
+  const char* typeName() const override { return "WayPointsZoneLockedByCompuerta"; }
+  engine::Handle<engine::GameObject> door;  // carries the hatch
+  bool IsAccesible() const override;
+  void Start() override;
+};
+
+// Behind the construction works: open to Rod once the crane has cleared
+// them (the puzzle ACTIVAR_GRUA solved).
+class WayPointsZoneLockedByObras : public WayPointsZoneBehaviour {
+ public:
+  const char* typeName() const override { return "WayPointsZoneLockedByObras"; }
+  bool IsAccesible() const override;
+};
+
 // Whether a door's object is locked with a key; an object that is no door
 // (or none) locks nothing.
 bool DoorLockedWithKey(const engine::GameObject* door);

@@ -14,10 +14,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/AnimationActionPlayer.h"
+#include "game/gameplay/GameplayControllerCaseta.h"
 #include "game/gameplay/GameplayControllerGameOver1.h"
 #include "game/gameplay/GameplayControllerNeighborhood.h"
 #include "game/gameplay/GameplayPauseController.h"
+#include "game/gameplay/ItemHolderSceneController.h"
 #include "game/gameplay/PlayerSceneController.h"
+#include "game/gameplay/VanSceneBehaviour.h"
 #include "game/player/HiddingPlaceBehaviour.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInteraction.h"
@@ -58,11 +61,16 @@ int PreviousScene() {
   return TransitionManager::instance ? TransitionManager::instance->previousScene : 0;
 }
 
-// Every item holder of the loaded scenes, emptied for this visit.
-std::vector<ItemHolderBehaviour*> CollectItemHolders(engine::Engine& e) {
-  std::vector<ItemHolderBehaviour*> holders = e.FindObjectsOfType<ItemHolderBehaviour>(true);
-  for (ItemHolderBehaviour* h : holders) h->Initialize();
-  return holders;
+// The scene's item holders, emptied for this visit.
+std::vector<ItemHolderBehaviour*> CollectItemHolders() {
+  ItemHolderSceneController* holders = ItemHolderSceneController::instance;
+  if (!holders) {
+    engine::Log::Warning("GamePlayController",
+                         "No hay ItemHolderSceneController en la escena: ningún objeto se coloca");
+    return {};
+  }
+  holders->Initialize();
+  return holders->Holders();
 }
 
 void SetLookRigActive(bool active) {
@@ -128,9 +136,18 @@ void GamePlayController::Trace(const std::string& line) const {
   if (logEnabled) LogInfo(line);
 }
 
+GameScene LoadedGameScene() {
+  if (GameManager::instance) return GameManager::instance->CurrentScene();
+  return GamePlayController::instance ? GamePlayController::instance->scene : GameScene::BARRIO;
+}
+
 std::string GamePlayController::CurrentSceneName() const {
   GameScene current = GameManager::instance ? GameManager::instance->CurrentScene() : scene;
   return std::string(ToString(current));
+}
+
+VanSceneBehaviour* GamePlayController::SceneVan() const {
+  return van_gameplay ? van_gameplay->GetComponent<VanSceneBehaviour>() : nullptr;
 }
 
 void GamePlayController::SetPlayerFree(bool free) {
@@ -149,7 +166,7 @@ void GamePlayController::OnInitializeGameplay() {
   controller = PlayerController::instance;
   if (controller) playerCamera = controller->mainCam;
   gameCamera = SimpleSmoothMouseLook::instance;
-  std::vector<ItemHolderBehaviour*> itemHolders = CollectItemHolders(engine());
+  std::vector<ItemHolderBehaviour*> itemHolders = CollectItemHolders();
   InteractableItemsManager* items = InteractableItemsManager::instance;
   if (PreviousScene() > kMenuScene) {
     if (items) items->Initialize(scene, itemHolders, false);
@@ -211,6 +228,7 @@ void GamePlayController::BeforeLeaveCutScene() {
     Hud()->HideGameUI();
     Hud()->ShowSkipButton();
   }
+  if (VanSceneBehaviour* van = SceneVan()) van->CloseDoorsBeforeLeaving();
   SetPlayerFree(false);
   SetLookRigActive(false);
 }
@@ -231,8 +249,8 @@ void GamePlayController::BeforeEnterCutScene() {
 void GamePlayController::AfterEnterCutScene() {
   Trace("After enter cut scene - " + CurrentSceneName());
   SetLookRigActive(true);
-  if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
   if (RodSceneController::instance) RodSceneController::instance->StartRodInNewScene();
+  if (PlayerSceneController::instance) PlayerSceneController::instance->StartPlayerInNewScene();
   if (Hud()) Hud()->Initialize();
   skipIntro = false;
   if (Hud()) Hud()->HideSkipButton();
@@ -523,9 +541,12 @@ namespace velorin {
 void RegisterGameplayControllerTypes(engine::TypeRegistry& types) {
   types.RegisterRecord<AnimationActionData>("AnimationActionData");
   types.RegisterComponent<GamePlayController>("GamePlayController");
+  types.RegisterComponent<GameplayControllerCaseta>("GameplayControllerCaseta");
   types.RegisterComponent<GameplayControllerGameOver1>("GameplayControllerGameOver1");
   types.RegisterComponent<GameplayControllerNeighborhood>("GameplayControllerNeighborhood");
   types.RegisterComponent<PlayerSceneController>("PlayerSceneController");
+  types.RegisterComponent<ItemHolderSceneController>("ItemHolderSceneController");
+  types.RegisterComponent<VanSceneBehaviour>("VanSceneBehaviour");
 }
 
 }  // namespace velorin

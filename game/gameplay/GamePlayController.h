@@ -39,6 +39,7 @@ class UseAnimationAction;
 class PuzleItemBehaviour;
 class PlayerController;
 class SimpleSmoothMouseLook;
+class VanSceneBehaviour;
 
 class GamePlayController : public engine::Component,
                            public ManagerInstance<GamePlayController>,
@@ -126,6 +127,8 @@ class GamePlayController : public engine::Component,
   void UpdateCutSceneFog(bool forCutScene) override;
   // The start of a new game in its first scene.
   void OnStartGame();
+  // The van of this location: the VanSceneBehaviour on van_gameplay.
+  VanSceneBehaviour* SceneVan() const;
   // Re-scans the navigation graph of the scene.
   void ScanDelayed();
   // The scene was loaded with the game already lost; only the game-over
@@ -158,6 +161,10 @@ class GamePlayController : public engine::Component,
 
   GameplayState _gameplayState = GameplayState::Starting;
 };
+
+// The game scene that is loaded: the game manager reads it off the active
+// scene; without one, the gameplay controller's own, else the neighbourhood.
+GameScene LoadedGameScene();
 
 // Registers the gameplay controllers and their records with the registry.
 void RegisterGameplayControllerTypes(engine::TypeRegistry& types);

@@ -4,10 +4,29 @@
 #include "engine/scene/SceneAssets.h"
 #include "game/GameTemplates.h"
 #include "game/antagonist/WayPointsZoneBehaviour.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/GameplayControllerCaseta.h"
+#include "game/gameplay/VanSceneBehaviour.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/Joystick.h"
 
 namespace velorin {
+namespace {
+
+// Everywhere but the neighbourhood, and the shed after a capture, the
+// player has come by van.
+bool ArrivesByVan() {
+  switch (LoadedGameScene()) {
+    case GameScene::BARRIO: return false;
+    case GameScene::CASETA: {
+      auto* shed = dynamic_cast<GameplayControllerCaseta*>(GamePlayController::instance);
+      return !(shed && shed->playerTrapped);
+    }
+    default: return true;
+  }
+}
+
+}  // namespace
 
 void PlayerSceneController::Awake() {
   ClaimInstance();
@@ -31,8 +50,13 @@ void PlayerSceneController::StartPlayerInNewScene() {
     LogWarning("No hay jugador que colocar en la escena");
     return;
   }
-  // Arriving by van puts the player on the van's seat; the van's seat is not
-  // part of the game yet, so every location starts at its start point.
+  if (ArrivesByVan()) {
+    const VanSceneBehaviour* van = GamePlayController::instance ? GamePlayController::instance->SceneVan() : nullptr;
+    if (van && van->playerStartPosition)
+      startPosition = van->playerStartPosition;
+    else
+      LogWarning("La furgoneta de la escena no tiene asiento: el jugador empieza en el punto de inicio");
+  }
   engine::GameObject* body = player->gameObject();
   body->SetActive(false);
   if (startPosition) {

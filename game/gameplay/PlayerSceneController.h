@@ -1,7 +1,8 @@
 #pragma once
 // Puts the persistent player in place when play starts in a gameplay
-// scene: at the scene's start point, or on the van's seat when the player
-// arrives by van; re-arms him 0.1 s later. Parks him when the scene is left.
+// scene: at the scene's start point in the neighbourhood and in the shed
+// after a capture, on the van's seat everywhere else (he came by van);
+// re-arms him 0.1 s later. Parks him when the scene is left.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -19,6 +20,7 @@ class PlayerSceneController : public engine::Component, public ManagerInstance<P
 
   const char* typeName() const override { return "PlayerSceneController"; }
 
+  // The scene's start point; the van's seat once the player has arrived by van.
   engine::Handle<engine::Transform> startPosition;
   engine::Handle<WayPointsZoneBehaviour> startZone;
   engine::Handle<PlayerController> controller;

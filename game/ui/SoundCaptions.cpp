@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace velorin {
@@ -46,6 +48,8 @@ std::vector<std::string> CaptionSideTerms(const engine::Vec3& listener, const en
 
 void SoundCaptions::Reflect(engine::TypeBuilder<SoundCaptions>& t) {
   t.Field("lines", &SoundCaptions::lines)
+      .Field("panels", &SoundCaptions::panels)
+      .Field("panelPadding", &SoundCaptions::panelPadding, 14.0f)
       .Field("holdTime", &SoundCaptions::holdTime, 1.5f)
       .Field("fadeTime", &SoundCaptions::fadeTime, 0.6f)
       .Field("minAlpha", &SoundCaptions::minAlpha, 0.45f);
@@ -53,6 +57,7 @@ void SoundCaptions::Reflect(engine::TypeBuilder<SoundCaptions>& t) {
 
 void SoundCaptions::Awake() {
   ClaimInstance();
+  for (const auto& panel : panels) panelAlpha_.push_back(panel ? panel->color.a : 1.0f);
   audio_ = engine::AudioManager::instance;
   if (audio_) playListener_ = audio_->playRequested.AddListener([this](const engine::SoundRequest& r) { OnPlay(r); });
   events_.Connect(GameEvents::Of(engine()).chaseMusic,
@@ -152,7 +157,8 @@ void SoundCaptions::Update() {
 }
 
 std::string SoundCaptions::TextOf(const Caption& c) const {
-  std::string text = "[" + Translate(c.term);
+  std::string text(1, '[');
+  text += Translate(c.term);
   for (const std::string& side : c.sides) text += ", " + Translate(side);
   return text + "]";
 }
@@ -170,10 +176,26 @@ void SoundCaptions::Show() {
     if (!line) continue;
     const bool used = i < captions_.size();
     if (line->gameObject()->activeSelf() != used) line->gameObject()->SetActive(used);
-    if (!used) continue;
-    line->SetText(TextOf(captions_[i]));
-    line->color.a = captions_[i].alpha;
+    if (used) {
+      line->SetText(TextOf(captions_[i]));
+      line->color.a = captions_[i].alpha;
+    }
+    ShowPanel(i, line, used, used ? captions_[i].alpha : 0.0f);
   }
+}
+
+void SoundCaptions::ShowPanel(std::size_t row, const engine::ui::Text* line, bool used, float alpha) {
+  engine::ui::Image* panel = row < panels.size() ? panels[row].get() : nullptr;
+  if (!panel) return;
+  if (panel->gameObject()->activeSelf() != used) panel->gameObject()->SetActive(used);
+  if (!used) return;
+  // A faint sound keeps a whole panel (its text is what says it is faint);
+  // the panel goes only as the caption fades out.
+  const float authored = row < panelAlpha_.size() ? panelAlpha_[row] : 1.0f;
+  panel->color.a = authored * std::clamp(alpha / std::max(minAlpha, 0.01f), 0.0f, 1.0f);
+  // A long caption shrinks to fit its row, so its panel stops at the row too.
+  const float text = std::min(line->preferredWidth(), line->rectTransform()->size().x);
+  panel->rectTransform()->SetSizeWithCurrentAnchors(engine::ui::Axis::Horizontal, text + 2 * panelPadding);
 }
 
 void SoundCaptions::OnDestroy() {

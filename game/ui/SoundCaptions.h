@@ -20,6 +20,7 @@
 #include "game/util/ManagerInstance.h"
 
 namespace engine::ui {
+class Image;
 class Text;
 }  // namespace engine::ui
 
@@ -44,9 +45,13 @@ class SoundCaptions : public engine::Component, public ManagerInstance<SoundCapt
 
   // The rows, top to bottom; as many captions show at once.
   std::vector<engine::Handle<engine::ui::Text>> lines;
-  float holdTime = 1.5f;   // seconds a caption stays after its sound began
-  float fadeTime = 0.6f;   // then it fades out over this
-  float minAlpha = 0.45f;  // a playing sound's caption at the edge of hearing
+  // A dark backing panel behind each row (same order; a row may have none),
+  // so a caption reads over a bright wall or the sky. It hugs its text.
+  std::vector<engine::Handle<engine::ui::Image>> panels;
+  float panelPadding = 14;  // pixels of panel either side of the text
+  float holdTime = 1.5f;    // seconds a caption stays after its sound began
+  float fadeTime = 0.6f;    // then it fades out over this
+  float minAlpha = 0.45f;   // a playing sound's caption at the edge of hearing
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -78,9 +83,11 @@ class SoundCaptions : public engine::Component, public ManagerInstance<SoundCapt
   bool Follow(Caption& c) const;
   std::string TextOf(const Caption& c) const;
   void Show();
+  void ShowPanel(std::size_t row, const engine::ui::Text* line, bool used, float alpha);
   void ConnectSettings();
 
   std::vector<Caption> captions_;
+  std::vector<float> panelAlpha_;  // each panel's authored opacity
   engine::AudioManager* audio_ = nullptr;
   int playListener_ = 0;
   bool enabled_ = false;

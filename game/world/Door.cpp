@@ -17,9 +17,11 @@ void Door::SetStartConfiguration() {
   SwitchCut(navMeshCut, startingState != ContainerState::CLOSED);
 }
 
-void Door::OnStartOpen() {
-  SwitchCut(navMeshCut, true);
-  ContainerBehaviour::OnStartOpen();
+// The cut rides the wing: switched on as the opening starts it would close
+// the doorway the wing is only leaving, so it waits until the wing rests open.
+void Door::OnFinishAction() {
+  ContainerBehaviour::OnFinishAction();
+  if (state == ContainerState::OPENED) SwitchCut(navMeshCut, true);
 }
 
 void Door::OnAnimateOpen() {

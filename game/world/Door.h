@@ -1,7 +1,8 @@
 #pragma once
 // A hinged door turning about its own pivot between two local rotations.
-// Its navigation cut is on while the door is open or locked: an open wing
-// stands in the way, and a locked door must look shut to Rod's paths.
+// Its navigation cut, which turns with the wing, is on while the door rests
+// open or is locked: an open wing stands in the way, and a locked door must
+// look shut to Rod's paths. While the wing swings the cut is off.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -24,8 +25,8 @@ class Door : public ContainerBehaviour {
 
   void Initialize() override;
   void SetStartConfiguration() override;
-  void OnStartOpen() override;
   void OnAnimateOpen() override;
+  void OnFinishAction() override;
   void OnStartClose() override;
   void OnAnimateClose() override;
 

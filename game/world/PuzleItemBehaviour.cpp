@@ -92,6 +92,9 @@ void PuzleItemBehaviour::OnRemoveFromVan() {
 
 void PuzleItemBehaviour::OnDropItem() {
   SetCollidersEnabled(gameObject(), true);
+  // A throw sends a light item faster than a wall's or a door's thickness a step.
+  if (auto* body = GetComponent<engine::Rigidbody>())
+    body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
   playerOwned = false;
   if (brillo) brillo->SetActive(true);
 }

@@ -1,5 +1,6 @@
 // The player's playtest actions on a real level: `walkto` follows the
-// navigation mesh round a wall and refuses a place it cannot reach; `move`
+// navigation mesh round a wall, keeps on along a long leg after a corner and
+// refuses a place it cannot reach; `move`
 // holds the stick for its time and lets go.
 
 #include <gtest/gtest.h>
@@ -57,6 +58,17 @@ TEST_F(PlayerPlaytestActions, WalkToGoesRoundTheWallAndRefusesAPlaceWithNoWay) {
   EXPECT_FALSE(player->hasScriptedInput()) << "the stick is let go on arrival";
 
   EXPECT_NE(Run("walkto", {"Nowhere"}).find("no object is named \"Nowhere\""), std::string::npos);
+}
+
+TEST_F(PlayerPlaytestActions, WalkToKeepsGoingAlongALegLongerThanItsPatienceAfterACorner) {
+  // A lane beyond the wall: round its end, then 25 m (over 6 s) straight on.
+  Box("Lane", {5, -0.5f, 22}, {10, 1, 25}, "HardSurface");
+  Marker("LaneEnd", {5, 0, 32});
+  PlayerController* player = SpawnPlayer({5, 0.65f, 1});
+  ASSERT_NE(player, nullptr);
+  Settle();
+  EXPECT_EQ(Run("walkto", {"LaneEnd"}), "");
+  EXPECT_NEAR(player->transform()->position().z, 32, 0.45f);
 }
 
 TEST_F(PlayerPlaytestActions, MoveHoldsTheStickForItsTime) {

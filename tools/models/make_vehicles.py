@@ -43,8 +43,9 @@ def wheel(name, root, at, r, w, seg=14, hub_r=None, hub_col=None):
 
 @model("van")
 def van(name):
-    """A boxy off-white delivery van, 5 m long; the rear doors open on their
-    outer hinges onto a cargo floor at 0.6 m."""
+    """A boxy off-white delivery van, 5 m long, with a high roof over the
+    load space so a player can stand in it; the rear doors open on their
+    outer hinges onto a cargo floor at 0.6 m, over boxed-in wheel arches."""
     root = empty(name)
     body_col = material("van_paint", "#D8D2C0", rough=0.35, metal=0.2)
     trim = material("van_trim", "#34363A", rough=0.7)
@@ -56,6 +57,8 @@ def van(name):
     front, back = -L / 2, L / 2
     cab_l = 1.35
     floor_z, roof_z = 0.6, 2.3
+    # the load space stands 2.3 m high inside: room for a player's eyes
+    cargo_roof = 2.9
     b = Part("Body")
     # cab: bonnet and a sloping windscreen
     b.box((W, 0.7, 0.75), (0, front + 0.35, 0.72), body_col, bevel=0.08, segments=2)
@@ -72,11 +75,18 @@ def van(name):
     cl = L - cab_l
     cy = front + cab_l + cl / 2
     b.box((W, cl, 0.1), (0, cy, floor_z - 0.05), inside)
-    b.box((W, cl, 0.08), (0, cy, roof_z - 0.04), body_col, bevel=0.03)
+    b.box((W, cl, 0.08), (0, cy, cargo_roof - 0.04), body_col, bevel=0.03)
+    b.box((W - 0.1, cl - 0.1, 0.01), (0, cy, cargo_roof - 0.085), inside)
+    # the raised roof's front, over the cab
+    b.box((W, 0.06, cargo_roof - roof_z + 0.02), (0, front + cab_l - 0.01, (roof_z + cargo_roof) / 2 - 0.01), body_col,
+          bevel=0.02)
     for side in (-1, 1):
-        b.box((0.05, cl, roof_z - 0.35), (side * (W / 2 - 0.025), cy, 0.35 + (roof_z - 0.35) / 2), body_col,
+        b.box((0.05, cl, cargo_roof - 0.35), (side * (W / 2 - 0.025), cy, 0.35 + (cargo_roof - 0.35) / 2), body_col,
               bevel=0.02)
-        b.box((0.01, cl - 0.1, roof_z - floor_z - 0.1), (side * (W / 2 - 0.055), cy, (floor_z + roof_z) / 2), inside)
+        b.box((0.01, cl - 0.1, cargo_roof - floor_z - 0.1), (side * (W / 2 - 0.055), cy, (floor_z + cargo_roof) / 2),
+              inside)
+        # the rear wheel's arch, boxed in over the load floor
+        b.box((0.3, 0.9, 0.2), (side * (W / 2 - 0.21), back - 0.8, floor_z + 0.1), inside, bevel=0.02)
         # a sliding door's seams and handle, and a painted sign on the panel
         for y in (front + cab_l + 0.05, front + cab_l + 1.15):
             b.box((0.012, 0.025, roof_z - 0.5), (side * (W / 2 + 0.002), y, 0.3 + (roof_z - 0.5) / 2), trim)
@@ -86,7 +96,7 @@ def van(name):
                                                                                          rough=0.5))
         # a stripe in the game's warm accent
         b.box((0.01, L - 0.4, 0.14), (side * (W / 2 + 0.003), 0.1, 1.05), material("van_stripe", "#C07A3A", rough=0.5))
-    b.box((W - 0.1, 0.04, roof_z - floor_z), (0, front + cab_l, (floor_z + roof_z) / 2), inside)
+    b.box((W - 0.1, 0.04, cargo_roof - floor_z), (0, front + cab_l, (floor_z + cargo_roof) / 2), inside)
     b.box((W, 0.6, 0.3), (0, cy, 0.45), trim)
     # bumpers, lights, grille
     b.box((W + 0.06, 0.16, 0.22), (0, front - 0.02, 0.42), trim, bevel=0.04)
@@ -100,8 +110,8 @@ def van(name):
         for side in (-1, 1):
             b.box((0.06, 0.95, 0.5), (side * (W / 2 + 0.01), y, 0.62), trim, bevel=0.03)
     b.finish(root)
-    door_h = roof_z - floor_z - 0.06
-    dw = W / 2 - 0.03
+    door_h = cargo_roof - floor_z - 0.06
+    dw = W / 2 - 0.012  # the wings meet in the middle: no slit of daylight between them
     for nm, side in (("RearDoor.L", 1), ("RearDoor.R", -1)):
         hinge_x = side * (W / 2 - 0.01)
         p = Part(nm, pivot=(hinge_x, back, floor_z))

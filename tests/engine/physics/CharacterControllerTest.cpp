@@ -60,6 +60,29 @@ TEST_F(CharacterControllerTest, ClimbsAStepWithinItsStepOffsetAndIsStoppedByAHig
     }
 }
 
+TEST_F(CharacterControllerTest, GetsUpAKerbMetAtAGlancingAngle) {
+  struct Case {
+    float degrees;  // between the walk and the kerb's line
+    float speed;
+  };
+  const Case cases[] = {{90, 0.7f}, {45, 0.7f}, {20, 0.7f}, {10, 0.7f}, {20, 2.8f}, {10, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.degrees << " degrees at " << c.speed << " m/s");
+    TearDown();
+    SetUp();
+    Floor();
+    Box("kerb", {0, 0.08f, -3}, {40, 0.16f, 4});  // its edge runs along x at z = -1
+    CharacterController* cc = Character({0, 0, 0}, 1.55f, 0.3f);
+    cc->stepOffset = 0.3f;
+    const float a = c.degrees * kDeg2Rad;
+    const Vec3 v = Vec3(std::cos(a), 0, -std::sin(a)) * c.speed;
+    Walk(cc, v, (1.6f / std::sin(a)) / c.speed + 0.5f);
+    const Vec3 p = cc->transform()->position();
+    EXPECT_LT(p.z, -1.2f) << "over the edge";
+    EXPECT_NEAR(p.y, 0.16f, 0.03f) << "standing on the kerb";
+  }
+}
+
 TEST_F(CharacterControllerTest, SlidesAlongAWallHitAtFortyFiveDegrees) {
   Floor();
   Box("wall", {2, 1, 0}, {1, 2, 40});  // its face is the plane x = 1.5

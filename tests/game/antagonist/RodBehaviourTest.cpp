@@ -2,6 +2,7 @@
 // the zones he may not look into, the patrol's choices, hits and the
 // knock-out, ghost mode, and doors on his way.
 
+#include <algorithm>
 #include <set>
 
 #include "RodFixture.h"
@@ -55,6 +56,29 @@ TEST_F(RodInARoom, AHeardNoiseSendsHimToItAndHeLooksAroundThere) {
   bool explained = false;
   for (const auto& d : decisions) explained |= d.find("hears a noise") != std::string::npos;
   EXPECT_TRUE(explained) << "his decisions are in the log at debug level";
+}
+
+TEST_F(RodInARoom, SentBehindHimHeTurnsBeforeWalkingAndNeverStepsBackwards) {
+  StartRod();  // facing +Z
+  rod->AddNoise({-1.5f, 0, -6}, 8, "HardSurface");
+  float worstBackwards = 0, fastestOffFacing = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const engine::Vec3 v = rod->velocity(), f = rod->transform()->forward();
+        const engine::Vec2 flat(v.x, v.z), facing(f.x, f.z);
+        const float speed = glm::length(flat);
+        if (speed > 1e-3f) {
+          const float along = glm::dot(flat, glm::normalize(facing)) / speed;
+          worstBackwards = std::min(worstBackwards, along);
+          if (along < 0.5f) fastestOffFacing = std::max(fastestOffFacing, speed);
+        }
+        return rod->state == RodState::LOOKING_AROUND;
+      },
+      15))
+      << RodStateName(rod->state);
+  EXPECT_GE(worstBackwards, 0.0f) << "no step against his facing";
+  EXPECT_LT(fastestOffFacing, 0.8f) << "more than 60 degrees off his facing he barely moves (walking fast is 1.5 m/s)";
+  EXPECT_LT(FlatDistance(rod->feetPosition(), {-1.5f, 0, -6}), 0.7f);
 }
 
 TEST_F(RodInARoom, AFarNoiseOnGrassIsMissedWhereTheSameOnStoneIsHeard) {

@@ -17,10 +17,13 @@
 #include "engine/core/Engine.h"
 #include "engine/motion/AnimationSystem.h"
 #include "engine/motion/TimelinePlayer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/GameAssets.h"
 #include "game/core/GameManager.h"
 #include "game/core/TransitionManager.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/world/PuzleItemData.h"
 
 namespace velorin::test {
 
@@ -78,6 +81,13 @@ class GameplayFixture : public GameTestFixture {
     analytics = &Persistent<AnalyticsManager>();
   }
 
+  // Physics and the game's types and templates: for scenes with the real
+  // player and real items.
+  void InstallGameWorld() {
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
+    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+  }
+
   template <typename T>
   T& Persistent() {
     engine::GameObject* o = engine->CreateObject(T().typeName());
@@ -127,6 +137,20 @@ class GameplayFixture : public GameTestFixture {
     track.clips.push_back(clip);
     timeline->timeline.animationTracks.push_back(track);
     return timeline;
+  }
+
+  // The rope from its template, starting in `scene` at `at`: in the world,
+  // or in the local space of the item holder `holderID`.
+  static PuzleItemData Rope(GameScene scene, engine::Vec3 at, int holderID = -1) {
+    PuzleItemData rope;
+    rope.name = PuzleItemName::ROPE;
+    rope.puzleItemPrefab = "templates/items/Rope.json";
+    PuzleItemLocationByScene start;
+    start.scene = scene;
+    start.holderID = holderID;
+    start.startLocation.position = at;
+    rope.locations.push_back(start);
+    return rope;
   }
 
   // Steps until `done` holds or `limit` seconds pass; returns the game time it took.

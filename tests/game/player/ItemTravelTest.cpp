@@ -6,9 +6,7 @@
 #include "../gameplay/GameplayFixture.h"
 #include "engine/core/Marker.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/GameAssets.h"
 #include "game/gameplay/PlayerSceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/world/InteractableItemsManager.h"
@@ -25,17 +23,9 @@ class ItemTravel : public test::GameplayFixture {
  protected:
   void SetUp() override {
     GameplayFixture::SetUp();
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>(*engine));
-    InstallGameAssets(*engine, VELORIN_TEST_ASSETS);
+    InstallGameWorld();
     items = &Persistent<InteractableItemsManager>();
-    PuzleItemData rope;
-    rope.name = PuzleItemName::ROPE;
-    rope.puzleItemPrefab = "templates/items/Rope.json";
-    PuzleItemLocationByScene start;
-    start.scene = GameScene::BARRIO;
-    start.startLocation.position = {0.5f, 0.1f, 1.0f};
-    rope.locations.push_back(start);
-    items->puzleItems.push_back(rope);
+    items->puzleItems.push_back(Rope(GameScene::BARRIO, {0.5f, 0.1f, 1.0f}));
     // Each location: a floor, a start point and the player's placement.
     for (int index : {kNeighbourhood, kShed}) {
       populate[index] = [this, index] {

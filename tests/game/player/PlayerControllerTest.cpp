@@ -322,6 +322,49 @@ TEST_F(PlayerHand, AConsumedItemLeavesTheHandAndAKeptOneStays) {
   }
 }
 
+TEST_F(PlayerHand, AThrownItemStopsAtAThinWallOrAShutDoorInsteadOfPassingThrough) {
+  struct Case {
+    const char* what;
+    float thickness;
+    bool kinematic;  // a door's wing is a kinematic body
+    float distance;  // from the player; beyond the aim ray's reach the throw is at full force
+  };
+  const Case cases[] = {{"a wall aimed at", 0.2f, false, 1.4f},
+                        {"a wall out of aim", 0.2f, false, 12.0f},
+                        {"a shut door's wing", 0.08f, true, 1.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Floor("HardSurface");
+    PlayerController* player = SpawnPlayer();
+    ASSERT_NE(player, nullptr);
+    engine::BoxCollider* wall = Box("Wall", {0, 1.5f, c.distance}, {6, 3, c.thickness}, "HardSurface");
+    if (c.kinematic) {
+      auto* body = wall->gameObject()->AddComponent<engine::Rigidbody>();
+      body->isKinematic = true;
+      body->useGravity = false;
+    }
+    // The shipped map: light and flat, the fastest thing a player throws.
+    engine::GameObject* o =
+        engine::Instantiate("templates/items/Map.json", nullptr, {0, 0.3f, 0.6f}, engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(o, nullptr);
+    auto* map = o->GetComponent<PuzleItemBehaviour>();
+    map->Interact();
+    Run(0.3);
+    ASSERT_TRUE(player->IsHolding(map));
+    player->DropItem();
+    const float nearFace = c.distance - c.thickness / 2;
+    float fastest = 0;
+    for (int i = 0; i < 60; ++i) {
+      Run(test::kStep);
+      fastest = std::max(fastest, glm::length(map->GetComponent<engine::Rigidbody>()->velocity()));
+    }
+    EXPECT_GT(fastest, 8.0f) << "fast enough to cross the wall within one step";
+    EXPECT_LT(map->transform()->position().z, nearFace) << "it stays on the thrower's side";
+  }
+}
+
 TEST_F(PlayerHand, UsingWithEmptyHandsUsesNothingAndAHandlessPlayerStillHoldsWhatHeTakes) {
   Floor("HardSurface");
   PlayerController* player = SpawnPlayer();

@@ -8,6 +8,8 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/MusicManager.h"
 #include "game/core/GameManager.h"
@@ -146,6 +148,24 @@ TEST_F(SoundCaptionsTest, ACaptionFadesAsItsSoundAndGoesAfterItEnds) {
   EXPECT_GT(faint, 0.0f);
   Run(captions->holdTime + captions->fadeTime + 2.5f);  // the clips are short
   EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SoundCaptionsTest, EachCaptionSitsOnAPanelThatHugsItsTextAndGoesWithIt) {
+  TurnOn();
+  ASSERT_EQ(captions->panels.size(), captions->lines.size()) << "the HUD gives every row a panel";
+  engine::AudioManager* audio = engine::AudioManager::instance;
+  audio->PlaySound3DAtPoint("rod_laugh", {0, 0, 8});
+  audio->PlaySound3DAtPoint("door_locked", {-3, 0, 3});
+  Frames(1);
+  ASSERT_EQ(Shown().size(), 2u);
+  auto width = [&](std::size_t row) { return captions->panels[row]->rectTransform()->size().x; };
+  EXPECT_TRUE(captions->panels[0]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(captions->panels[2]->gameObject()->activeSelf()) << "no panel without a caption";
+  EXPECT_LT(width(0), width(1)) << Shown()[0] << " is shorter than " << Shown()[1];
+  EXPECT_NEAR(width(0), captions->lines[0]->preferredWidth() + 2 * captions->panelPadding, 0.5f);
+  Run(captions->holdTime + captions->fadeTime + 4.0f);
+  ASSERT_TRUE(Shown().empty());
+  for (const auto& panel : captions->panels) EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 
 TEST_F(SoundCaptionsTest, TheChaseMusicStartingAndEnding) {

@@ -282,6 +282,24 @@ TEST_F(Containers, RodsPathsGoThroughAnOpenOrShutDoorAndRoundALockedOne) {
       Run(0.6);
       EXPECT_TRUE(viaDoor()) << "a shut, unlocked door is Rod's to open";
     }
+    if (c.start == ContainerState::CLOSED) {
+      // The cut follows where the wing really is: off while it swings out of
+      // the doorway, on once it rests open along the wall.
+      door->Interact();
+      for (int i = 0; i < 5; ++i) {
+        Run(0.1);
+        SCOPED_TRACE(::testing::Message() << "opening, at " << Yaw(door->transform()) << " degrees");
+        EXPECT_TRUE(viaDoor()) << "the doorway is free while the wing leaves it";
+      }
+      Run(0.2);
+      EXPECT_EQ(door->state, ContainerState::OPENED);
+      EXPECT_TRUE(door->navMeshCut->enabled());
+      EXPECT_TRUE(viaDoor());
+      door->Interact();
+      EXPECT_FALSE(door->navMeshCut->enabled()) << "closing frees the doorway at once: Rod opens shut doors";
+      Run(0.6);
+      EXPECT_TRUE(viaDoor());
+    }
     engine::GameObject::Destroy(door->gameObject());
     Run(0.1);
   }
