@@ -102,6 +102,12 @@ def lighting(sun_rotation=(40, -50, 0), intensity=1.2, sky=("#2b3360", "#c98b73"
     ]
 
 
+def cut_camera(name, position, rotation, oid):
+    """A camera a cut-scene's shot switches to; the look rig is off while it plays."""
+    return obj(name, position, rotation=rotation, oid=oid,
+               components=[{"type": "Camera", "fields": {"nearClipPlane": 0.05, "farClipPlane": 300}}])
+
+
 def marker(name, position, label, rotation=None, oid=None):
     return obj(name, position, rotation=rotation, oid=oid,
                components=[{"type": "Marker", "fields": {"label": label}}])
@@ -242,14 +248,14 @@ def travel_cutscenes(scene, van_id, van_pos, yaw, camera_pos, camera_rot, arrive
         "cameraTracks": [{"shots": [{"start": 0, "end": 5.0, "camera": leave_ids["camera"]}]}],
         "audioTracks": [{"cues": [{"time": 0.3, "group": "kart_engine", "at": van_id}]}],
     }
-    arrive_children = [obj("ArrivalCamera", camera_pos, rotation=camera_rot, oid=arrive_ids["camera"])]
+    arrive_children = [cut_camera("ArrivalCamera", camera_pos, camera_rot, arrive_ids["camera"])]
     if arrival_extra:
         arrive_children += arrive_ids.get("extraChildren", [])
     arrival = obj("ArrivalCutScene", active=False, oid=arrive_ids["object"], children=arrive_children,
                   components=[{"type": "TimelinePlayer", "id": arrive_ids["player"],
                                "fields": {"timeline": arrive_timeline}}])
     departure = obj("DepartureCutScene", active=False, oid=leave_ids["object"],
-                    children=[obj("DepartureCamera", camera_pos, rotation=camera_rot, oid=leave_ids["camera"])],
+                    children=[cut_camera("DepartureCamera", camera_pos, camera_rot, leave_ids["camera"])],
                     components=[{"type": "TimelinePlayer", "id": leave_ids["player"],
                                  "fields": {"timeline": leave_timeline}}])
     return arrival, departure
@@ -836,8 +842,7 @@ def caseta():
 
     def second_camera(s, arrive):
         arrive["second"] = s.new_id()
-        arrive["extraChildren"] = [obj("SecondCutSceneCamera", (-2.5, 1.6, 2.0), rotation=(20, 140, 0),
-                                       oid=arrive["second"])]
+        arrive["extraChildren"] = [cut_camera("SecondCutSceneCamera", (-2.5, 1.6, 2.0), (20, 140, 0), arrive["second"])]
 
     def caught_part(timeline, arrive):
         # From 5 s on: inside the shed, where a caught player wakes up.
@@ -977,7 +982,7 @@ def parque():
         box("PipeHatch", (20, 0.5, 4), (1.2, 1.0, 0.2)),
     ] + walls("Boundary", (0, 0, 0), 60, 60, height=3)
     return location("Parque", "PARQUE", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
-                    van_pos=(-4, 0, -26), van_yaw=90, camera_pos=(-10, 2.2, -20), camera_rot=(8, 120, 0),
+                    van_pos=(-4, 0, -26), van_yaw=90, camera_pos=(-12, 2.0, -28.5), camera_rot=(5, 75, 0),
                     player_start=(-4, 0.0, -22.5), rod_start=[(10, 0.05, 10), (-10, 0.05, 12), (14, 0.05, -12)],
                     rod_zones=parque_zones())
 
@@ -1032,7 +1037,7 @@ def gameover():
             "label": "the flickering lamp"}}]),
         marker("PlayerStart", (0, 0.05, -2.0), "where the player starts"),
         obj("GameOverCutScene", active=False, oid=timeline_object,
-            children=[obj("CutSceneCamera", (0, 2.2, -4.5), rotation=(18, 0, 0), oid=camera)],
+            children=[cut_camera("CutSceneCamera", (0, 2.2, -4.5), (18, 0, 0), camera)],
             components=[{"type": "TimelinePlayer", "id": timeline_player, "fields": {"timeline": timeline}}]),
         gameover_window(s),
         obj("ItemHolders", components=[{"type": "ItemHolderSceneController"}]),

@@ -12,6 +12,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameAssets.h"
 #include "game/GameScenes.h"
@@ -89,6 +90,26 @@ TEST_F(LocationScenes, EachLocationHasItsControllerVanStartPointsCutScenesAndAWa
     EXPECT_NE(surfaces[0]->mesh(), nullptr) << "the greybox gives Rod a navigation mesh";
   }
   EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// A shot switches its object on while the look rig is off: an object with
+// no camera of its own leaves the screen black for the whole cut-scene.
+TEST_F(LocationScenes, EveryCutSceneShotIsFilmedByACamera) {
+  for (int index = kNeighbourhoodScene; index <= kGameOverScene; ++index) {
+    SCOPED_TRACE(GameSceneFiles()[index].path);
+    Load(index);
+    int shots = 0;
+    for (engine::TimelinePlayer* player : engine->FindObjectsOfType<engine::TimelinePlayer>(true))
+      for (const engine::CameraTrack& track : player->timeline.cameraTracks)
+        for (const engine::CameraShot& shot : track.shots) {
+          ++shots;
+          engine::GameObject* camera = shot.camera.get();
+          ASSERT_NE(camera, nullptr) << player->gameObject()->name() << ": a shot names no object";
+          EXPECT_NE(camera->GetComponent<engine::Camera>(), nullptr)
+              << player->gameObject()->name() << ": shot on " << camera->name() << " has no camera";
+        }
+    EXPECT_GT(shots, 0) << "every location is entered or left through a cut-scene";
+  }
 }
 
 TEST_F(LocationScenes, TheNeighbourhoodStartsInItsRoomWithTheWindowAsTheWayOut) {
