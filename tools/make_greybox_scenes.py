@@ -77,6 +77,19 @@ def box(name, center, size, tag=None, oid=None):
     return solid(name, center, size, tag=tag, oid=oid, drawn=True)
 
 
+# The dark of a room seen through a window from outside.
+INSIDE_DARK = "#2A2622"
+
+
+def occluder(name, center, size, inset):
+    """A drawn box `inset` inside a solid that kit pieces cover: the renderer
+    hides what lies wholly behind drawn boxes, and a model is no such box.
+    No collider: the solid is what one bumps into."""
+    return obj(name + "_Occluder", center, scale=[max(0.01, v - 2 * inset) for v in size], components=[
+        {"type": "MeshFilter", "fields": {"primitive": "Box"}},
+        {"type": "MeshRenderer", "fields": {"material": {"color": INSIDE_DARK}}}])
+
+
 def furniture(name, model, position, yaw=0, collider=None, scale=None):
     """A piece of the model kit: the model drawn at the floor contact, and a
     box collider (centre and size in the piece's own space) that the player
@@ -164,8 +177,8 @@ def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gap
             name = f"{prefix}_{side}{suffix}"
             if model is None:
                 return [box(name, pos, size, tag=tag)]
-            return [solid(name, pos, size, tag=tag)] + wall_pieces(name, [model], pos, size_len, y1 - y0,
-                                                                   thickness, 0 if along_x else 90)
+            return [solid(name, pos, size, tag=tag), occluder(name, pos, size, 0.02)] + wall_pieces(
+                name, [model], pos, size_len, y1 - y0, thickness, 0 if along_x else 90)
 
         half = length / 2
         if side not in gaps:
@@ -221,9 +234,10 @@ def clad(name, centre, size, faces, default="wall_plaster"):
     x, y, z = centre
     sx, _, sz = size
     t = WALL_PIECE[2] / 2
+    # Behind the pieces (and their windows), a dark block.
+    out = [occluder(name, centre, size, 2 * t + 0.02)]
     sides = {"N": ((x, z + sz / 2 - t), sx, 0), "S": ((x, z - sz / 2 + t), sx, 180),
              "E": ((x + sx / 2 - t, z), sz, 90), "W": ((x - sx / 2 + t, z), sz, -90)}
-    out = []
     for side, ((px, pz), length, yaw) in sides.items():
         out += wall_pieces(f"{name}_{side}", faces.get(side, [default]), (px, y, pz), length, size[1],
                            WALL_PIECE[2], yaw)
@@ -570,6 +584,7 @@ def barrio_doors():
     }) + [
         box("GarageFloor", (cx, 0.01, cz), (5.8, 0.02, 5.8), tag="HardSurface"),
         solid("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
+        occluder("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), 0.02),
     ] + tiles("GarageRoof", "roof_flat", (cx, 3.0, cz), (6.2, 6.2)) + [
         hinged_door("GarageSideDoor", (cx + side + 0.45, 0, cz + 3), 0, "CLOSED", -95),
         kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 1.45), -90, parts=[
@@ -753,11 +768,13 @@ def barrio_boundary():
     wall = dict(models=["wall_brick"], height=1.9, thickness=0.2)
     for side, z in (("N", h), ("S", -h)):
         out += wall_pieces("BoundaryWall_" + side, centre=(0, 0.95, z), length=2 * h, yaw=0, **wall)
+        out.append(occluder("BoundaryWall_" + side, (0, 0.95, z), (2 * h, 1.9, 0.2), 0.02))
     street = 7.0
     for side, x in (("E", h), ("W", -h)):
         for end, sign in (("N", 1), ("S", -1)):
-            out += wall_pieces(f"BoundaryWall_{side}{end}", centre=(x, 0.95, sign * (street + h) / 2),
-                               length=h - street, yaw=90, **wall)
+            centre = (x, 0.95, sign * (street + h) / 2)
+            out += wall_pieces(f"BoundaryWall_{side}{end}", centre=centre, length=h - street, yaw=90, **wall)
+            out.append(occluder(f"BoundaryWall_{side}{end}", centre, (0.2, 1.9, h - street), 0.02))
         out += [furniture(f"BoundaryHedge_{side}_{i + 1}", "hedge", (x - math.copysign(0.35, x), 0, z), yaw=90)
                 for i, z in enumerate(range(-6, 7, 2))]
     beyond = h + 3
