@@ -187,8 +187,14 @@ TEST_F(LocationScenes, RodsMeshStopsAtTheVan) {
       const bool onMesh = mesh.FindNearest(at, {0.5f, 0.12f, 0.5f}, f, ref, nearest);
       EXPECT_FALSE(onMesh) << "mesh at (" << nearest.x << ", " << nearest.y << ", " << nearest.z << ")";
       const engine::NavPath path = mesh.FindPath(t->TransformPoint({0, 0, -5}), at, f);
-      if (path.found) EXPECT_LT(path.end.y, t->position().y + 0.15f) << "a way in by the rear doors";
+      if (path.found) {
+        EXPECT_LT(path.end.y, t->position().y + 0.15f) << "a way in by the rear doors";
+      }
     }
+    dtPolyRef ref = 0;
+    engine::Vec3 nearest;
+    EXPECT_TRUE(mesh.FindNearest(t->TransformPoint({0, 0, -3.4f}), {0.3f, 0.12f, 0.3f}, f, ref, nearest))
+        << "the ground where the player gets out keeps its mesh";
   }
 }
 
