@@ -47,7 +47,11 @@ class WavDecoder final : public AudioDecoder {
       } else if (std::memcmp(chunk, "data", 4) == 0) {
         if (!haveFormat) return Fail(error, "has its data chunk before the fmt chunk");
         dataStart_ = in_.tellg();
-        dataBytes_ = size;
+        // A data chunk longer than the file: what is there is played.
+        in_.seekg(0, std::ios::end);
+        const auto fileEnd = in_.tellg();
+        in_.seekg(dataStart_);
+        dataBytes_ = std::min<std::uint64_t>(size, std::uint64_t(fileEnd - dataStart_));
         break;
       } else {
         in_.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
@@ -93,6 +97,14 @@ class WavDecoder final : public AudioDecoder {
       out[i] = std::int16_t(v);
     }
     return got;
+  }
+
+  long Skip(long maxFrames) override {
+    const std::uint64_t left = (dataBytes_ - consumed_) / frameBytes_;
+    const long frames = long(std::min<std::uint64_t>(left, std::uint64_t(std::max(0L, maxFrames))));
+    consumed_ += std::uint64_t(frames) * frameBytes_;
+    in_.seekg(std::streamoff(dataStart_) + std::streamoff(consumed_));
+    return frames;
   }
 
   bool Rewind() override {
@@ -143,10 +155,50 @@ class VorbisDecoder final : public AudioDecoder {
       error = path + " has " + std::to_string(channels_) + " channels; 1 or 2 are read";
       return false;
     }
+    if (ov_seekable(&file_)) total_ = ov_pcm_total(&file_, -1);
+    if (total_ < 0) total_ = -1;
     return true;
   }
 
   long Read(std::int16_t* out, long maxFrames) override {
+    if (seekPending_) {
+      seekPending_ = false;
+      if (ov_pcm_seek(&file_, position_) != 0) {
+        error_ = path_ + " cannot be read on from frame " + std::to_string(position_);
+        return -1;
+      }
+    }
+    const long frames = ReadFrames(out, maxFrames);
+    if (frames > 0) position_ += frames;
+    return frames;
+  }
+
+  long Skip(long maxFrames) override {
+    if (total_ < 0) {  // not seekable: decode and drop
+      std::vector<std::int16_t> drop(std::size_t(std::min(maxFrames, 4096L)) * std::size_t(channels_));
+      long passed = 0;
+      while (passed < maxFrames) {
+        const long got = Read(drop.data(), std::min(maxFrames - passed, 4096L));
+        if (got <= 0) break;
+        passed += got;
+      }
+      return passed;
+    }
+    const long frames = long(std::min<ogg_int64_t>(std::max(0L, maxFrames), total_ - position_));
+    if (frames <= 0) return 0;
+    position_ += frames;
+    seekPending_ = true;
+    return frames;
+  }
+
+  bool Rewind() override {
+    position_ = 0;
+    seekPending_ = false;
+    return ov_raw_seek(&file_, 0) == 0;
+  }
+
+ private:
+  long ReadFrames(std::int16_t* out, long maxFrames) {
     long frames = 0;
     while (frames < maxFrames) {
       int section = 0;
@@ -168,11 +220,11 @@ class VorbisDecoder final : public AudioDecoder {
     return frames;
   }
 
-  bool Rewind() override { return ov_raw_seek(&file_, 0) == 0; }
-
- private:
   OggVorbis_File file_{};
   bool open_ = false;
+  ogg_int64_t total_ = -1;  // frames; -1 when the stream cannot tell without decoding
+  ogg_int64_t position_ = 0;
+  bool seekPending_ = false;
 };
 
 }  // namespace
@@ -226,6 +278,26 @@ bool DecodeFile(const std::string& path, DecodedSound& out, std::string& error) 
     return false;
   }
   if (out.samples.empty()) {
+    error = path + " holds no samples";
+    return false;
+  }
+  return true;
+}
+
+bool MeasureFile(const std::string& path, long& frames, int& sampleRate, std::string& error) {
+  auto decoder = AudioDecoder::Open(path, error);
+  if (!decoder) return false;
+  sampleRate = decoder->sampleRate();
+  frames = 0;
+  while (const long got = decoder->Skip(1L << 30)) {
+    if (got < 0) break;
+    frames += got;
+  }
+  if (!decoder->error().empty()) {
+    error = decoder->error();
+    return false;
+  }
+  if (frames == 0) {
     error = path + " holds no samples";
     return false;
   }

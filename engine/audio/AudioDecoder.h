@@ -26,6 +26,9 @@ class AudioDecoder {
   // Reads up to maxFrames frames of interleaved samples. Returns the frames
   // read: 0 at the end of the file; -1 on a damaged stream (error() says why).
   virtual long Read(std::int16_t* out, long maxFrames) = 0;
+  // Moves on up to maxFrames frames without decoding them (nobody hears
+  // them); returns the frames passed, 0 at the end of the file.
+  virtual long Skip(long maxFrames) = 0;
   virtual bool Rewind() = 0;
   const std::string& error() const { return error_; }
 
@@ -46,6 +49,9 @@ struct DecodedSound {
 
 // The whole file, or false with `error` set.
 bool DecodeFile(const std::string& path, DecodedSound& out, std::string& error);
+
+// The file's length without decoding it, or false with `error` set.
+bool MeasureFile(const std::string& path, long& frames, int& sampleRate, std::string& error);
 
 // Averages the channels into one (3D sounds must be mono to be placed).
 void DownmixToMono(DecodedSound& sound);

@@ -49,7 +49,7 @@ AudioDevice::~AudioDevice() {
   Close();
 }
 
-bool AudioDevice::Open(const std::string& deviceName, bool silent, int sampleRate, std::string& warning,
+bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int sampleRate, std::string& warning,
                        std::string& error) {
   Close();
   // OpenAL Soft prints its own errors (a missing sound card) to stderr; our
@@ -79,6 +79,13 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, int sampleRat
               "; sound is mixed silently in memory";
   }
 
+  if (!mix) {
+    // Starting OpenAL (its configuration, its drivers, a mixer) would cost a
+    // headless run more than all its sounds.
+    unmixed_ = loopback_ = true;
+    sampleRate_ = sampleRate;
+    return true;
+  }
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "the OpenAL library has no loopback device (ALC_SOFT_loopback); the game runs without sound";
     return false;
@@ -131,6 +138,7 @@ void AudioDevice::Close() {
     device_ = nullptr;
   }
   loopback_ = false;
+  unmixed_ = false;
   renderSamples_ = nullptr;
   pauseDevice_ = nullptr;
   resumeDevice_ = nullptr;

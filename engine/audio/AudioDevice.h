@@ -34,14 +34,19 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   // Opens `deviceName` (empty: the default output). When that fails or
-  // `silent` is set, opens the loopback device at `sampleRate`, stereo float.
+  // `silent` is set, opens the loopback device at `sampleRate`, stereo float;
+  // or, when the in-memory output is not to be mixed (`mix` false), nothing
+  // of OpenAL at all: the device then only stands for an output nobody hears.
   // `warning` is set when a real device was wanted and could not be opened.
   // Returns false only when no device at all could be made.
-  bool Open(const std::string& deviceName, bool silent, int sampleRate, std::string& warning, std::string& error);
+  bool Open(const std::string& deviceName, bool silent, bool mix, int sampleRate, std::string& warning,
+            std::string& error);
   void Close();
 
-  bool open() const { return context_ != nullptr; }
+  bool open() const { return context_ != nullptr || unmixed_; }
   bool loopback() const { return loopback_; }
+  // In memory without OpenAL: nothing is mixed and no OpenAL call may be made.
+  bool unmixed() const { return unmixed_; }
   int sampleRate() const { return sampleRate_; }
   // Makes this device's context the current one (several managers in one process).
   void MakeCurrent() const;
@@ -61,6 +66,7 @@ class AudioDevice {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   bool loopback_ = false;
+  bool unmixed_ = false;
   int sampleRate_ = 0;
   bool capturing_ = false;
   std::vector<float> capture_;

@@ -32,13 +32,16 @@ AudioManager::AudioManager(Engine& engine, AudioOptions options) : engine_(engin
   instance = this;
   std::string warning, error;
   const bool silent = options_.silent || engine_.options().headless;
-  if (!device_.Open(options_.deviceName, silent, options_.sampleRate, warning, error)) {
+  if (!device_.Open(options_.deviceName, silent, options_.mixSilently, options_.sampleRate, warning, error)) {
     Log::Error(kLog, error);
   } else {
     if (!warning.empty()) Log::Warning(kLog, warning);
-    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
-    Log::Info(kLog, Str(device_.loopback() ? "mixing in memory" : "playing on the output device", " at ",
-                        device_.sampleRate(), " Hz"));
+    clockOnly_ = device_.unmixed();
+    if (!clockOnly_) alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    const char* how = !device_.loopback() ? "playing on the output device"
+                      : clockOnly_        ? "keeping the sound clock in memory, unmixed,"
+                                          : "mixing in memory";
+    Log::Info(kLog, Str(how, " at ", device_.sampleRate(), " Hz"));
   }
   controllers_.push_back(std::make_unique<PlaylistController>(*this, "Playlist"));
   if (!options_.libraryPath.empty()) LoadLibrary(options_.libraryPath);
@@ -48,7 +51,7 @@ AudioManager::~AudioManager() {
   device_.MakeCurrent();
   StopEverything();
   controllers_.clear();
-  if (device_.open()) {
+  if (feedsMixer()) {
     for (ALuint s : freeSources_) alDeleteSources(1, &s);
     for (auto& [path, clip] : clips_)
       if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
@@ -141,19 +144,22 @@ SoundHandle AudioManager::Play(const std::string& name, SoundPlacement placement
       group->pitchVariation > 0
           ? 1.0f + engine_.random(RandomStream::Audio).Range(-group->pitchVariation, group->pitchVariation)
           : 1.0f;
-  alSourcei(source, AL_BUFFER, ALint(clip->buffer));
-  alSourcei(source, AL_LOOPING, group->loop ? AL_TRUE : AL_FALSE);
-  alSourcef(source, AL_PITCH, pitch);
-  if (v.placement == SoundPlacement::Flat) {
-    const ALfloat origin[3] = {0, 0, 0};
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcefv(source, AL_POSITION, origin);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
-  } else {
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_REFERENCE_DISTANCE, group->minDistance);
-    alSourcef(source, AL_MAX_DISTANCE, group->maxDistance);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 1);
+  v.clock.Start(clip->frames, clip->rate, pitch, group->loop, device_.sampleRate());
+  if (feedsMixer()) {
+    alSourcei(source, AL_BUFFER, ALint(clip->buffer));
+    alSourcei(source, AL_LOOPING, group->loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_PITCH, pitch);
+    if (v.placement == SoundPlacement::Flat) {
+      const ALfloat origin[3] = {0, 0, 0};
+      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSourcefv(source, AL_POSITION, origin);
+      alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    } else {
+      alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+      alSourcef(source, AL_REFERENCE_DISTANCE, group->minDistance);
+      alSourcef(source, AL_MAX_DISTANCE, group->maxDistance);
+      alSourcef(source, AL_ROLLOFF_FACTOR, 1);
+    }
   }
   ApplyPosition(v);
   ApplyGain(v);
@@ -169,11 +175,19 @@ const AudioManager::Clip* AudioManager::GetClip(const std::string& path, bool mo
     Clip clip;
     DecodedSound sound;
     std::string error;
-    if (!DecodeFile(path, sound, error)) {
+    if (clockOnly_) {
+      // Only its length is needed: the clip is never mixed.
+      if (!MeasureFile(path, clip.frames, clip.rate, error)) {
+        Log::Error(kLog, error + " (a clip of " + library_.sourcePath() + ")");
+        clip.failed = true;
+      }
+    } else if (!DecodeFile(path, sound, error)) {
       Log::Error(kLog, error + " (a clip of " + library_.sourcePath() + ")");
       clip.failed = true;
     } else {
       if (mono) DownmixToMono(sound);
+      clip.frames = sound.frames();
+      clip.rate = sound.sampleRate;
       device_.MakeCurrent();
       alGetError();
       alGenBuffers(1, &clip.buffer);
@@ -182,7 +196,7 @@ const AudioManager::Clip* AudioManager::GetClip(const std::string& path, bool mo
       if (alGetError() != AL_NO_ERROR) {
         Log::Error(kLog, path + " could not be handed to OpenAL");
         alDeleteBuffers(1, &clip.buffer);
-        clip = Clip{0, true};
+        clip = Clip{0, 0, 0, true};
       }
     }
     it = clips_.emplace(key, clip).first;
@@ -192,6 +206,7 @@ const AudioManager::Clip* AudioManager::GetClip(const std::string& path, bool mo
 
 ALuint AudioManager::AcquireSource() {
   if (freeSources_.empty() && sourceCount_ < options_.maxVoices) {
+    if (clockOnly_) return ALuint(++sourceCount_);  // a place among the voices; no OpenAL source behind it
     alGetError();
     ALuint s = 0;
     alGenSources(1, &s);
@@ -216,8 +231,10 @@ ALuint AudioManager::AcquireSource() {
 
 void AudioManager::StopVoiceAt(std::size_t index) {
   Voice& v = voices_[index];
-  alSourceStop(v.source);
-  alSourcei(v.source, AL_BUFFER, 0);
+  if (feedsMixer()) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+  }
   freeSources_.push_back(v.source);
   voices_.erase(voices_.begin() + std::ptrdiff_t(index));
 }
@@ -262,6 +279,10 @@ void AudioManager::StopEverything() {
 
 void AudioManager::ApplyPauseState(Voice& v) {
   if (!device_.open()) return;
+  if (clockOnly_) {
+    if (!Paused(v)) v.started = true;
+    return;
+  }
   ALint state = AL_INITIAL;
   alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   if (Paused(v)) {
@@ -331,6 +352,16 @@ const AudioManager::Voice* AudioManager::FindVoice(SoundHandle sound) const {
 
 bool AudioManager::IsPlaying(SoundHandle sound) const {
   return sound && FindVoice(sound);
+}
+
+double AudioManager::SoundTime(SoundHandle sound) const {
+  const Voice* v = FindVoice(sound);
+  if (!v) return 0;
+  if (!feedsMixer()) return v->clock.seconds();
+  device_.MakeCurrent();
+  ALfloat seconds = 0;
+  alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+  return seconds;
 }
 
 bool AudioManager::IsSoundGroupPlaying(const std::string& group) const {
@@ -405,7 +436,7 @@ void AudioManager::SetPlaylistMasterVolume(float volume) {
 }
 
 void AudioManager::ApplyGain(const Voice& v) const {
-  if (!device_.open()) return;
+  if (!feedsMixer()) return;
   alSourcef(v.source, AL_GAIN, v.volume * (v.group->bus.empty() ? 1.0f : BusVolume(v.group->bus)) * masterVolume_);
 }
 
@@ -413,6 +444,7 @@ void AudioManager::ApplyPosition(Voice& v) {
   if (v.placement == SoundPlacement::Flat || !device_.open()) return;
   if (v.placement == SoundPlacement::AtTransform)
     if (const Transform* t = v.follow.get()) v.point = t->position();
+  if (clockOnly_) return;
   ALfloat p[3];
   ToAL(v.point, p);
   alSourcefv(v.source, AL_POSITION, p);
@@ -432,7 +464,7 @@ Transform* AudioManager::listener() const {
 
 void AudioManager::UpdateListener() {
   const Transform* t = listener_.get();
-  if (!t || !device_.open()) return;
+  if (!t || !feedsMixer()) return;
   ALfloat position[3];
   ToAL(t->position(), position);
   ALfloat orientation[6];
@@ -491,19 +523,42 @@ void AudioManager::RenderFrame(float unscaledDt) {
   do {
     for (auto& c : controllers_) c->Refill();
     const int n = std::min(frames, kRenderChunk);
-    device_.Render(n);
+    if (clockOnly_)
+      AdvanceClocks(n);
+    else
+      device_.Render(n);
     frames -= n;
   } while (frames > 0);
+}
+
+void AudioManager::AdvanceClocks(int frames) {
+  if (frames <= 0) return;
+  for (Voice& v : voices_)
+    if (v.started && !Paused(v)) v.clock.Advance(frames);
+  for (auto& c : controllers_) c->AdvanceClock(frames);
+}
+
+void AudioManager::StartCapture() {
+  if (clockOnly_) {
+    WarnOnce("capture",
+             "nothing is captured: this audio manager keeps the sound clock only (made without mixSilently)");
+    return;
+  }
+  device_.StartCapture();
 }
 
 void AudioManager::ReapFinished() {
   for (std::size_t i = voices_.size(); i-- > 0;) {
     Voice& v = voices_[i];
-    ALint state = AL_INITIAL;
-    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    bool ended = v.clock.ended();
+    if (!clockOnly_) {
+      ALint state = AL_INITIAL;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      ended = state == AL_STOPPED;
+    }
     // A looping sound whose transform is gone would otherwise never end.
     const bool orphaned = v.attached && v.group->loop && !v.follow;
-    if ((v.started && state == AL_STOPPED) || orphaned) StopVoiceAt(i);
+    if ((v.started && ended) || orphaned) StopVoiceAt(i);
   }
 }
 

@@ -6,9 +6,11 @@
 // listener following a transform the game sets (the active camera's).
 //
 // When no output device opens (no sound card, CI) the manager uses OpenAL
-// Soft's loopback device and mixes silently in memory, stepped by the frame
-// time, so sounds still end and playlists still advance. Headless runs always
-// do this. Tests capture the mixed samples.
+// Soft's loopback device (headless runs always do). Nobody hears it, so by
+// default it does not mix: each source's play position is kept from the
+// frame time and its clip's length (SoundClock), so sounds still end, loops
+// wrap and playlists still advance, without decoding the music. Tests that
+// listen to the output ask for `mixSilently` and capture the mixed samples.
 //
 // Volumes: a sound's gain is its group volume × the play call's volume factor
 // (that product is the sound's own volume, which fades change) × its bus
@@ -27,6 +29,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/PlaylistController.h"
+#include "engine/audio/SoundClock.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/VolumeFade.h"
 #include "engine/core/EngineSystem.h"
@@ -40,11 +43,12 @@ class Engine;
 class Transform;
 
 struct AudioOptions {
-  std::string libraryPath;  // the sound library (JSON); empty: no sounds defined yet
-  std::string deviceName;   // empty: the default output device
-  bool silent = false;      // always mix in memory (headless engines always do)
-  int sampleRate = 44100;   // of the in-memory device
-  int maxVoices = 64;       // sounds at once; the oldest one-shot gives way
+  std::string libraryPath;   // the sound library (JSON); empty: no sounds defined yet
+  std::string deviceName;    // empty: the default output device
+  bool silent = false;       // always use the in-memory device (headless engines always do)
+  bool mixSilently = false;  // the in-memory device really mixes (to capture it), not only keeps the clock
+  int sampleRate = 44100;    // of the in-memory device
+  int maxVoices = 64;        // sounds at once; the oldest one-shot gives way
 };
 
 // Names one playing instance of a sound group. Empty when nothing played.
@@ -102,6 +106,8 @@ class AudioManager final : public EngineSystem {
   bool IsSoundGroupPlaying(const std::string& group) const;
   int PlayingCount(const std::string& group) const;
   int voiceCount() const { return int(voices_.size()); }
+  // Seconds into its clip a playing sound is (wrapping with a loop); 0 once it has ended.
+  double SoundTime(SoundHandle sound) const;
 
   // Where a playing 3D sound is now (following its transform); false for a
   // flat sound or one that has ended.
@@ -136,9 +142,12 @@ class AudioManager final : public EngineSystem {
 
   bool hasDevice() const { return device_.open(); }
   bool mixesInMemory() const { return device_.loopback(); }
+  // The in-memory device keeps the sources' clock instead of mixing.
+  bool keepsClockOnly() const { return clockOnly_; }
   int sampleRate() const { return device_.sampleRate(); }
-  // In-memory device: keeps every mixed frame from now on (interleaved stereo).
-  void StartCapture() { device_.StartCapture(); }
+  // In-memory device made with mixSilently: keeps every mixed frame from now
+  // on (interleaved stereo).
+  void StartCapture();
   std::vector<float> TakeCapture() { return device_.TakeCapture(); }
 
   // Every play call, played or not: tests record them, captions hear them.
@@ -151,7 +160,9 @@ class AudioManager final : public EngineSystem {
   friend class PlaylistController;
 
   struct Clip {
-    ALuint buffer = 0;
+    ALuint buffer = 0;  // none when only the clock is kept
+    long frames = 0;
+    int rate = 0;
     bool failed = false;
   };
   struct Voice {
@@ -166,6 +177,7 @@ class AudioManager final : public EngineSystem {
     VolumeFade fade;
     bool pausedByPauseAll = false;
     bool started = false;  // alSourcePlay has been called
+    SourceClock clock;     // the play position when only the clock is kept
   };
 
   SoundHandle Play(const std::string& group, SoundPlacement placement, const Vec3& point, Handle<Transform> follow,
@@ -183,6 +195,8 @@ class AudioManager final : public EngineSystem {
   void RenderFrame(float unscaledDt);
   void ReapFinished();
   void StopEverything();
+  bool feedsMixer() const { return device_.open() && !clockOnly_; }
+  void AdvanceClocks(int frames);
   bool Paused(const Voice& v) const { return listenerPaused_ || applicationPaused_ || v.pausedByPauseAll; }
   bool musicHeld() const { return listenerPaused_ || applicationPaused_; }
   void WarnOnce(const std::string& key, const std::string& message);
@@ -206,6 +220,7 @@ class AudioManager final : public EngineSystem {
   bool soundsPaused_ = false;
   bool listenerPaused_ = false;
   bool applicationPaused_ = false;
+  bool clockOnly_ = false;
   double pendingFrames_ = 0;
 };
 

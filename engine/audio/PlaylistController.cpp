@@ -19,6 +19,13 @@ constexpr long kBufferFrames = 8192;
 
 PlaylistController::PlaylistController(AudioManager& owner, std::string name) : owner_(owner), name_(std::move(name)) {
   if (!owner_.hasDevice()) return;
+  if (owner_.keepsClockOnly()) {
+    clocked_ = true;
+    clock_ = StreamClock(owner_.sampleRate());
+    allBuffers_.assign(kBufferCount, 0);  // places in the queue; no sound data behind them
+    freeBuffers_ = allBuffers_;
+    return;
+  }
   owner_.device_.MakeCurrent();
   alGetError();
   alGenSources(1, &source_);
@@ -139,13 +146,11 @@ void PlaylistController::ApplyGain() {
 }
 
 void PlaylistController::ApplyPause() {
-  if (!source_) return;
-  owner_.device_.MakeCurrent();
-  ALint state = AL_INITIAL;
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (!live()) return;
+  const StreamClock::State state = SourceState();
   const bool held = paused_ || owner_.musicHeld();
-  if (held && state == AL_PLAYING) alSourcePause(source_);
-  if (!held && state == AL_PAUSED) alSourcePlay(source_);
+  if (held && state == StreamClock::State::Playing) PauseSource();
+  if (!held && state == StreamClock::State::Paused) PlaySource();
   if (!held) Refill();  // starts it if it was never started
 }
 
@@ -170,41 +175,43 @@ bool PlaylistController::OpenSong(int index) {
 }
 
 void PlaylistController::ClearQueue() {
-  if (!source_) return;
+  if (!live()) return;
+  freeBuffers_ = allBuffers_;
+  if (clocked_) {
+    clock_.Clear();
+    return;
+  }
   owner_.device_.MakeCurrent();
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
-  freeBuffers_ = allBuffers_;
 }
 
 bool PlaylistController::QueueBuffer(ALuint buffer) {
   const int channels = decoder_->channels();
-  const long got = decoder_->Read(scratch_.data(), kBufferFrames);
+  const long got = clocked_ ? decoder_->Skip(kBufferFrames) : decoder_->Read(scratch_.data(), kBufferFrames);
   if (got <= 0) {
     if (got < 0) owner_.WarnOnce("song:" + decoder_->path(), decoder_->error());
     return false;
   }
   const ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(buffer, format, scratch_.data(), ALsizei(got * channels * sizeof(std::int16_t)), decoder_->sampleRate());
-  alSourceQueueBuffers(source_, 1, &buffer);
+  if (clocked_) {
+    clock_.Queue(got, decoder_->sampleRate());
+  } else {
+    alBufferData(buffer, format, scratch_.data(), ALsizei(got * channels * sizeof(std::int16_t)),
+                 decoder_->sampleRate());
+    alSourceQueueBuffers(source_, 1, &buffer);
+  }
   queuedFormat_ = format;
   queuedRate_ = decoder_->sampleRate();
   return true;
 }
 
 void PlaylistController::Refill() {
-  if (!playlist_ || !source_) return;
-  owner_.device_.MakeCurrent();
-  ALint processed = 0;
-  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-  while (processed-- > 0) {
-    ALuint b = 0;
-    alSourceUnqueueBuffers(source_, 1, &b);
-    freeBuffers_.push_back(b);
-  }
-  ALint queued = 0;
-  alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-  scratch_.resize(std::size_t(kBufferFrames) * 2);
+  if (!playlist_ || !live()) return;
+  if (!clocked_) owner_.device_.MakeCurrent();
+  for (int processed = ProcessedBuffers(); processed > 0; --processed) freeBuffers_.push_back(UnqueueBuffer());
+  int queued = QueuedBuffers();
+  if (!clocked_) scratch_.resize(std::size_t(kBufferFrames) * 2);
 
   int failures = 0;  // songs in a row that gave nothing: a round of them ends the playlist
   while (!freeBuffers_.empty() && !draining_) {
@@ -244,11 +251,68 @@ void PlaylistController::Refill() {
     Stop();
     return;
   }
-  ALint state = AL_INITIAL;
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  const StreamClock::State state = SourceState();
   const bool held = paused_ || owner_.musicHeld();
   // Not started yet, or ran dry after a long frame: (re)start.
-  if (!held && queued > 0 && state != AL_PLAYING && state != AL_PAUSED) alSourcePlay(source_);
+  if (!held && queued > 0 && state != StreamClock::State::Playing && state != StreamClock::State::Paused) PlaySource();
+}
+
+void PlaylistController::AdvanceClock(long outputFrames) {
+  if (clocked_) clock_.Advance(outputFrames);
+}
+
+StreamClock::State PlaylistController::SourceState() const {
+  if (clocked_) return clock_.state();
+  owner_.device_.MakeCurrent();
+  ALint state = AL_INITIAL;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  switch (state) {
+    case AL_PLAYING: return StreamClock::State::Playing;
+    case AL_PAUSED: return StreamClock::State::Paused;
+    case AL_STOPPED: return StreamClock::State::Stopped;
+    default: return StreamClock::State::Initial;
+  }
+}
+
+void PlaylistController::PlaySource() {
+  if (clocked_) {
+    clock_.Play();
+    return;
+  }
+  owner_.device_.MakeCurrent();
+  alSourcePlay(source_);
+}
+
+void PlaylistController::PauseSource() {
+  if (clocked_) {
+    clock_.Pause();
+    return;
+  }
+  owner_.device_.MakeCurrent();
+  alSourcePause(source_);
+}
+
+int PlaylistController::ProcessedBuffers() const {
+  if (clocked_) return clock_.processed();
+  ALint processed = 0;
+  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  return processed;
+}
+
+ALuint PlaylistController::UnqueueBuffer() {
+  ALuint b = 0;
+  if (clocked_)
+    clock_.UnqueueOne();
+  else
+    alSourceUnqueueBuffers(source_, 1, &b);
+  return b;
+}
+
+int PlaylistController::QueuedBuffers() const {
+  if (clocked_) return clock_.queued();
+  ALint queued = 0;
+  alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+  return queued;
 }
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // a volume that can be set or faded. Owned by the audio manager, which has at
 // least one (the game's music uses the first).
 //
+// Without mixing (AudioManager::keepsClockOnly) the stream's queue is a
+// StreamClock of buffer lengths: songs are passed over, never decoded, and
+// drain, follow each other and end at the times a mixer would give.
+//
 // The heard gain is volume() × the playlist's own volume × the manager's
 // playlist master volume. Fades run on real time and hold while paused.
 
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/SoundClock.h"
 #include "engine/audio/VolumeFade.h"
 
 namespace engine {
@@ -55,6 +60,7 @@ class PlaylistController {
   friend class AudioManager;
   void Step(float unscaledDt);  // fades
   void Refill();                // keeps the stream queued ahead
+  void AdvanceClock(long outputFrames);
   void ApplyGain();
   void ApplyPause();
   bool OpenSong(int index);
@@ -62,6 +68,14 @@ class PlaylistController {
   void DrawOrder();
   void ClearQueue();
   bool QueueBuffer(ALuint buffer);
+  // The source or its clock, whichever this controller runs on.
+  bool live() const { return source_ != 0 || clocked_; }
+  StreamClock::State SourceState() const;
+  void PlaySource();
+  void PauseSource();
+  int ProcessedBuffers() const;
+  ALuint UnqueueBuffer();
+  int QueuedBuffers() const;
 
   AudioManager& owner_;
   std::string name_;
@@ -76,6 +90,8 @@ class PlaylistController {
   VolumeFade fade_;
 
   ALuint source_ = 0;
+  bool clocked_ = false;
+  StreamClock clock_;
   std::vector<ALuint> freeBuffers_;
   std::vector<ALuint> allBuffers_;
   ALenum queuedFormat_ = 0;

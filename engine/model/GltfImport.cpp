@@ -63,23 +63,37 @@ bool DecodeImage(tinygltf::Image* image, const int index, std::string*, std::str
     why = reason ? reason : "not a picture";
   } else if (w > kMaxTextureSide || h > kMaxTextureSide) {
     why = Str(w, "x", h, " is larger than ", kMaxTextureSide, "x", kMaxTextureSide);
-  } else if (stbi_uc* data = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4)) {
+  } else {
+    // Kept packed: decoded when first drawn (PackedPicture).
     image->width = w;
     image->height = h;
-    image->component = 4;
+    image->component = 0;
     image->bits = 8;
-    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    image->image.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
+    image->image.assign(bytes, bytes + size);
     return true;
-  } else {
-    const char* reason = stbi_failure_reason();
-    why = reason ? reason : "cannot be decoded";
   }
   sink->failures.push_back(Str("image ", index, " ('", image->name, "'): ", why));
   image->image.clear();
   image->width = image->height = 0;
   return true;  // the model goes on without it
+}
+
+// Decodes a picture's file bytes into RGBA of the size its header told.
+std::function<bool(std::vector<std::uint8_t>&, std::string&)> PackedPicture(std::vector<unsigned char> bytes, int width,
+                                                                            int height) {
+  return [bytes = std::move(bytes), width, height](std::vector<std::uint8_t>& pixels, std::string& why) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data || w != width || h != height) {
+      const char* reason = stbi_failure_reason();
+      why = data ? "changes its size while decoded" : reason ? reason : "cannot be decoded";
+      if (data) stbi_image_free(data);
+      return false;
+    }
+    pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(data);
+    return true;
+  };
 }
 
 // A checked view of an accessor's elements.
@@ -290,8 +304,7 @@ class Importer {
     images_.resize(g_.images.size());
     for (std::size_t i = 0; i < g_.images.size(); ++i) {
       const tinygltf::Image& src = g_.images[i];
-      if (src.width <= 0 || src.height <= 0 ||
-          src.image.size() != std::size_t(src.width) * std::size_t(src.height) * 4) {
+      if (src.width <= 0 || src.height <= 0 || src.image.empty()) {
         bool listed = false;
         for (const std::string& f : sink.failures) listed = listed || f.rfind(Str("image ", i, " "), 0) == 0;
         if (!listed)
@@ -300,9 +313,11 @@ class Importer {
                   "'): ", src.uri.empty() ? "has no picture data" : "refers to an outside file '" + src.uri + "'"));
         continue;
       }
-      auto img = std::make_shared<Image>(src.width, src.height);
-      img->pixels = src.image;
+      auto img = std::make_shared<Image>();
+      img->width = src.width;
+      img->height = src.height;
       img->name = out_.source + ":" + (src.name.empty() ? Str("image", i) : src.name);
+      img->unpack = PackedPicture(src.image, src.width, src.height);
       images_[i] = std::move(img);
     }
     return true;

@@ -133,6 +133,10 @@ void CheckModelAssets(const std::string& assetsDir, std::vector<Fault>& faults) 
       continue;
     }
     for (const std::string& p : model->problems) faults.push_back({full, kFilePath, p});
+    // Pictures are decoded when first drawn; the check decodes them all now.
+    for (const Material& m : model->materials)
+      if (m.image && !m.image->Unpack(why))
+        faults.push_back({full, kFilePath, Str("picture '", m.image->name, "' cannot be decoded: ", why)});
   }
   ReferenceCheck refs(assetsDir, faults);
   for (const char* folder : {"scenes", "templates"})

@@ -135,7 +135,12 @@ bool ReadNavMeshBake(const std::string& path, NavMeshBake& bake, std::string& er
     error = "there is no baked mesh";
     return false;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read whole in one go: a character at a time costs a load more than the checksum.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  std::vector<unsigned char> bytes(size > 0 ? std::size_t(size) : 0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) bytes.clear();
   std::uint64_t stored = 0;
   if (bytes.size() < sizeof kMagic + sizeof stored || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
     error = "it is not a baked navigation mesh";

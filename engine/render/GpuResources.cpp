@@ -134,6 +134,8 @@ void GpuResources::Upload(TextureEntry& e, const Image& img, bool mipmaps) {
   ++uploadsThisFrame;
   e.version = img.version;
   e.mipmaps = mipmaps;
+  std::string why;
+  if (!img.Unpack(why)) Log::Error("Render", Str("image '", img.name, "' cannot be decoded: ", why));
   if (img.width <= 0 || img.height <= 0 || img.pixels.size() != std::size_t(img.width) * std::size_t(img.height) * 4) {
     if (!e.bad)
       Log::Error("Render", Str("image '", img.name, "' is ", img.width, "x", img.height, " with ", img.pixels.size(),

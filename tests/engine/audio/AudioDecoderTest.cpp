@@ -101,5 +101,38 @@ TEST_F(AudioDecoderTest, AWavWhoseDataIsCutShortPlaysWhatIsThere) {
   EXPECT_EQ(sound.frames(), 2205 - 500);
 }
 
+// Passing over a file (the unmixed device's music, its clips' lengths) must
+// agree with decoding it: the same length, and reading on after a skip gives
+// the samples a full decode has there.
+TEST_F(AudioDecoderTest, SkippingAgreesWithDecoding) {
+  WriteWav(Path("t.wav"), Sine(440, 0.5f, 22050), 22050, 1);
+  WriteWav(Path("cut.wav"), Sine(440, 0.5f, 22050), 22050, 2);
+  fs::resize_file(Path("cut.wav"), fs::file_size(Path("cut.wav")) - 1001);
+  const std::string assets = VELORIN_TEST_ASSETS;
+  for (const std::string& file :
+       {Path("t.wav"), Path("cut.wav"), assets + "/audio/music/chase_1.ogg", assets + "/audio/sfx/attack_1.ogg"}) {
+    SCOPED_TRACE(file);
+    DecodedSound whole;
+    std::string error;
+    ASSERT_TRUE(DecodeFile(file, whole, error)) << error;
+    long frames = 0;
+    int rate = 0;
+    ASSERT_TRUE(MeasureFile(file, frames, rate, error)) << error;
+    EXPECT_EQ(frames, whole.frames());
+    EXPECT_EQ(rate, whole.sampleRate);
+
+    auto decoder = AudioDecoder::Open(file, error);
+    ASSERT_TRUE(decoder) << error;
+    const long skip = whole.frames() / 3;
+    ASSERT_EQ(decoder->Skip(skip), skip);
+    std::vector<std::int16_t> after(std::size_t(64 * whole.channels));
+    ASSERT_EQ(decoder->Read(after.data(), 64), 64);
+    for (std::size_t i = 0; i < after.size(); ++i)
+      ASSERT_EQ(after[i], whole.samples[std::size_t(skip * whole.channels) + i]) << "sample " << i;
+    EXPECT_EQ(decoder->Skip(whole.frames()), whole.frames() - skip - 64) << "up to the end";
+    EXPECT_EQ(decoder->Skip(1), 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -155,6 +155,7 @@ class AudioTest : public ::testing::Test {
     AudioOptions o;
     o.libraryPath = Path("sounds.json");
     o.silent = true;
+    o.mixSilently = true;
     o.sampleRate = kRate;
     audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
     return *audio;

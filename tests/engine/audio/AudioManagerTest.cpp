@@ -221,6 +221,7 @@ TEST_F(AudioManagerTest, WhenAllVoicesAreBusyTheOldestOneShotGivesWayBeforeAnyLo
   AudioOptions o;
   o.libraryPath = Path("sounds.json");
   o.silent = true;
+  o.mixSilently = true;
   o.maxVoices = 3;
   audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
   SoundHandle ambience = audio->PlaySound2D("flat");
@@ -242,6 +243,7 @@ TEST_F(AudioManagerTest, VoiceLinesUseTheSelectedLanguage) {
   AudioOptions o;
   o.libraryPath = Path("sounds.json");
   o.silent = true;
+  o.mixSilently = true;
   audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
   audio->PlaySound2D("rod_talk");
   EXPECT_GT(ToneStrength(Listen(0.1), 440, kRate), 0.05);
@@ -261,6 +263,7 @@ TEST_F(AudioManagerTest, UnknownGroupsAndMissingClipsAreLoggedOnceAndPlayNothing
   AudioOptions o;
   o.libraryPath = Path("sounds.json");
   o.silent = true;
+  o.mixSilently = true;
   audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
   std::vector<SoundRequest> recorded;
   audio->playRequested.AddListener([&](const SoundRequest& r) { recorded.push_back(r); });
@@ -284,6 +287,7 @@ TEST_F(AudioManagerTest, WithoutAnOutputDeviceItMixesInMemoryAfterOneWarning) {
   AudioOptions o;
   o.libraryPath = Path("sounds.json");
   o.deviceName = "no such output device";
+  o.mixSilently = true;
   audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("no audio output device could be opened"), std::string::npos);

@@ -115,6 +115,7 @@ TEST_F(PlaylistControllerTest, ABrokenSongIsSkipped) {
   AudioOptions o;
   o.libraryPath = Path("sounds.json");
   o.silent = true;
+  o.mixSilently = true;
   audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
   ASSERT_TRUE(audio->playlistController().StartPlaylist("Game"));
   EXPECT_GT(ToneStrength(Listen(0.3), 550, kRate), 0.05);

@@ -184,4 +184,18 @@ inline GlbBuilder FloorAndWall() {
   return b;
 }
 
+// The first material takes its colour from `image`, the file's one picture.
+inline void UsePicture(GlbBuilder& b, nlohmann::json image) {
+  b.doc["images"] = nlohmann::json::array({std::move(image)});
+  b.doc["textures"] = {{{"source", 0}}};
+  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+}
+
+// A 2x2 PNG whose header is sound and whose compressed pixels are not.
+inline std::vector<std::uint8_t> PngWithDamagedPixels() {
+  return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,   0,   0,   2,
+          0,    0,   0,   2,   8,    6,    0,    0,    0, 0, 0, 0,  0,   0,   0,   4,   'I', 'D', 'A', 'T',
+          1,    2,   3,   4,   0,    0,    0,    0,    0, 0, 0, 0,  'I', 'E', 'N', 'D', 0,   0,   0,   0};
+}
+
 }  // namespace engine::testing

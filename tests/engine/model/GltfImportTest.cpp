@@ -117,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GltfImport, APictureFromOutsideTheFileIsNeverReadAndTheModelKeepsItsColours) {
   GlbBuilder b = TwoMaterialSquare();
-  b.doc["images"] = {{{"uri", "../../../etc/hostname"}}};
-  b.doc["textures"] = {{{"source", 0}}};
-  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(b, {{"uri", "../../../etc/hostname"}});
   std::string error;
   ModelPtr m = ReadModel("square.glb", b.Build(), error);
   if (!m) {
@@ -133,9 +131,7 @@ TEST(GltfImport, APictureFromOutsideTheFileIsNeverReadAndTheModelKeepsItsColours
 
 TEST(GltfImport, APictureThatDoesNotDecodeIsListedAndTheMaterialKeepsItsColour) {
   GlbBuilder b = TwoMaterialSquare();
-  b.doc["images"] = {{{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View({1, 2, 3, 4, 5, 6, 7, 8})}}};
-  b.doc["textures"] = {{{"source", 0}}};
-  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(b, {{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View({1, 2, 3, 4, 5, 6, 7, 8})}});
   std::string error;
   ModelPtr m = ReadModel("square.glb", b.Build(), error);
   ASSERT_TRUE(m) << error;
@@ -143,6 +139,25 @@ TEST(GltfImport, APictureThatDoesNotDecodeIsListedAndTheMaterialKeepsItsColour) 
   EXPECT_FLOAT_EQ(m->materials[0].color.r, 1.0f);
   ASSERT_EQ(m->problems.size(), 1u);
   EXPECT_NE(m->problems[0].find("image 0 ('wood')"), std::string::npos) << m->problems[0];
+}
+
+TEST(GltfImport, APictureIsDecodedWhenFirstNeededAndADamagedBodyIsToldThen) {
+  GlbBuilder b = TwoMaterialSquare();
+  UsePicture(b, {{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", b.View(PngWithDamagedPixels())}});
+  std::string error;
+  ModelPtr m = ReadModel("square.glb", b.Build(), error);
+  ASSERT_TRUE(m) << error;
+  ASSERT_TRUE(m->materials[0].image);
+  const Image& picture = *m->materials[0].image;
+  EXPECT_TRUE(m->problems.empty());
+  EXPECT_EQ(picture.width, 2);
+  EXPECT_TRUE(picture.packed());
+  EXPECT_TRUE(picture.pixels.empty()) << "nothing decoded before it is needed";
+  std::string why;
+  EXPECT_FALSE(picture.Unpack(why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(picture.packed()) << "tried once";
+  EXPECT_TRUE(picture.pixels.empty());
 }
 
 TEST(GltfImport, EveryTruncationAndStrayByteIsRefusedOrReadWithoutACrash) {

@@ -25,10 +25,12 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   bones.doc["skins"][0].erase("inverseBindMatrices");
   bones.Write(assets / "models/bones.glb");
   GlbBuilder texture = TwoMaterialSquare();
-  texture.doc["images"] = {{{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", texture.View({9, 9, 9, 9})}}};
-  texture.doc["textures"] = {{{"source", 0}}};
-  texture.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+  UsePicture(texture, {{"name", "wood"}, {"mimeType", "image/png"}, {"bufferView", texture.View({9, 9, 9, 9})}});
   texture.Write(assets / "models/texture.glb");
+  GlbBuilder picture = TwoMaterialSquare();
+  UsePicture(picture,
+             {{"name", "paint"}, {"mimeType", "image/png"}, {"bufferView", picture.View(PngWithDamagedPixels())}});
+  picture.Write(assets / "models/picture.glb");
   std::filesystem::create_directories(assets / "templates");
   std::ofstream(assets / "templates/Rod.json") << R"({"kind": "template", "version": 1, "root": {"name": "Rod",
     "components": [
@@ -49,6 +51,7 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   const std::vector<std::string> want = {
       m + "bones.glb: (file): skin 'Skeleton' has 70 bones; at most 64 can be drawn",
       m + "cut.glb: (file): is not a readable glTF binary file",
+      m + "picture.glb: (file): picture '",
       m + "texture.glb: (file): image 0 ('wood'): ",
       t + "Rod: Animator.controller.states[1].clip: " + m + "column.glb has no animation 'dance'",
       t + "Rod/Hat: ModelRenderer.model: models/hat.glb does not exist",

@@ -36,6 +36,7 @@ class SettingsApplierTest : public ::testing::Test {
     engine::AudioOptions a;
     a.libraryPath = std::string(VELORIN_TEST_ASSETS) + "/audio/sounds.json";
     a.silent = true;
+    a.mixSilently = true;  // the test listens to the output
     a.sampleRate = 8000;
     audio = engine->AddSystem(std::make_unique<engine::AudioManager>(*engine, a));
   }
