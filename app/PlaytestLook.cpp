@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "app/PlaytestActions.h"
+#include "app/PlaytestBody.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/player/LookInputZone.h"
@@ -101,13 +101,6 @@ std::unique_ptr<PlaytestRunningAction> BeginLook(engine::Engine& engine, const s
   return std::make_unique<LookAction>(engine, start, pixels);
 }
 
-// The point to face on an object: the middle of its collider, else its origin.
-engine::Vec3 AimPoint(engine::GameObject* o) {
-  engine::Vec3 lo, hi;
-  if (auto* c = o->GetComponentInChildren<engine::Collider>(); c && c->GetWorldBounds(lo, hi)) return (lo + hi) * 0.5f;
-  return o->transform()->position();
-}
-
 // Turns the look towards `point` from where the camera is now; false with
 // `why` when it cannot face it.
 bool FacePoint(SimpleSmoothMouseLook* look, engine::Vec3 point, const std::string& name, std::string& why) {
@@ -145,7 +138,7 @@ class AimAction : public PlaytestRunningAction {
       why = Quoted(name_) + " went away";
       return Progress::Failed;
     }
-    engine::Vec3 point = AimPoint(target_.get());
+    engine::Vec3 point = PlaytestAimPoint(target_.get());
     engine::Transform* cam = look->camTransform.get();
     float off = engine::math::Angle(cam->forward(), point - cam->position());
     if (off <= kAimTolerance) return Progress::Done;
@@ -174,7 +167,7 @@ class PadAimAction : public PlaytestRunningAction {
       why = !target_ ? Quoted(name_) + " went away" : "the look camera went away";
       return Progress::Failed;
     }
-    engine::Vec3 point = AimPoint(target_.get());
+    engine::Vec3 point = PlaytestAimPoint(target_.get());
     engine::Transform* cam = look->camTransform.get();
     engine::Vec3 to = point - cam->position();
     float flat = std::sqrt(to.x * to.x + to.z * to.z);
@@ -222,7 +215,7 @@ std::unique_ptr<PlaytestRunningAction> BeginAim(engine::Engine& engine, const st
     why = "no object is named " + Quoted(a[0]);
     return nullptr;
   }
-  if (!FacePoint(look, AimPoint(target), a[0], why)) return nullptr;
+  if (!FacePoint(look, PlaytestAimPoint(target), a[0], why)) return nullptr;
   return std::make_unique<AimAction>(target, a[0]);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/PlaytestActions.h"
+#include "app/PlaytestBody.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "game/antagonist/RodBehaviour.h"
@@ -78,9 +79,8 @@ std::unique_ptr<PlaytestRunningAction> BeginTeleport(engine::Engine& engine, con
     why = "no object is named \"" + a[0] + "\"";
     return nullptr;
   }
-  // The object marks where the feet go.
   engine::Vec3 feetToBody = p->transform()->position() - p->FeetPoint();
-  p->transform()->SetPosition(target->transform()->position() + feetToBody);
+  p->transform()->SetPosition(PlaytestFeetPoint(target) + feetToBody);
   if (p->mainCam && p->eyes) p->mainCam->SetPosition(p->eyes->position());
   return nullptr;
 }

@@ -5,7 +5,9 @@
 // furnished start room; the greybox yard (a location-sized street of some
 // 700 shapes); a frame that only draws the sky; and a frame that only
 // clears, the floor under all of them. Each frame includes the wait for
-// the finished picture. Run the cases interleaved and compare medians:
+// the finished picture. The views: the start room, the street in front of
+// Rod's start, the shed, the cafeteria, the warehouse and the park from
+// where the player starts, and the road seen from its pavement. Run the cases interleaved and compare medians:
 //   render_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
@@ -62,6 +64,7 @@ void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& r
   state.counters["objects"] = c.instances;
   state.counters["shadowCasters"] = c.shadowCasters;
   state.counters["shadowRedraws"] = c.shadowRedraws;
+  state.counters["occluded"] = c.occluded;
   state.SetLabel(render.quality().name);
   Picture(state, e, render, view);
 }
@@ -86,11 +89,13 @@ void BM_SkyOnlyFrame(benchmark::State& state) {
 BENCHMARK(BM_SkyOnlyFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A location loaded from its file with the game's systems, seen from `eye`
-// (or, when it is zero, from a few metres in front of where Rod starts),
-// with Rod walking there.
+// (or, when it is zero, from a few metres in front of where Rod starts, or
+// with `fromPlayer` from where the player starts, towards Rod's start, with
+// Rod a few steps ahead), with Rod walking there.
 struct View {
   const char* scene;
   engine::Vec3 eye, lookAt, rodAt;
+  bool fromPlayer = false;
 };
 
 void DrawLocation(benchmark::State& state, const View& view, const std::string& name) {
@@ -106,7 +111,17 @@ void DrawLocation(benchmark::State& state, const View& view, const std::string& 
     return;
   }
   engine::Vec3 rodAt = view.rodAt, eye = view.eye, lookAt = view.lookAt;
-  if (eye == engine::Vec3(0)) {
+  if (view.fromPlayer) {
+    engine::GameObject* start = engine::GameObject::Find("RodStart_1");
+    engine::GameObject* player = engine::GameObject::Find("PlayerStart");
+    const engine::Vec3 feet = player ? player->transform()->position() : engine::Vec3(0);
+    engine::Vec3 toward = (start ? start->transform()->position() : engine::Vec3(0, 0, 10)) - feet;
+    toward.y = 0;
+    toward = glm::length(toward) > 0.1f ? glm::normalize(toward) : engine::Vec3(0, 0, 1);
+    eye = feet + engine::Vec3(0, 0.9f, 0);
+    rodAt = feet + toward * 3.5f - engine::Vec3(0, feet.y, 0);
+    lookAt = rodAt + engine::Vec3(0, 1.0f, 0);
+  } else if (eye == engine::Vec3(0)) {
     engine::GameObject* start = engine::GameObject::Find("RodStart_1");
     rodAt = start ? start->transform()->position() : engine::Vec3(0);
     engine::GameObject* player = engine::GameObject::Find("PlayerStart");
@@ -145,12 +160,15 @@ void BM_LocationFrame(benchmark::State& state) {
       // walking between the bed and the desk.
       {"scenes/Barrio.json", {-10, 4.6f, 13.5f}, {-10, 3.6f, 8.5f}, {-10.4f, 3.0f, 10.6f}},
       {"scenes/Barrio.json", {}, {}, {}},  // the street
-      {"scenes/Caseta.json", {}, {}, {}},
-      {"scenes/Cafeteria.json", {}, {}, {}},
-      {"scenes/Almacen.json", {}, {}, {}},
-      {"scenes/Parque.json", {}, {}, {}},
+      {"scenes/Caseta.json", {}, {}, {}, true},
+      {"scenes/Cafeteria.json", {}, {}, {}, true},
+      {"scenes/Almacen.json", {}, {}, {}, true},
+      {"scenes/Parque.json", {}, {}, {}, true},
+      // The player's eye on the north pavement at the west end, looking down
+      // the dressed road with its lamps, cars and houses, Rod on the road ahead.
+      {"scenes/Barrio.json", {-27, 1.76f, 5.2f}, {6, 1.0f, 0.5f}, {-19, 0.0f, 2.0f}},
   };
-  static const char* const kNames[] = {"start room", "street", "shed", "cafeteria", "warehouse", "park"};
+  static const char* const kNames[] = {"start room", "street", "shed", "cafeteria", "warehouse", "park", "road"};
   std::string name = kNames[state.range(1)];
   std::replace(name.begin(), name.end(), ' ', '_');
   DrawLocation(state, kViews[state.range(1)], name);
@@ -160,7 +178,7 @@ void BM_LocationFrame(benchmark::State& state) {
                                         : "High"));
 }
 BENCHMARK(BM_LocationFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6}})
     ->ArgNames({"quality", "view"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

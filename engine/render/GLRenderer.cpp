@@ -155,6 +155,7 @@ void GLRenderer::GatherItems() {
       it.bounds = f->mesh()->bounds().Transformed(it.model);
     }
     it.texture = m->image ? m->image : m->texture.empty() ? nullptr : textures_.Get(m->texture);
+    it.box = f->primitive == PrimitiveType::Box && it.skin < 0;
     int flags = int(m->blend) | (m->unlit ? 4 : 0) | (m->doubleSided ? 8 : 0) | (m->worldSpaceUV ? 16 : 0) |
                 (m->fogged ? 32 : 0);
     it.key = {f->mesh().get(),    it.texture.get(), flags,  m->textureScale.x, m->textureScale.y, m->textureOffset.x,
@@ -430,12 +431,25 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
     }
   }
 
+  // Opaque boxes in view (walls, floors, ceilings) hide what lies wholly behind them.
+  occlusion_.Begin(v.viewProj, camera.nearClipPlane, v.w, v.h);
+  for (const Item& it : items_)
+    if (it.box && it.material->blend == BlendMode::Opaque && it.material->alphaCutoff <= 0 &&
+        (camera.cullingMask & it.layerBit) && Intersects(v.frustum, it.bounds))
+      occlusion_.AddBox(it.model);
+  occlusion_.Rasterise();
+
   // Visible items: opaque by batch, then see-through back to front.
   std::vector<int> opaque, transparent;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (!(camera.cullingMask & it.layerBit) || !Intersects(v.frustum, it.bounds)) {
       ++counters.culled;
+      continue;
+    }
+    if (occlusion_.Hidden(it.bounds)) {
+      ++counters.culled;
+      ++counters.occluded;
       continue;
     }
     (it.material->blend == BlendMode::Opaque ? opaque : transparent).push_back(int(i));

@@ -19,6 +19,7 @@
 #include "engine/render/GLShader.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OcclusionCuller.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShadowCasterCache.h"
@@ -41,7 +42,8 @@ struct RenderCounters {
   int cameras = 0;
   int drawCalls = 0;
   int instances = 0;      // mesh instances drawn, all cameras
-  int culled = 0;         // mesh instances left out by frustum or layer
+  int culled = 0;         // mesh instances left out by frustum, layer or occlusion
+  int occluded = 0;       // of those, hidden behind boxes nearer the camera
   int shadowCasters = 0;  // casters drawn into the shadow map this frame
   int shadowRedraws = 0;  // times the static shadow layer was drawn again
   int triangles = 0;      // triangles submitted, shadow maps included
@@ -89,6 +91,7 @@ class GLRenderer {
     std::uint8_t lights = 0;  // the camera's point lights that reach it
     int skin = -1;
     int boneCount = 0;
+    bool box = false;  // the closed unit cube: it can hide what is behind it
   };
   bool SameBatch(int a, int b) const {
     const Item& ia = items_[std::size_t(a)];
@@ -206,6 +209,7 @@ class GLRenderer {
 
   std::vector<Item> items_;
   std::vector<float> instanceData_;
+  OcclusionCuller occlusion_;
 };
 
 }  // namespace engine

@@ -2,12 +2,35 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+// The next level of a mipmap chain: each texel the mean of the 2 x 2 above
+// it. Made here rather than by glGenerateMipmap, which a software
+// rasteriser runs as a draw per level (compiling its shader on first use).
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* src, int w, int h, int& outW, int& outH) {
+  outW = std::max(1, w / 2);
+  outH = std::max(1, h / 2);
+  std::vector<std::uint8_t> out(std::size_t(outW) * std::size_t(outH) * 4);
+  for (int y = 0; y < outH; ++y)
+    for (int x = 0; x < outW; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      const auto at = [&](int px, int py, int c) {
+        return int(src[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + std::size_t(c)]);
+      };
+      for (int c = 0; c < 4; ++c)
+        out[(std::size_t(y) * std::size_t(outW) + std::size_t(x)) * 4 + std::size_t(c)] =
+            std::uint8_t((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+    }
+  return out;
+}
 
 bool SameSource(const std::weak_ptr<const void>& held, const std::shared_ptr<const void>& now) {
   return !held.owner_before(now) && !now.owner_before(held) && !held.expired();
@@ -148,8 +171,18 @@ void GpuResources::Upload(TextureEntry& e, const Image& img, bool mipmaps) {
   glBindTexture(GL_TEXTURE_2D, e.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
+  int level = 0;
+  if (mipmaps) {
+    std::vector<std::uint8_t> above = img.pixels;
+    for (int w = img.width, h = img.height; w > 1 || h > 1;) {
+      int nw = 0, nh = 0;
+      std::vector<std::uint8_t> next = HalfSize(above.data(), w, h, nw, nh);
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      above = std::move(next);
+      w = nw, h = nh;
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
 }
 
 unsigned GpuResources::Texture(const std::shared_ptr<const Image>& image, bool mipmaps) {

@@ -76,6 +76,7 @@ void ContainerBehaviour::SetStartConfiguration() {}
 void ContainerBehaviour::OnFinishAction() {
   if (state == ContainerState::OPENING) {
     state = ContainerState::OPENED;
+    SwitchCut(MovementCut(), true);
   } else if (state == ContainerState::CLOSING) {
     if (closeSoundOnFinish) PlaySound(closeSoundClip);
     state = ContainerState::CLOSED;
@@ -89,6 +90,7 @@ void ContainerBehaviour::Open() {
 }
 
 void ContainerBehaviour::OnStartOpen() {
+  if (CutsAsOpeningStarts()) SwitchCut(MovementCut(), true);
   PlaySound(openSoundClip);
   MakeNoise();
   // Killed without completing: the movement it replaces must not finish.
@@ -110,6 +112,7 @@ void ContainerBehaviour::Close() {
 void ContainerBehaviour::OnAnimateClose() {}
 
 void ContainerBehaviour::OnStartClose() {
+  SwitchCut(MovementCut(), false);
   if (!closeSoundOnFinish) PlaySound(closeSoundClip);
   MakeNoise();
   engine::tween::Kill(mTrans.get());

@@ -3,8 +3,8 @@
 // one-way doors. A small state machine with a lock that the carried key
 // opens; each opening and closing plays its sound and makes a noise Rod can
 // hear as it starts. The kinds (Door.h, Drawer.h, ...) move their part and
-// switch the navigation cut; this base owns the states, the lock and the
-// sounds.
+// name their navigation cut; this base owns the states, the lock, the sounds
+// and when the cut is switched.
 //
 // Open and Close run unconditionally (the location controllers use them
 // after writing `state`); Interact is the player's and Rod's toggle and
@@ -110,6 +110,14 @@ class ContainerBehaviour : public InteractableItem, public RodDoor {
   void MakeNoise() const;
   // A kind's navigation cut on or off; a kind without one has nothing to switch.
   static void SwitchCut(const engine::Handle<engine::NavMeshCut>& cut, bool on);
+  // The cut a movement switches: off as closing starts, on when opening.
+  virtual engine::Handle<engine::NavMeshCut> MovementCut() const { return {}; }
+  // When the opening switches the cut on. A part that leaves the way its cut
+  // blocks when shut (a wing turning aside, a shutter rising) keeps that way
+  // free for the whole movement and cuts only once it rests open; a part
+  // that moves into what its cut covers (a drawer sliding out) cuts as it
+  // starts, so nobody is sent into its path.
+  virtual bool CutsAsOpeningStarts() const { return false; }
 
  private:
   std::string nameKey_;

@@ -17,21 +17,9 @@ void Door::SetStartConfiguration() {
   SwitchCut(navMeshCut, startingState != ContainerState::CLOSED);
 }
 
-// The cut rides the wing: switched on as the opening starts it would close
-// the doorway the wing is only leaving, so it waits until the wing rests open.
-void Door::OnFinishAction() {
-  ContainerBehaviour::OnFinishAction();
-  if (state == ContainerState::OPENED) SwitchCut(navMeshCut, true);
-}
-
 void Door::OnAnimateOpen() {
   engine::Tween t = engine::tween::LocalRotate(mTrans.get(), rotationOpened, openTime);
   EaseOpen(t).OnComplete(FinishCallback());
-}
-
-void Door::OnStartClose() {
-  SwitchCut(navMeshCut, false);
-  ContainerBehaviour::OnStartClose();
 }
 
 void Door::OnAnimateClose() {

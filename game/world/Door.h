@@ -2,7 +2,8 @@
 // A hinged door turning about its own pivot between two local rotations.
 // Its navigation cut, which turns with the wing, is on while the door rests
 // open or is locked: an open wing stands in the way, and a locked door must
-// look shut to Rod's paths. While the wing swings the cut is off.
+// look shut to Rod's paths. While the wing swings the cut is off: switched on
+// as the opening starts it would close the doorway the wing is only leaving.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -26,11 +27,12 @@ class Door : public ContainerBehaviour {
   void Initialize() override;
   void SetStartConfiguration() override;
   void OnAnimateOpen() override;
-  void OnFinishAction() override;
-  void OnStartClose() override;
   void OnAnimateClose() override;
 
   static void Reflect(engine::TypeBuilder<Door>& t);
+
+ protected:
+  engine::Handle<engine::NavMeshCut> MovementCut() const override { return navMeshCut; }
 };
 
 }  // namespace velorin

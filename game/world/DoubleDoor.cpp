@@ -41,13 +41,11 @@ void DoubleDoor::Close() {
 }
 
 void DoubleDoor::OnStartOpen() {
-  SwitchCut(navMeshCut, true);
   if (DoubleDoor* partner = lastInteracted ? Partner() : nullptr) partner->OnStartOpen();
   ContainerBehaviour::OnStartOpen();
 }
 
 void DoubleDoor::OnStartClose() {
-  SwitchCut(navMeshCut, false);
   if (DoubleDoor* partner = lastInteracted ? Partner() : nullptr) partner->OnStartClose();
   ContainerBehaviour::OnStartClose();
 }

@@ -48,6 +48,10 @@ class DoubleDoor : public ContainerBehaviour {
 
   static void Reflect(engine::TypeBuilder<DoubleDoor>& t);
 
+ protected:
+  // Each wing's cut rides it, like a hinged door's: on once the wings rest open.
+  engine::Handle<engine::NavMeshCut> MovementCut() const override { return navMeshCut; }
+
  private:
   void Pose(bool open);
 };

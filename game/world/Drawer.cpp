@@ -28,19 +28,9 @@ void Drawer::SetStartConfiguration() {
   SwitchCut(navMeshCut, !shut);
 }
 
-void Drawer::OnStartOpen() {
-  SwitchCut(navMeshCut, true);
-  ContainerBehaviour::OnStartOpen();
-}
-
 void Drawer::OnAnimateOpen() {
   engine::Tween t = engine::tween::LocalMove(mTrans.get(), openedPositionV3_, openTime);
   EaseOpen(t).OnComplete(FinishCallback());
-}
-
-void Drawer::Close() {
-  SwitchCut(navMeshCut, false);
-  ContainerBehaviour::Close();
 }
 
 void Drawer::OnAnimateClose() {

@@ -25,9 +25,7 @@ class Drawer : public ContainerBehaviour {
 
   void Initialize() override;
   void SetStartConfiguration() override;
-  void OnStartOpen() override;
   void OnAnimateOpen() override;
-  void Close() override;
   void OnAnimateClose() override;
 
   // Authoring aids: the current coordinate along the axis becomes the open
@@ -39,6 +37,11 @@ class Drawer : public ContainerBehaviour {
   const engine::Vec3& closedPositionV3() const { return closedPositionV3_; }
 
   static void Reflect(engine::TypeBuilder<Drawer>& t);
+
+ protected:
+  // A drawer slides into the space its cut covers: it cuts as it starts.
+  engine::Handle<engine::NavMeshCut> MovementCut() const override { return navMeshCut; }
+  bool CutsAsOpeningStarts() const override { return true; }
 
  private:
   float AlongAxis() const;

@@ -24,21 +24,11 @@ void VerticalDoor::Interact() {
   ContainerBehaviour::Interact();
 }
 
-void VerticalDoor::OnStartOpen() {
-  SwitchCut(navMeshCut, true);
-  ContainerBehaviour::OnStartOpen();
-}
-
 void VerticalDoor::OnAnimateOpen() {
   engine::Tween t = engine::tween::LocalMove(mTrans.get(), positionOpened, openTime);
   EaseOpen(t).OnComplete(FinishCallback());
   if (needToDisableDuringAnimation)
     Invoke("DisableDuringAnimation", timeToDisable, [this] { DisableDuringAnimation(); });
-}
-
-void VerticalDoor::OnStartClose() {
-  SwitchCut(navMeshCut, false);
-  ContainerBehaviour::OnStartClose();
 }
 
 void VerticalDoor::OnAnimateClose() {

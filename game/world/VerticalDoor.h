@@ -32,15 +32,18 @@ class VerticalDoor : public ContainerBehaviour {
   void Initialize() override;
   void SetStartConfiguration() override;
   void Interact() override;
-  void OnStartOpen() override;
   void OnAnimateOpen() override;
-  void OnStartClose() override;
   void OnAnimateClose() override;
 
   void DisableDuringAnimation();
   void EnableDuringAnimation();
 
   static void Reflect(engine::TypeBuilder<VerticalDoor>& t);
+
+ protected:
+  // The cut rides the door out of the doorway: on as it starts, it would
+  // shut the doorway while the door is still low in it.
+  engine::Handle<engine::NavMeshCut> MovementCut() const override { return navMeshCut; }
 };
 
 }  // namespace velorin

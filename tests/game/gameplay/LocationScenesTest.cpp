@@ -160,5 +160,43 @@ TEST_F(LocationScenes, TheGaragesSideDoorwayIsOnTheWayInFromTheStreet) {
   EXPECT_LT(path.Length(), 2.5f) << "the way in:" << corners;
 }
 
+// The van is in no zone: Rod's mesh must not reach its step or its load
+// floor, or he would climb in after a player and catch him inside.
+TEST_F(LocationScenes, RodsMeshStopsAtTheVan) {
+  for (int index = kNeighbourhoodScene; index <= kParkScene; ++index) {
+    SCOPED_TRACE(GameSceneFiles()[index].path);
+    Load(index);
+    engine::GameObject* van = Find("Van");
+    auto surfaces = engine->FindObjectsOfType<engine::NavMeshSurface>();
+    ASSERT_TRUE(van && surfaces.size() == 1u && surfaces[0]->mesh());
+    for (int i = 0; i < 30; ++i) engine->Step(1 / 60.0f);  // cuts applied
+    const engine::NavMesh& mesh = *surfaces[0]->mesh();
+    dtQueryFilter f;
+    f.setIncludeFlags(0xffff);
+    const engine::Transform* t = van->transform();
+    struct Spot {
+      const char* what;
+      engine::Vec3 local;
+    };
+    for (const Spot& s : {Spot{"the step", {0, 0.3f, -2.65f}}, Spot{"the load floor by the doors", {0, 0.6f, -2.2f}},
+                          Spot{"the load floor", {0, 0.6f, -0.7f}}, Spot{"the seat", {0, 0.6f, 0.5f}}}) {
+      SCOPED_TRACE(s.what);
+      const engine::Vec3 at = t->TransformPoint(s.local);
+      dtPolyRef ref = 0;
+      engine::Vec3 nearest;
+      const bool onMesh = mesh.FindNearest(at, {0.5f, 0.12f, 0.5f}, f, ref, nearest);
+      EXPECT_FALSE(onMesh) << "mesh at (" << nearest.x << ", " << nearest.y << ", " << nearest.z << ")";
+      const engine::NavPath path = mesh.FindPath(t->TransformPoint({0, 0, -5}), at, f);
+      if (path.found) {
+        EXPECT_LT(path.end.y, t->position().y + 0.15f) << "a way in by the rear doors";
+      }
+    }
+    dtPolyRef ref = 0;
+    engine::Vec3 nearest;
+    EXPECT_TRUE(mesh.FindNearest(t->TransformPoint({0, 0, -3.4f}), {0.3f, 0.12f, 0.3f}, f, ref, nearest))
+        << "the ground where the player gets out keeps its mesh";
+  }
+}
+
 }  // namespace
 }  // namespace velorin

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "WorldFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavGeometrySource.h"
@@ -41,6 +44,44 @@ class Containers : public test::WorldFixture {
     return Wake(door);
   }
   float Yaw(const engine::Transform* t) const { return engine::math::DeltaAngle(0, t->localEulerAngles().y); }
+
+  // Two rooms (x 0..7 and 7..14) joined by a doorway from z 2 to `doorwayEnd`
+  // and by a far doorway at z 10..11.
+  void TwoRooms(float doorwayEnd) {
+    auto* level = engine->CreateObject("Level")->AddComponent<engine::NavGeometrySource>();
+    auto box = [&](engine::Vec3 lo, engine::Vec3 hi) { level->boxes.push_back({(lo + hi) * 0.5f, hi - lo}); };
+    box({0, -0.2f, 0}, {14, 0, 12});
+    box({6.9f, 0, 0}, {7.1f, 2.5f, 2});
+    box({6.9f, 0, doorwayEnd}, {7.1f, 2.5f, 10});
+    box({6.9f, 0, 11}, {7.1f, 2.5f, 12});
+    surface = engine->CreateObject("Navigation")->AddComponent<engine::NavMeshSurface>();
+    ASSERT_TRUE(surface->Build());
+  }
+  // Whether Rod's path from one room to the other takes the near doorway.
+  bool ThroughDoorway() {
+    dtQueryFilter f;
+    f.setIncludeFlags(0xffff);
+    engine::NavPath path = surface->mesh()->FindPath({3, 0, 2.5f}, {11, 0, 2.5f}, f);
+    EXPECT_TRUE(path.found);
+    for (const engine::Vec3& corner : path.corners)
+      if (corner.z > 5) return false;
+    return true;
+  }
+  // A shut, unlocked container that opens in 1 s at an even pace, with a
+  // cut of `size` centred at `centre` on the object.
+  template <typename T>
+  T* Opening(T* c, engine::Vec3 centre, engine::Vec3 size) {
+    c->startingState = ContainerState::CLOSED;
+    c->openTime = 1;
+    c->useDefaultCurve = true;
+    c->openDefaultCurve = engine::Ease::Linear;
+    auto* cut = c->gameObject()->template AddComponent<engine::NavMeshCut>();
+    cut->center = centre;
+    cut->size = size;
+    return c;
+  }
+
+  engine::NavMeshSurface* surface = nullptr;
 };
 
 TEST_F(Containers, ALockedDoorOpensOnlyWithItsKeyCarriedAndSaysWhyOtherwise) {
@@ -240,29 +281,10 @@ TEST_F(Containers, EitherWingOfADoubleDoorMovesBothAndBothEndInTheSameState) {
   }
 }
 
-// Two rooms (x 0..7 and 7..14) joined by a doorway at z 2..3 with the door,
-// and by a far doorway at z 10..11. The door's cut is its wing's footprint:
-// shut, it fills the doorway; open, it lies along the wall.
+// The door's cut is its wing's footprint: shut, it fills the doorway; open,
+// it lies along the wall.
 TEST_F(Containers, RodsPathsGoThroughAnOpenOrShutDoorAndRoundALockedOne) {
-  auto* level = engine->CreateObject("Level")->AddComponent<engine::NavGeometrySource>();
-  auto box = [&](engine::Vec3 lo, engine::Vec3 hi) { level->boxes.push_back({(lo + hi) * 0.5f, hi - lo}); };
-  box({0, -0.2f, 0}, {14, 0, 12});
-  box({6.9f, 0, 0}, {7.1f, 2.5f, 2});
-  box({6.9f, 0, 3}, {7.1f, 2.5f, 10});
-  box({6.9f, 0, 11}, {7.1f, 2.5f, 12});
-  auto* surface = engine->CreateObject("Navigation")->AddComponent<engine::NavMeshSurface>();
-  ASSERT_TRUE(surface->Build());
-  const engine::Vec3 roomA{3, 0, 2.5f}, roomB{11, 0, 2.5f};
-  auto viaDoor = [&] {
-    dtQueryFilter f;
-    f.setIncludeFlags(0xffff);
-    engine::NavPath path = surface->mesh()->FindPath(roomA, roomB, f);
-    EXPECT_TRUE(path.found);
-    for (const engine::Vec3& corner : path.corners)
-      if (corner.z > 5) return false;
-    return true;
-  };
-
+  TwoRooms(3);
   struct Case {
     ContainerState start;
     bool throughDoor;
@@ -276,11 +298,11 @@ TEST_F(Containers, RodsPathsGoThroughAnOpenOrShutDoorAndRoundALockedOne) {
     door->navMeshCut->center = {0, 1, 0.5f};
     door->navMeshCut->size = {0.3f, 2, 1.2f};
     Run(0.1);
-    EXPECT_EQ(viaDoor(), c.throughDoor);
+    EXPECT_EQ(ThroughDoorway(), c.throughDoor);
     if (c.start == ContainerState::OPENED) {
       door->Interact();
       Run(0.6);
-      EXPECT_TRUE(viaDoor()) << "a shut, unlocked door is Rod's to open";
+      EXPECT_TRUE(ThroughDoorway()) << "a shut, unlocked door is Rod's to open";
     }
     if (c.start == ContainerState::CLOSED) {
       // The cut follows where the wing really is: off while it swings out of
@@ -289,18 +311,108 @@ TEST_F(Containers, RodsPathsGoThroughAnOpenOrShutDoorAndRoundALockedOne) {
       for (int i = 0; i < 5; ++i) {
         Run(0.1);
         SCOPED_TRACE(::testing::Message() << "opening, at " << Yaw(door->transform()) << " degrees");
-        EXPECT_TRUE(viaDoor()) << "the doorway is free while the wing leaves it";
+        EXPECT_TRUE(ThroughDoorway()) << "the doorway is free while the wing leaves it";
       }
       Run(0.2);
       EXPECT_EQ(door->state, ContainerState::OPENED);
       EXPECT_TRUE(door->navMeshCut->enabled());
-      EXPECT_TRUE(viaDoor());
+      EXPECT_TRUE(ThroughDoorway());
       door->Interact();
       EXPECT_FALSE(door->navMeshCut->enabled()) << "closing frees the doorway at once: Rod opens shut doors";
       Run(0.6);
-      EXPECT_TRUE(viaDoor());
+      EXPECT_TRUE(ThroughDoorway());
     }
     engine::GameObject::Destroy(door->gameObject());
+    Run(0.1);
+  }
+}
+
+// A 2 m doorway. Parts that leave the doorway (wings turning aside, a
+// shutter rising) keep Rod's way through it for the whole opening; a drawer
+// sliding into the way sends him round as soon as it stands in it.
+TEST_F(Containers, WhileEachKindOpensRodsPathsKeepTheDoorwayItLeavesAndAvoidWhatSlidesIntoTheWay) {
+  TwoRooms(4);
+  struct Case {
+    const char* kind;
+    std::function<std::vector<ContainerBehaviour*>()> make;
+    bool throughAt[3];  // the first frame, 0.3 s and 0.7 s into the opening
+    bool throughAtRest;
+  };
+  const engine::Vec3 wingCut{0.2f, 2, 1};
+  const Case cases[] = {
+      {"hinged door",
+       [&] {
+         Door* d = Opening(Part("Door", {7, 0, 2})->AddComponent<Door>(), {0, 1, 0.5f}, wingCut);
+         return std::vector<ContainerBehaviour*>{Wake(d)};
+       },
+       {true, true, true},
+       true},
+      {"double door",
+       [&] {
+         engine::GameObject* left = Part("Left", {7, 0, 2});
+         engine::GameObject* right = Part("Right", {7, 0, 4});
+         std::vector<ContainerBehaviour*> wings;
+         for (engine::GameObject* o : {left, right}) {
+           auto* d = Opening(o->AddComponent<DoubleDoor>(), {0, 1, o == left ? 0.5f : -0.5f}, wingCut);
+           d->door1 = left->transform();
+           d->door2 = right->transform();
+           d->rotationOpenedDoor1 = {0, 90, 0};
+           d->rotationOpenedDoor2 = {0, -90, 0};
+           wings.push_back(d);
+         }
+         for (ContainerBehaviour* w : wings) Wake(w);
+         return wings;
+       },
+       {true, true, true},
+       true},
+      {"shutter",
+       [&] {
+         auto* d = Opening(Part("Shutter", {7, 0, 3})->AddComponent<VerticalDoor>(), {0, 1, 0}, {0.2f, 2, 2});
+         d->positionClosed = {7, 0, 3};
+         d->positionOpened = {7, 2.4f, 3};
+         return std::vector<ContainerBehaviour*>{Wake(d)};
+       },
+       {true, true, true},
+       true},
+      {"drawer",
+       [&] {
+         // Shut inside the wall beside the doorway, open across it.
+         auto* d = Opening(Part("Drawer", {7, 0, 1})->AddComponent<Drawer>(), {0, 0.5f, 0}, {0.2f, 1, 2});
+         d->closedPosition = 1;
+         d->openedPosition = 3;
+         return std::vector<ContainerBehaviour*>{Wake(d)};
+       },
+       {true, true, false},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<ContainerBehaviour*> parts = c.make();
+    Run(0.1);
+    EXPECT_TRUE(ThroughDoorway()) << "shut and unlocked, it is Rod's to open";
+
+    parts[0]->Interact();
+    const double at[] = {kStep, 0.3, 0.7};
+    double ran = 0;
+    for (int i = 0; i < 3; ++i) {
+      Run(at[i] - ran);
+      ran = at[i];
+      SCOPED_TRACE(::testing::Message() << ran << " s into the opening");
+      EXPECT_EQ(parts[0]->state, ContainerState::OPENING);
+      EXPECT_EQ(ThroughDoorway(), c.throughAt[i]);
+    }
+    Run(0.5);
+    for (ContainerBehaviour* p : parts) {
+      EXPECT_EQ(p->state, ContainerState::OPENED);
+      EXPECT_TRUE(p->GetComponent<engine::NavMeshCut>()->enabled()) << "resting open, it cuts";
+    }
+    EXPECT_EQ(ThroughDoorway(), c.throughAtRest);
+
+    parts[0]->Interact();
+    for (ContainerBehaviour* p : parts)
+      EXPECT_FALSE(p->GetComponent<engine::NavMeshCut>()->enabled()) << "closing switches the cut off at once";
+    Run(0.6);
+    for (ContainerBehaviour* p : parts) engine::GameObject::Destroy(p->gameObject());
     Run(0.1);
   }
 }
