@@ -12,8 +12,11 @@
 // OnApplicationPause(paused) and OnApplicationQuit reach every live component.
 // Trigger, collision and controller-hit callbacks come from the physics module.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -28,6 +31,16 @@ class Engine;
 class Collider;
 struct Collision;
 struct ControllerColliderHit;
+
+// The per-frame callbacks a component type overrides, as bits. The engine
+// visits in each phase only the components whose type overrides it.
+namespace ComponentPhases {
+constexpr std::uint8_t kFixedUpdate = 1;
+constexpr std::uint8_t kUpdate = 2;
+constexpr std::uint8_t kLateUpdate = 4;
+// A component made without its type known (new T handed over as a base pointer).
+constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
+}  // namespace ComponentPhases
 
 class Component : public Tracked {
  public:
@@ -107,8 +120,11 @@ class Component : public Tracked {
   friend class GameObject;
   friend class Engine;
   friend class ComponentIndex;
+  template <typename T, typename... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   GameObject* gameObject_ = nullptr;
+  std::uint8_t phases_ = ComponentPhases::kAll;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -116,6 +132,27 @@ class Component : public Tracked {
   bool destroying_ = false;
   bool destroyed_ = false;
 };
+
+// A callback counts as overridden unless &T::F names the base's own; an
+// override the engine cannot see (private) counts too, so it is never skipped.
+template <typename T>
+constexpr std::uint8_t PhasesOverriddenBy() {
+  using Base = void (Component::*)();
+  std::uint8_t phases = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; }) phases |= ComponentPhases::kFixedUpdate;
+  if (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) phases |= ComponentPhases::kUpdate;
+  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; }) phases |= ComponentPhases::kLateUpdate;
+  return phases;
+}
+
+// Makes a component that knows which phases its type takes part in.
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->phases_ = PhasesOverriddenBy<T>();
+  return c;
+}
 
 }  // namespace engine
 

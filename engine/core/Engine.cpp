@@ -40,6 +40,33 @@ void Engine::DestroyAllObjects() {
   objects_.clear();
   components_.clear();
   index_.Clear();
+  for (auto* list : {&unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
+}
+
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  index_.Add(c);
+  unstarted_.push_back(c);
+  if (c->phases_ & ComponentPhases::kFixedUpdate) fixedUpdaters_.push_back(c);
+  if (c->phases_ & ComponentPhases::kUpdate) updaters_.push_back(c);
+  if (c->phases_ & ComponentPhases::kLateUpdate) lateUpdaters_.push_back(c);
+}
+
+void Engine::ForgetDestroyed() {
+  const auto destroyed = [](Component* c) { return c->destroyed_; };
+  std::erase_if(components_, destroyed);
+  for (auto* list : {&unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*list, destroyed);
+  index_.EraseDestroyed();
+}
+
+void Engine::RunPhase(std::vector<Component*>& list, void (Component::*callback)()) {
+  // Components added during the phase wait for the next one (they have not
+  // started anyway); the list is read by index as it may grow meanwhile.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* comp = list[i];
+    if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) (comp->*callback)();
+  }
 }
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
@@ -128,8 +155,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
   for (GameObject* r : roots) r->transform()->Detach();
 
   std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-  index_.EraseDestroyed();
+  ForgetDestroyed();
   // Move them out first: their destructors must not see a half-erased list.
   std::vector<std::unique_ptr<GameObject>> dying;
   std::vector<std::unique_ptr<GameObject>> keep;
@@ -150,6 +176,8 @@ void Engine::DestroyQueued() {
       GameObject* owner = c->gameObject();
       DestroyComponentNow(c);
       std::erase_if(components_, [c](Component* x) { return x == c; });
+      for (auto* phase : {&unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::erase_if(*phase, [c](Component* x) { return x == c; });
       index_.Erase(c);
       auto& list = owner->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
@@ -185,13 +213,14 @@ void Engine::Step(float unscaledDt) {
   for (auto& s : systems_) s->BeginFrame();
 
   // Start: new components, in creation order (ones created by a Start too).
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* comp = components_[i];
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* comp = unstarted_[i];
     if (!comp->started_ && !comp->destroying_ && comp->isActiveAndEnabled()) {
       comp->started_ = true;
       comp->Start();
     }
   }
+  std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 
   fixedAccumulator_ += dt;
   int steps = 0;
@@ -201,35 +230,19 @@ void Engine::Step(float unscaledDt) {
     ++steps;
     c.fixedTime += c.fixedDeltaTime;
     c.inFixedStep = true;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* comp = components_[i];
-      if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) comp->FixedUpdate();
-    }
+    RunPhase(fixedUpdaters_, &Component::FixedUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(c.fixedDeltaTime);
     c.inFixedStep = false;
   }
   if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, double(c.fixedDeltaTime));
 
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* comp = components_[i];
-      if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) comp->Update();
-    }
-  }
+  RunPhase(updaters_, &Component::Update);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
 
   delayed_.Tick(c.time);
   routines_.Tick();
 
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* comp = components_[i];
-      if (comp->started_ && !comp->destroyed_ && comp->isActiveAndEnabled()) comp->LateUpdate();
-    }
-  }
+  RunPhase(lateUpdaters_, &Component::LateUpdate);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 

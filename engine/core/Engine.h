@@ -130,10 +130,10 @@ class Engine {
   friend class Component;
   friend class SceneManager;
 
-  void RegisterComponent(Component* c) {
-    components_.push_back(c);
-    index_.Add(c);
-  }
+  void RegisterComponent(Component* c);
+  // Drops destroyed components from the lists each phase walks.
+  void ForgetDestroyed();
+  void RunPhase(std::vector<Component*>& list, void (Component::*callback)());
   void DestroyQueued();
   void DestroyNow(std::vector<GameObject*> roots);
   void DestroyComponentNow(Component* c);
@@ -152,6 +152,13 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every component but transforms, in creation order
   mutable ComponentIndex index_;        // the same, by type
+  // The same again, each holding only what a phase has to visit: the ones
+  // not started yet, and those whose type overrides FixedUpdate, Update and
+  // LateUpdate.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Handle<GameObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
   double fixedAccumulator_ = 0;

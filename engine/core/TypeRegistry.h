@@ -237,7 +237,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>(TypeInfo::Category::Component, std::move(name), typeid(T));
     TypeBuilder<T> b(info->fields, [](void* owner) { return static_cast<T*>(static_cast<Component*>(owner)); });
     reflect(b);
-    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->create = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
     Component* proto = new T();
     info->prototypeHolder = std::shared_ptr<void>(proto, [](void* p) { delete static_cast<Component*>(p); });
     info->prototype = TypeInfo::Owner(proto);

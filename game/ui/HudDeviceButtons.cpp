@@ -66,14 +66,24 @@ void HudDeviceButtons::PressButtons() {
   }
 }
 
+void HudDeviceButtons::ReadBadges(std::vector<Badge>& out) {
+  const KeyBindings& keys = DesktopControls::Of(engine()).bindings();
+  out.resize(buttons.size());
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const HudDeviceButton& b = buttons[i];
+    auto action = DesktopActionNamed(b.action);
+    out[i].button = b.button.get();
+    out[i].key = action ? keys.KeyOf(*action) : b.key;
+  }
+}
+
 void HudDeviceButtons::ShowPrompts(Shown shown) {
   engine::ui::SpriteLibrary& sprites = engine::ui::SpriteLibrary::Get(engine());
-  const KeyBindings& keys = DesktopControls::Of(engine()).bindings();
-  for (const HudDeviceButton& b : buttons) {
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const HudDeviceButton& b = buttons[i];
     engine::Transform* prompt = b.button ? b.button->transform()->Find(kPromptName) : nullptr;
     if (!prompt) continue;
-    auto action = DesktopActionNamed(b.action);
-    const std::string key = action ? keys.KeyOf(*action) : b.key;
+    const std::string& key = badges_[i].key;
     bool visible = shown == Shown::Pad ? !b.pad.empty() : shown == Shown::Keys && !key.empty();
     prompt->gameObject()->SetActive(visible);
     if (!visible) continue;
@@ -98,10 +108,12 @@ void HudDeviceButtons::Update() {
     else if (device != engine::InputDevice::Touch && !input->mouseActsAsTouch)
       want = Shown::Keys;  // the desktop path: the touch controls make the mouse a finger
   }
-  // Keys are written again every frame a key is shown: a rebound key shows at once.
-  if (want != shown_ || !shownOnce_ || want == Shown::Keys) {
+  // Read every frame, so a rebound key or a button made anew shows at once.
+  ReadBadges(badgesNow_);
+  if (want != shown_ || !shownOnce_ || badgesNow_ != badges_) {
     shown_ = want;
     shownOnce_ = true;
+    badges_.swap(badgesNow_);
     ShowPrompts(want);
   }
 }

@@ -47,14 +47,25 @@ class HudDeviceButtons : public engine::Component {
   void Update() override;
 
  private:
+  // What a button's badge is made from besides the device: its object and
+  // the key it names. The badges are written again only when these or the
+  // device change.
+  struct Badge {
+    const engine::GameObject* button = nullptr;
+    std::string key;
+    bool operator==(const Badge&) const = default;
+  };
+
   bool PadPressed(const std::string& pad) const;
   void PressButtons();
+  void ReadBadges(std::vector<Badge>& out);
   void ShowPrompts(Shown shown);
 
   std::array<bool, 2> triggerHeld_{};  // left, right, as of the last frame
   std::array<bool, 2> triggerDown_{};
   Shown shown_ = Shown::None;
   bool shownOnce_ = false;
+  std::vector<Badge> badges_, badgesNow_;  // as shown, and as of this frame
 };
 
 }  // namespace velorin

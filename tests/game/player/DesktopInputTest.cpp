@@ -293,6 +293,10 @@ TEST_F(GamepadPlayTest, TheButtonsBadgesFollowTheDeviceUsedLast) {
   ASSERT_EQ(DesktopControls::Of(*engine).Rebind(DesktopAction::Crouch, "c"), KeyBindings::Result::Done);
   Frames(1);
   EXPECT_EQ(key->text, "C") << "a rebound key shows at once";
+  Frames(2);
+  DesktopControls::Of(*engine).RestoreDefaults();
+  Frames(1);
+  EXPECT_EQ(key->text, "Q") << "so do the defaults restored, frames after the last change";
   Stick(engine::GamepadAxis::LeftX, engine::GamepadAxis::LeftY, {0, 0.9f});
   Frames(1);
   EXPECT_EQ(badges->shown(), HudDeviceButtons::Shown::Pad);
