@@ -14,6 +14,7 @@ The output is meant to be edited by hand afterwards; rerunning overwrites it.
 """
 
 import json
+import math
 import os
 
 import make_menu_scenes as ui
@@ -74,6 +75,19 @@ def solid(name, center, size, tag=None, oid=None, drawn=False):
 def box(name, center, size, tag=None, oid=None):
     """A greybox solid: its unit cube mesh is drawn in the surface's colour."""
     return solid(name, center, size, tag=tag, oid=oid, drawn=True)
+
+
+# The dark of a room seen through a window from outside.
+INSIDE_DARK = "#2A2622"
+
+
+def occluder(name, center, size, inset):
+    """A drawn box `inset` inside a solid that kit pieces cover: the renderer
+    hides what lies wholly behind drawn boxes, and a model is no such box.
+    No collider: the solid is what one bumps into."""
+    return obj(name + "_Occluder", center, scale=[max(0.01, v - 2 * inset) for v in size], components=[
+        {"type": "MeshFilter", "fields": {"primitive": "Box"}},
+        {"type": "MeshRenderer", "fields": {"material": {"color": INSIDE_DARK}}}])
 
 
 def furniture(name, model, position, yaw=0, collider=None, scale=None):
@@ -140,8 +154,9 @@ def player_start_marker(position, floor_y):
                   oid=PLAYER_START_ID)
 
 
-def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gaps=None):
-    """Four walls around a rectangle; gaps: {side: (offset, gap width, gap top)} leaves an opening."""
+def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gaps=None, model=None):
+    """Four walls around a rectangle; gaps: {side: (offset, gap width, gap top, gap bottom)} leaves an
+    opening. With a kit wall model each box is an invisible solid drawn by the model's plain pieces."""
     cx, cy, cz = center
     out = []
     sides = {
@@ -159,18 +174,73 @@ def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gap
                 return None
             pos = (x + mid, cy + (y0 + y1) / 2, z) if along_x else (x, cy + (y0 + y1) / 2, z + mid)
             size = (size_len, y1 - y0, thickness) if along_x else (thickness, y1 - y0, size_len)
-            return box(f"{prefix}_{side}{suffix}", pos, size, tag=tag)
+            name = f"{prefix}_{side}{suffix}"
+            if model is None:
+                return [box(name, pos, size, tag=tag)]
+            return [solid(name, pos, size, tag=tag), occluder(name, pos, size, 0.02)] + wall_pieces(
+                name, [model], pos, size_len, y1 - y0, thickness, 0 if along_x else 90)
 
         half = length / 2
         if side not in gaps:
-            out.append(piece("", -half, half, 0, height))
+            out += piece("", -half, half, 0, height) or []
             continue
         offset, gap, top, bottom = gaps[side]
         a, b = offset - gap / 2, offset + gap / 2
         for p in (piece("_A", -half, a, 0, height), piece("_B", b, half, 0, height),
                   piece("_Top", a, b, top, height), piece("_Sill", a, b, 0, bottom)):
-            if p:
-                out.append(p)
+            out += p or []
+    return out
+
+
+# The kit's wall module: 2 m wide, 2.7 m high, 0.15 m thick, origin at its bottom centre.
+WALL_PIECE = (2.0, 2.7, 0.15)
+
+
+def rotate_yaw(v, yaw):
+    a = math.radians(yaw)
+    x, y, z = v
+    return (x * math.cos(a) + z * math.sin(a), y, -x * math.sin(a) + z * math.cos(a))
+
+
+def wall_pieces(name, models, centre, length, height, thickness, yaw):
+    """A wall box (centre, its length along the yawed X axis) drawn by kit wall
+    pieces laid side by side, each stretched a little so they fill it.
+    `models` names them along the axis; a shorter list repeats its last.
+    Window pieces get the kit's window, door pieces a closed door."""
+    n = max(1, round(length / WALL_PIECE[0]), len(models))
+    width = length / n
+    sx, sy, sz = width / WALL_PIECE[0], height / WALL_PIECE[1], thickness / WALL_PIECE[2]
+    bottom = centre[1] - height / 2
+    out = []
+    for i in range(n):
+        model = models[min(i, len(models) - 1)]
+        dx, _, dz = rotate_yaw((-length / 2 + width * (i + 0.5), 0, 0), yaw)
+        x, z = centre[0] + dx, centre[2] + dz
+        piece = f"{name}_Model{i + 1}" if n > 1 else name + "_Model"
+        out.append(furniture(piece, model, (x, bottom, z), yaw=yaw, scale=(sx, sy, sz)))
+        if model.endswith("_window"):
+            out.append(furniture(piece + "_Window", "window", (x, bottom + 0.9 * sy, z), yaw=yaw, scale=(sx, sy, 1)))
+        elif model.endswith("_door"):
+            hx, _, hz = rotate_yaw((0.45 * sx, 0, 0), yaw)
+            out.append(furniture(piece + "_Door", "door_hinged", (x + hx, bottom, z + hz), yaw=yaw,
+                                 scale=(sx, sy, 1)))
+    return out
+
+
+def clad(name, centre, size, faces, default="wall_plaster"):
+    """A solid block's four sides faced with kit wall pieces flush with its
+    faces (the pieces' thickness inside the block); faces: {side: [models
+    along it]} for the sides that are not plain."""
+    x, y, z = centre
+    sx, _, sz = size
+    t = WALL_PIECE[2] / 2
+    # Behind the pieces (and their windows), a dark block.
+    out = [occluder(name, centre, size, 2 * t + 0.02)]
+    sides = {"N": ((x, z + sz / 2 - t), sx, 0), "S": ((x, z - sz / 2 + t), sx, 180),
+             "E": ((x + sx / 2 - t, z), sz, 90), "W": ((x - sx / 2 + t, z), sz, -90)}
+    for side, ((px, pz), length, yaw) in sides.items():
+        out += wall_pieces(f"{name}_{side}", faces.get(side, [default]), (px, y, pz), length, size[1],
+                           WALL_PIECE[2], yaw)
     return out
 
 
@@ -513,12 +583,14 @@ def barrio_doors():
     one_way, doorway = 1020, 1021
     back_door = container("OneDirectionDoor", "CLOSED", ("door_open", "door_close"), cid=one_way,
                           rotationOpened=(0, -90, 0), openDirection=-1.0, automaticCloseTrigger=doorway)
-    return walls("Garage", GARAGE_CENTRE, 6, 6, height=2.8, tag="HardSurface", gaps={
+    return walls("Garage", GARAGE_CENTRE, 6, 6, height=2.8, tag="HardSurface", model="wall_brick", gaps={
         "N": (side, 0.9, 2.1, 0.0),
         "E": (1.0, 0.9, 2.1, 0.0),
     }) + [
         box("GarageFloor", (cx, 0.01, cz), (5.8, 0.02, 5.8), tag="HardSurface"),
-        box("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
+        solid("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), tag="HardSurface"),
+        occluder("GarageRoof", (cx, 2.9, cz), (6.2, 0.2, 6.2), 0.02),
+    ] + tiles("GarageRoof", "roof_flat", (cx, 3.0, cz), (6.2, 6.2)) + [
         hinged_door("GarageSideDoor", (cx + side + 0.45, 0, cz + 3), 0, "CLOSED", -95),
         kit_model("GarageBackDoor", "door_oneway", (cx + 3, 0, cz + 1.45), -90, parts=[
             moving_part("Wing", back_door, WING_COLLIDER, WING_CUT, tag="Door")]),
@@ -578,7 +650,9 @@ def barrio_traversal():
             {"type": "NavMeshLink", "fields": {"start": [0.55, -1.95, 0.0], "end": [-0.75, roof - 1.95, 0.0],
                                                "kind": "Ladder", "bidirectional": True}},
         ], layer=NO_RAYS),
-        box("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), tag="HardSurface"),
+        solid("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), tag="HardSurface"),
+    ] + clad("ToolShed", (cx - 5.2, 1.4, cz + 0.5), (1.4, 2.8, 3.0), {"N": ["wall_wood_window"]}, "wall_wood") + tiles(
+        "ToolShedRoof", "roof_flat", (cx - 5.2, 2.81, cz + 0.5), (1.6, 3.2)) + [
         # The gap itself is what the player aims at: a volume over it.
         obj("RoofGap", (cx - 3.8, roof + 0.1, cz + 0.5), components=[
             box_collider((0, 0, 0), (1.4, 1.6, 2.0), trigger=True),
@@ -683,18 +757,63 @@ def barrio_zones():
     return zones, z["StreetEast"]
 
 
+# The neighbourhood's edge: a square of this half-width.
+BARRIO_HALF = 30.0
+
+
+def barrio_boundary():
+    """The invisible walls round the neighbourhood, drawn as a garden wall
+    of brick, with hedges where the street runs out, trees beyond and a
+    lawn under them, so the edge reads as the end of the streets."""
+    h = BARRIO_HALF
+    out = [solid("Boundary_" + side, centre, size) for side, centre, size in (
+        ("N", (0, 2, h), (2 * h, 4, 0.2)), ("S", (0, 2, -h), (2 * h, 4, 0.2)),
+        ("E", (h, 2, 0), (0.2, 4, 2 * h)), ("W", (-h, 2, 0), (0.2, 4, 2 * h)))]
+    # A garden wall of 1.9 m: a head above it still sees the trees beyond.
+    wall = dict(models=["wall_brick"], height=1.9, thickness=0.2)
+    for side, z in (("N", h), ("S", -h)):
+        out += wall_pieces("BoundaryWall_" + side, centre=(0, 0.95, z), length=2 * h, yaw=0, **wall)
+        out.append(occluder("BoundaryWall_" + side, (0, 0.95, z), (2 * h, 1.9, 0.2), 0.02))
+    street = 7.0
+    for side, x in (("E", h), ("W", -h)):
+        for end, sign in (("N", 1), ("S", -1)):
+            centre = (x, 0.95, sign * (street + h) / 2)
+            out += wall_pieces(f"BoundaryWall_{side}{end}", centre=centre, length=h - street, yaw=90, **wall)
+            out.append(occluder(f"BoundaryWall_{side}{end}", centre, (0.2, 1.9, h - street), 0.02))
+        out += [furniture(f"BoundaryHedge_{side}_{i + 1}", "hedge", (x - math.copysign(0.35, x), 0, z), yaw=90)
+                for i, z in enumerate(range(-6, 7, 2))]
+    beyond = h + 3
+    spots = [(x, sign * beyond) for sign in (1, -1) for x in range(-32, 33, 8)]
+    spots += [(sign * beyond, z) for sign in (1, -1) for z in range(-24, 25, 8)]
+    for i, (x, z) in enumerate(spots):
+        jitter = ((i * 37) % 5 - 2) * 0.6
+        x, z = (x + jitter, z) if abs(z) == beyond else (x, z + jitter)
+        out.append(furniture(f"BoundaryTree_{i + 1}", "tree_a" if i % 4 == 0 else "tree_b", (x, 0, z),
+                             yaw=(i * 71) % 360))
+    # Lawn beyond the edge, 20 m deep: a ring round the floor, not a sheet
+    # under it that would be shaded and then hidden wherever one looks.
+    far = h + 20
+    for side, centre, size in (("N", (0, far - 10), (2 * far, 20)), ("S", (0, 10 - far), (2 * far, 20)),
+                               ("E", (far - 10, 0), (20, 2 * h)), ("W", (10 - far, 0), (20, 2 * h))):
+        out.append(furniture("Outskirts_" + side, "grass_patch", (centre[0], -0.04, centre[1]),
+                             scale=(size[0] / 4, 1, size[1] / 4)))
+    return out
+
+
 def barrio_rod_starts():
     return [(18, 0.05, 8), (22, 0.05, -2), (10, 0.05, -3)]
 
 
-def ceiling(prefix, width, height):
-    """The kit's 2 m ceiling tiles over a square room (room coordinates),
+def tiles(prefix, model, centre, size):
+    """The kit's 2 m tiles (floor, ceiling, flat roof: origins at their
+    tops) laid over a rectangle (size along X and Z) at centre's height,
     stretched a little so a whole number of them covers it."""
-    n = max(1, round(width / 2))
-    tile = width / n
-    return [furniture(f"{prefix}_{i}_{j}", "ceiling", (-width / 2 + tile * (i + 0.5), height,
-                                                       -width / 2 + tile * (j + 0.5)), scale=(tile / 2, 1, tile / 2))
-            for i in range(n) for j in range(n)]
+    x, y, z = centre
+    nx, nz = max(1, round(size[0] / 2)), max(1, round(size[1] / 2))
+    wx, wz = size[0] / nx, size[1] / nz
+    return [furniture(f"{prefix}_{i}_{j}", model, (x - size[0] / 2 + wx * (i + 0.5), y,
+                                                   z - size[1] / 2 + wz * (j + 0.5)), scale=(wx / 2, 1, wz / 2))
+            for i in range(nx) for j in range(nz)]
 
 
 def dressed(name, model, center, size, yaw=0, model_scale=None, tag=None):
@@ -794,8 +913,14 @@ def barrio():
     # The neighbourhood: a street between gardens, the player's house with
     # the start room upstairs, whose window is the way out.
     house = obj("PlayerHouse", (-10, 0, 12), children=[
-        box("GroundFloor", (0, 1.5, 0), (8, 3, 8), tag="HardSurface"),
-        obj("StartRoom", (0, 3, 0), children=walls("StartRoomWall", (0, 0, 0), 7.6, 7.6, gaps={
+        solid("GroundFloor", (0, 1.5, 0), (8, 3, 8), tag="HardSurface"),
+    ] + clad("GroundFloor", (0, 1.5, 0), (8, 3, 8), {
+        "S": ["wall_plaster_window", "wall_plaster_door", "wall_plaster", "wall_plaster_window"],
+        "E": ["wall_plaster", "wall_plaster_window", "wall_plaster"],
+        "W": ["wall_plaster", "wall_plaster_window", "wall_plaster"],
+    }) + [
+        furniture("Roof", "roof_gable", (0, 6, 0)),
+        obj("StartRoom", (0, 3, 0), children=walls("StartRoomWall", (0, 0, 0), 7.6, 7.6, model="wall_plaster", gaps={
             "S": (0.0, 1.2, 2.2, 1.0),
             "E": (-3.0, 0.9, 2.1, 0.0),
         }) + start_room_furniture() + [
@@ -810,12 +935,14 @@ def barrio():
             player_start_marker((0, 0, 1.5), 0.0),
             # A warm lamp under the ceiling: the sun no longer reaches in.
             lamp_light("StartRoomLamp", (0, 2.6, 0), "#F0B060", 1.2, 7),
-        ] + ceiling("StartRoomCeiling", 7.6, 3.0)),
+        ] + tiles("StartRoomCeiling", "ceiling", (0, 3.0, 0), (7.6, 7.6)) +
+            # Boards out to the walls' outer faces: the ledge beyond is the facade's plaster top.
+            tiles("StartRoomFloor", "floor_wood", (0, 0, 0), (7.8, 7.8))),
         marker("RopeBottom", (0, 0.05, -4.8), "the foot of the rope, in the front garden"),
     ])
     content = [house] + barrio_street() + barrio_gardens() + [
         marker("CarCover", (14, 0.16, 5.7), "behind the parked car, crouched out of sight of the street"),
-    ] + barrio_doors() + barrio_hiding_places() + barrio_traversal() + walls("Boundary", (0, 0, 0), 60, 60, height=4)
+    ] + barrio_doors() + barrio_hiding_places() + barrio_traversal() + barrio_boundary()
     return location("Barrio", "BARRIO", box("Floor", (0, -0.5, 0), (60, 1, 60), tag="Grass"), content,
                     van_pos=(6, 0, -2.5), van_yaw=90, camera_pos=(0, 2.5, -4), camera_rot=(8, 60, 0),
                     player_start=None, rod_start=barrio_rod_starts(), rod_yaw=240,

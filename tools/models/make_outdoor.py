@@ -176,6 +176,31 @@ def house_c(name):
                  garage=True)
 
 
+
+@model("roof_gable")
+def roof_gable(name):
+    """A terracotta gable roof for a house built from wall pieces: 7.8 x 7.8 m
+    at the eaves, ridge along X 2.0 m up, plaster gables, origin at the
+    middle of the eaves' level (it stands on the walls' tops)."""
+    p = Part(name)
+    wall = material("wall_roof_gable", tex=k.tex_plaster("#C4B296", 128, 73), rough=0.95)
+    roof = material("roof_gable", tex=k.tex_roof("#7E4534", 128, 74), rough=0.85)
+    gable_roof(p, 7.8, 7.8, 0.0, 2.0, 0.35, roof, wall)
+    p.box((0.6, 0.6, 2.2), (2.2, 1.0, 1.9), material("brick", tex=k.tex_brick("#8A4E3A", size=128, rows=8, cols=3),
+                                                     rough=0.95), uvscale=1.6)
+    return p
+
+
+@model("roof_flat")
+def roof_flat(name):
+    """A 2 x 2 m piece of flat tarred roof, 0.2 m thick, for the garage and
+    the shed; origin at the middle of its top, so pieces laid side by side
+    make a roof that can be walked on."""
+    p = Part(name)
+    felt = material("roof_felt", tex=k.tex_plaster("#4A4750", 64, 161), rough=0.95)
+    p.box((2.0, 2.0, 0.2), (0, 0, -0.1), felt, bevel=0.02, uvscale=0.5)
+    return p
+
 # ---------------------------------------------------------------- lamps
 
 @model("street_lamp")
