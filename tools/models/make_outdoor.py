@@ -313,6 +313,17 @@ def fence_paint():
     return material("fence_paint", tex=k.tex_wood("#C8BEA8", 64, 141, planks=1), rough=0.8)
 
 
+def fence_frame(name, bevel):
+    """The fence's two posts and two rails, and its paint."""
+    p = Part(name)
+    m = fence_paint()
+    for x in (-0.97, 0.97):
+        p.box((0.09, 0.09, 1.2), (x, 0, 0.6), m, bevel=bevel, uvscale=2)
+    for z in (0.3, 0.85):
+        p.box((2.0, 0.03, 0.08), (0, 0.04, z), m, uvscale=2)
+    return p, m
+
+
 def fence_picks():
     return [-0.85 + 1.7 * i / (FENCE_PICKS - 1) for i in range(FENCE_PICKS)]
 
@@ -320,12 +331,7 @@ def fence_picks():
 def fence_wood_far(name):
     """The fence for far away: unbevelled posts and each picket only its
     front and back face (its 2 cm sides do not show from there)."""
-    p = Part(name)
-    m = fence_paint()
-    for x in (-0.97, 0.97):
-        p.box((0.09, 0.09, 1.2), (x, 0, 0.6), m, uvscale=2)
-    for z in (0.3, 0.85):
-        p.box((2.0, 0.03, 0.08), (0, 0.04, z), m, uvscale=2)
+    p, m = fence_frame(name, bevel=0.0)
     for x in fence_picks():
         for y, outline in ((-0.01, FENCE_PICK), (0.01, FENCE_PICK[::-1])):
             p.mesh([(x + px, y, pz) for px, pz in outline], [list(range(5))], m)
@@ -335,12 +341,7 @@ def fence_wood_far(name):
 @model("fence_wood", far=fence_wood_far)
 def fence_wood(name):
     """A 2 m picket fence piece, 1.1 m high, along X."""
-    p = Part(name)
-    m = fence_paint()
-    for x in (-0.97, 0.97):
-        p.box((0.09, 0.09, 1.2), (x, 0, 0.6), m, bevel=0.01, uvscale=2)
-    for z in (0.3, 0.85):
-        p.box((2.0, 0.03, 0.08), (0, 0.04, z), m, uvscale=2)
+    p, m = fence_frame(name, bevel=0.01)
     for x in fence_picks():
         p.prism(FENCE_PICK, 0.02, m, at=(x, 0.0, 0.0), uvscale=2)
     return p
