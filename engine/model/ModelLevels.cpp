@@ -34,9 +34,9 @@ std::string MaterialName(const ModelData& model, int material) {
 }
 
 bool SamePose(const ModelNode& a, const ModelNode& b) {
-  constexpr float eps = 1e-4f;
-  return glm::all(glm::epsilonEqual(a.position, b.position, eps)) &&
-         glm::all(glm::epsilonEqual(a.scale, b.scale, eps)) && std::abs(glm::dot(a.rotation, b.rotation)) > 1 - eps;
+  constexpr float kEps = 1e-4f;
+  return glm::all(glm::epsilonEqual(a.position, b.position, kEps)) &&
+         glm::all(glm::epsilonEqual(a.scale, b.scale, kEps)) && std::abs(glm::dot(a.rotation, b.rotation)) > 1 - kEps;
 }
 
 // What is wrong with `levels` (by number, 1 first) as the levels of `base`; empty when nothing.
@@ -45,7 +45,9 @@ std::string LevelFault(const ModelData& model, const ModelNode& base, const std:
     return "has levels but no mesh of its own";
   const ModelMesh& baseMesh = model.meshes[std::size_t(base.mesh)];
   std::set<int> materials;
-  for (const ModelPrimitive& p : baseMesh.primitives) materials.insert(p.material);
+  for (const ModelPrimitive& p : baseMesh.primitives)
+    if (!materials.insert(p.material).second)
+      return Str("has material ", MaterialName(model, p.material), " twice, so its levels cannot be matched");
   std::size_t previous = Triangles(baseMesh);
   for (std::size_t k = 0; k < levels.size(); ++k) {
     const std::string what = Str("level ", k + 1);
@@ -87,8 +89,10 @@ void Attach(ModelData& model, const ModelNode& base, const std::vector<int>& lev
   ModelMesh& baseMesh = model.meshes[std::size_t(base.mesh)];
   const Bounds whole = NodeBounds(baseMesh);
   for (ModelPrimitive& prim : baseMesh.primitives) {
-    // A copy: the read mesh may be shared by another node that has no levels.
+    // The read mesh is const: a copy takes the levels. Every node showing
+    // this mesh then draws them (they are in the mesh's own space).
     auto withLevels = std::make_shared<Mesh>(*prim.mesh);
+    withLevels->levels.clear();  // a mesh two nodes share takes the last one's levels
     withLevels->levelBounds = whole;
     for (std::size_t k = 0; k < levels.size(); ++k) {
       const ModelMesh& mesh = model.meshes[std::size_t(model.nodes[std::size_t(levels[k])].mesh)];

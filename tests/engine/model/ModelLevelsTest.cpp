@@ -58,6 +58,8 @@ TEST(ModelLevels, AMalformedLevelIsNamedAndTheNodeDrawsAtFullDetail) {
          coarse(b)[0]["material"] = 2;
        },
        "level 1 has material 'Green' that the full mesh does not"},
+      {"the full mesh's material twice", [](GlbBuilder& b) { b.doc["meshes"][0]["primitives"][1]["material"] = 0; },
+       "has material 'Red' twice"},
       {"another place",
        [](GlbBuilder& b) {
          b.doc["nodes"][1]["translation"] = {0, 1, 0};
