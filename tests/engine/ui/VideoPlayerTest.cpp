@@ -108,6 +108,21 @@ TEST_F(VideoTest, FramesNobodyDrawsAreConvertedOnlyWhenAFrameIsDrawn) {
   EXPECT_GT(CentrePixel().r, 0.7f) << "the drawn frame shows the picture of the video's time";
 }
 
+TEST_F(VideoTest, TheFirstPictureOfAnUndrawnRunWaitsForADrawnFrame) {
+  engine->screen().drawn = false;
+  player->url = "video/logo.ogv";
+  player->Prepare();
+  Frames(3);
+  ASSERT_EQ(prepared, 1) << (errors.empty() ? "" : errors.front());
+  EXPECT_EQ(player->texture()->width, 0) << "nothing converted while nothing draws";
+  engine->screen().drawn = true;
+  Frames(1);
+  ASSERT_GT(player->texture()->width, 0);
+  const Color first = CentrePixel();
+  EXPECT_LT(first.r + first.g + first.b, 0.3f) << "the first frame, still dark";
+  EXPECT_EQ(player->frame(), 0);
+}
+
 TEST_F(VideoTest, ALoopingVideoStartsAgainAtEachEnd) {
   player->url = "video/logo.ogv";
   player->isLooping = true;
