@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
+#include <optional>
+#include <variant>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,21 +46,18 @@ std::string Quoted(const std::string& s) {
 // The stored value of a settings key as text, and whether it is there.
 bool StoredValue(const engine::SettingsStore& store, const std::string& key, std::string& text, bool& isNumber,
                  double& number) {
-  if (!store.HasKey(key)) return false;
-  const std::string none = "\x01";
-  std::string s = store.GetString(key, none);
-  if (s != none) {
-    text = s;
+  const std::optional<engine::SettingsStore::Value> value = store.Peek(key);
+  if (!value) return false;
+  if (auto* s = std::get_if<std::string>(&*value)) {
+    text = *s;
     isNumber = false;
     return true;
   }
-  constexpr int kNoInt = std::numeric_limits<int>::min();
-  int i = store.GetInt(key, kNoInt);
-  if (i != kNoInt) {
-    text = std::to_string(i);
-    number = i;
+  if (auto* i = std::get_if<int>(&*value)) {
+    text = std::to_string(*i);
+    number = *i;
   } else {
-    float f = store.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    const float f = std::get<float>(*value);
     text = engine::Str(f);
     number = f;
   }

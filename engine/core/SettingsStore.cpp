@@ -174,6 +174,12 @@ bool SettingsStore::HasKey(const std::string& key) const {
   return values_.count(key) > 0;
 }
 
+std::optional<SettingsStore::Value> SettingsStore::Peek(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
 void SettingsStore::DeleteKey(const std::string& key) {
   auto it = values_.find(key);
   if (it != values_.end()) {

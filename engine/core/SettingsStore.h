@@ -48,6 +48,9 @@ class SettingsStore {
   // A value that would take the file past its size limit is refused (warning).
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
+  // The stored value as it is, of whatever type, without a default or a
+  // warning: for tools that show what is stored.
+  std::optional<Value> Peek(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameTimeOverlay.h"
-#include "engine/render/ScreenCapture.h"
+#include "engine/core/PngFile.h"
 
 namespace engine {
 

@@ -7,15 +7,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace engine::ui {
@@ -34,19 +31,6 @@ ImagePtr LoadImageFile(const std::string& path, std::string& error) {
   stbi_image_free(data);
   img->name = path;
   return img;
-}
-
-bool SavePng(const engine::Image& image, const std::string& path, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
-    error = path + ": the picture is empty";
-    return false;
-  }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace engine::ui

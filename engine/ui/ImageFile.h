@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing pictures as PNG files.
+// Reading pictures from PNG and JPEG files (engine/core/PngFile.h writes them).
 
 #include <string>
 
@@ -10,6 +10,5 @@ namespace engine::ui {
 // The picture in a PNG (or JPEG) file, as RGBA; nullptr and `error` naming
 // the file and the fault when it cannot be read.
 ImagePtr LoadImageFile(const std::string& path, std::string& error);
-bool SavePng(const engine::Image& image, const std::string& path, std::string& error);
 
 }  // namespace engine::ui

@@ -84,6 +84,17 @@ TEST_F(SettingsValues, IntegersAndFloatsBothReadAsNumbers) {
       << warnings[1];
 }
 
+TEST_F(SettingsValues, PeekShowsEachValueAsStoredWithoutAWarning) {
+  WriteRaw(R"({"format": 1, "values": {"selected_gamemode": 2, "sensibility": 0.75, "language": "French"}})");
+  SettingsStore s(path);
+  warnings.clear();
+  EXPECT_EQ(s.Peek("selected_gamemode"), SettingsStore::Value(2));
+  EXPECT_EQ(s.Peek("sensibility"), SettingsStore::Value(0.75f));
+  EXPECT_EQ(s.Peek("language"), SettingsStore::Value(std::string("French")));
+  EXPECT_FALSE(s.Peek("missing").has_value());
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 TEST_F(SettingsValues, AFloatThatCannotBeStoredIsRefusedAndTheOldValueStays) {
   SettingsStore s(path);
   s.SetFloat("music_volume", 0.3f);

@@ -22,7 +22,7 @@ class Capture : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    dir = fs::temp_directory_path() / ("velorin-capture-" + std::to_string(::getpid()));
+    dir = fs::path(::testing::TempDir()) / ("velorin-capture-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     render->screenshotTaken.AddListener([this](const std::string& path, bool ok) { taken.emplace_back(path, ok); });
   }

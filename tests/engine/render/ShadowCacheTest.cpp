@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "RenderFixture.h"
-#include "engine/render/ScreenCapture.h"
+#include "engine/core/PngFile.h"
 
 namespace engine::testing {
 namespace {

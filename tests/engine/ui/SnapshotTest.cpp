@@ -7,6 +7,7 @@
 
 #include "SoftwareRasterizer.h"
 #include "UiFixture.h"
+#include "engine/core/PngFile.h"
 #include "engine/ui/ImageFile.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Slider.h"
@@ -107,7 +108,7 @@ TEST_F(UiTest, HeadlessScreenshotShowsLabelsSliderAndButtonWhereTheirRectsSay) {
   ASSERT_TRUE(warnings.empty()) << warnings.front();
   const Image& img = screen->image;
   std::string error, path = ::testing::TempDir() + "velorin_ui_snapshot.png";
-  ASSERT_TRUE(ui::SavePng(img, path, error)) << error;
+  ASSERT_TRUE(engine::WritePng(path, img, &error)) << error;
   std::cout << "screenshot: " << path << "\n";
 
   // Each label's ink lies inside its rect, and each has plenty of it.

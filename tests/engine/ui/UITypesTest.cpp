@@ -1,3 +1,4 @@
+#include "engine/core/PngFile.h"
 #include "engine/ui/UITypes.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST_F(UITypes, ALoadedMenuDrawsWithoutWarnings) {
   engine->Run(2, 1 / 60.0f);
   EXPECT_EQ(screen->lastSubmitted, 1);
   std::string error, path = ::testing::TempDir() + "velorin_ui_types.png";
-  ASSERT_TRUE(ui::SavePng(screen->image, path, error)) << error;
+  ASSERT_TRUE(engine::WritePng(path, screen->image, &error)) << error;
   std::cout << "screenshot: " << path << "\n";
   EXPECT_TRUE(problems.empty()) << problems.front();
 }

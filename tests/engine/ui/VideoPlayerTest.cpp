@@ -6,6 +6,7 @@
 #include <ogg/ogg.h>
 
 #include "UiFixture.h"
+#include "engine/core/PngFile.h"
 #include "engine/ui/ImageFile.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -77,7 +78,7 @@ TEST_F(VideoTest, PlaysTheLogoToItsEndIntoTheImage) {
   EXPECT_GT(lit.r, 0.7f);
   EXPECT_GT(lit.r, lit.b + 0.3f);
   std::string error, where = ::testing::TempDir() + "velorin_logo_frame.png";
-  EXPECT_TRUE(ui::SavePng(*player->texture(), where, error)) << error;  // to look at
+  EXPECT_TRUE(engine::WritePng(where, *player->texture(), &error)) << error;  // to look at
 
   for (int i = 0; i < 120 && ended == 0; ++i) Frames(1);
   EXPECT_EQ(ended, 1);

@@ -9,6 +9,7 @@
 
 #include "../../engine/ui/SoftwareRasterizer.h"
 #include "HudFixture.h"
+#include "engine/core/PngFile.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/ImageFile.h"
 #include "engine/ui/Text.h"
@@ -50,7 +51,7 @@ TEST_F(HudSnapshotTest, TheHudInPlayShowsItsButtonsAndTheTargetsName) {
 
   const engine::Image& image = screen->image;
   std::string error, path = ::testing::TempDir() + "velorin_hud.png";
-  ASSERT_TRUE(engine::ui::SavePng(image, path, error)) << error;
+  ASSERT_TRUE(engine::WritePng(path, image, &error)) << error;
   std::cout << "screenshot: " << path << "\n";
 
   for (auto* shown :
