@@ -23,6 +23,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/model/ModelLevels.h"
 #include "engine/render/SkinnedMesh.h"
 
 namespace engine {
@@ -655,6 +656,7 @@ ModelPtr ReadModel(const std::string& source, const std::vector<std::uint8_t>& b
   model->source = source;
   Importer importer(gltf, *model);
   if (!importer.Run(images, error)) return nullptr;
+  TakeMeshLevels(*model);
   return model;
 }
 

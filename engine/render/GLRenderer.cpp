@@ -15,6 +15,7 @@
 #include "engine/render/DebugLines.h"
 #include "engine/render/Display.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -156,12 +157,25 @@ void GLRenderer::GatherItems() {
     }
     it.texture = m->image ? m->image : m->texture.empty() ? nullptr : textures_.Get(m->texture);
     it.box = f->primitive == PrimitiveType::Box && it.skin < 0;
+    it.full = it.mesh;
+    it.shadow = it.mesh->levels.empty() ? it.mesh : it.mesh->levels.back().mesh;
     int flags = int(m->blend) | (m->unlit ? 4 : 0) | (m->doubleSided ? 8 : 0) | (m->worldSpaceUV ? 16 : 0) |
                 (m->fogged ? 32 : 0);
     it.key = {f->mesh().get(),    it.texture.get(), flags,  m->textureScale.x, m->textureScale.y, m->textureOffset.x,
               m->textureOffset.y, m->alphaCutoff,   it.skin};
     items_.push_back(std::move(it));
   }
+}
+
+void GLRenderer::ChooseLevel(Item& it, const CameraView& v, const QualityLevel& quality) const {
+  const std::vector<MeshLevel>& levels = it.full->levels;
+  if (levels.empty()) return;
+  // A skinned mesh is sized by where its bones are; a still one by its whole node.
+  const Bounds sized = it.skin >= 0 ? it.bounds : it.full->levelBounds.Transformed(it.model);
+  int& drawn = it.renderer->drawnLevel;
+  drawn = PickLevel(ScreenShare(sized, v.position, v.proj) * quality.levelBias, levels, drawn);
+  it.mesh = drawn == 0 ? it.full : levels[std::size_t(drawn - 1)].mesh;
+  std::get<0>(it.key) = it.mesh.get();
 }
 
 void GLRenderer::UploadBones(const Item& item) {
@@ -454,6 +468,8 @@ void GLRenderer::DrawCamera(Camera& camera, unsigned target, int targetW, int ta
     }
     (it.material->blend == BlendMode::Opaque ? opaque : transparent).push_back(int(i));
   }
+  for (int i : opaque) ChooseLevel(items_[std::size_t(i)], v, quality);
+  for (int i : transparent) ChooseLevel(items_[std::size_t(i)], v, quality);
   std::vector<float> dist(items_.size(), 0.0f);
   for (int i : opaque) dist[std::size_t(i)] = glm::dot(items_[std::size_t(i)].bounds.center - v.position, v.forward);
   for (int i : transparent)
@@ -532,6 +548,9 @@ int GLRenderer::PrepareVariants(const RenderSettings& settings, const QualityLev
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   for (int flags : wanted) UseLit(flags);
+  // The coarser levels upload now as well, not when an object first moves away.
+  for (const Item& it : items_)
+    for (const MeshLevel& level : it.full->levels) resources_->Mesh(level.mesh);
   items_.clear();
   bones_.clear();
   return int(wanted.size());

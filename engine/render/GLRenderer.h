@@ -91,7 +91,9 @@ class GLRenderer {
     std::uint8_t lights = 0;  // the camera's point lights that reach it
     int skin = -1;
     int boneCount = 0;
-    bool box = false;  // the closed unit cube: it can hide what is behind it
+    bool box = false;                    // the closed unit cube: it can hide what is behind it
+    std::shared_ptr<const Mesh> full;    // the filter's own mesh; `mesh` may be one of its levels
+    std::shared_ptr<const Mesh> shadow;  // drawn into the shadow map: the coarsest level
   };
   bool SameBatch(int a, int b) const {
     const Item& ia = items_[std::size_t(a)];
@@ -111,6 +113,8 @@ class GLRenderer {
   };
 
   void GatherItems();
+  // Draws the item's mesh at the level its size in this view asks for.
+  void ChooseLevel(Item& item, const CameraView& view, const QualityLevel& quality) const;
   // The camera writes every pixel of the target (a full viewport that clears colour or draws the sky).
   static bool CoversTarget(const Camera& camera);
   void GatherLights(FrameLights& lights) const;

@@ -42,7 +42,7 @@ void GLRenderer::DrawShadowCasters(const std::vector<int>& casters, RenderCounte
   if (casters.empty()) return;
   auto meshAndSkin = [&](int i) {
     const Item& it = items_[std::size_t(i)];
-    return std::pair(std::get<0>(it.key), it.skin);
+    return std::pair(it.shadow.get(), it.skin);
   };
   std::vector<int> order = casters;
   std::sort(order.begin(), order.end(), [&](int a, int b) { return meshAndSkin(a) < meshAndSkin(b); });
@@ -54,7 +54,7 @@ void GLRenderer::DrawShadowCasters(const std::vector<int>& casters, RenderCounte
     const auto group = meshAndSkin(order[s]);
     while (e < order.size() && meshAndSkin(order[e]) == group) ++e;
     const Item& first = items_[std::size_t(order[s])];
-    if (const GpuMesh* g = resources_->Mesh(first.mesh)) {
+    if (const GpuMesh* g = resources_->Mesh(first.shadow)) {
       const bool skinned = first.skin >= 0;
       if (skinned != skinnedProgram) (skinned ? depthSkinned_ : depth_).Use();
       skinnedProgram = skinned;
@@ -138,7 +138,7 @@ bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const Re
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (!it.renderer->castShadows || it.material->blend != BlendMode::Opaque) continue;
-    ShadowCasterCache::Caster caster{it.renderer, it.mesh.get(), it.model, it.skin >= 0};
+    ShadowCasterCache::Caster caster{it.renderer, it.shadow.get(), it.model, it.skin >= 0};
     all.push_back(caster);
     if ((v.camera->cullingMask & it.layerBit) && Intersects(lf, it.bounds)) {
       inMap.push_back(caster);

@@ -34,6 +34,15 @@ struct Bounds {
   Bounds Transformed(const Mat4& m) const;
 };
 
+class Mesh;
+
+// A coarser stand-in for a mesh, drawn while the object's bounding sphere
+// spans less than `below` of the view's height (see LevelOfDetail.h).
+struct MeshLevel {
+  std::shared_ptr<const Mesh> mesh;
+  float below = 0;
+};
+
 class Mesh {
  public:
   std::string name;
@@ -47,6 +56,12 @@ class Mesh {
   std::vector<Byte4> boneIndices;
   std::vector<Vec4> boneWeights;
   std::uint32_t version = 0;  // bump after changing the data
+  // Coarser versions for far away, each coarser and smaller on screen than
+  // the one before; empty for most meshes. `levelBounds` is the box whose
+  // size on screen picks the level: the whole model node, so that all of its
+  // parts (one mesh per material) switch together.
+  std::vector<MeshLevel> levels;
+  Bounds levelBounds;
 
   bool skinned() const { return !boneIndices.empty() && boneIndices.size() == vertices.size(); }
   bool hasColors() const { return !colors.empty() && colors.size() == vertices.size(); }

@@ -15,6 +15,9 @@ class MeshRenderer final : public Component {
   Material material;
   bool castShadows = true;
   bool receiveShadows = true;
+  // The mesh level drawn last (0: the full mesh), so the next frame changes
+  // it only past a margin. Not saved.
+  int drawnLevel = 0;
 };
 
 }  // namespace engine

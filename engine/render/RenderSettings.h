@@ -48,6 +48,9 @@ struct QualityLevel {
   bool softShadows = false;
   int maxPointLights = 8;        // per camera, nearest first (8 at most)
   float particleDensity = 1.0f;  // share of the particles emitters emit
+  // Sizes on screen are scaled by this when a mesh's level is picked: under
+  // 1, coarser levels are drawn nearer.
+  float levelBias = 1.0f;
 };
 
 // Low (0), Medium (1), High (2).

@@ -504,7 +504,7 @@ def reset():
 def triangles(objs):
     n = 0
     for ob in objs:
-        if ob.type == "MESH":
+        if ob.type == "MESH" and "_LOD" not in ob.name:
             for p in ob.data.polygons:
                 n += len(p.vertices) - 2
     return n
@@ -520,14 +520,58 @@ def export(name):
     print("wrote %s (%d triangles)" % (os.path.relpath(path, REPO), triangles(bpy.data.objects)))
 
 
+def add_levels(ratios):
+    """Coarser copies of every mesh part for far away: NAME_LOD1, NAME_LOD2,
+    ... beside NAME, the levels of detail the game picks by size on screen.
+    Each is the part under a Decimate modifier (the exporter applies it),
+    which keeps its materials, UVs and pose. A copy that would lose a
+    material or not get smaller is left out, with the coarser ones after it."""
+    depsgraph = bpy.context.evaluated_depsgraph_get()
+    for ob in [o for o in bpy.data.objects if o.type == "MESH"]:
+        materials = {p.material_index for p in ob.data.polygons}
+        finer = triangles([ob])
+        if finer < 100:  # too few to be worth a second mesh
+            continue
+        for k, ratio in enumerate(ratios, 1):
+            lod = ob.copy()
+            lod.data = ob.data.copy()
+            lod.name = "%s_LOD%d" % (ob.name, k)
+            for c in ob.users_collection:
+                c.objects.link(lod)
+            dec = lod.modifiers.new("level", "DECIMATE")
+            dec.decimate_type = "COLLAPSE"
+            dec.ratio = ratio
+            dec.use_collapse_triangulate = True
+            depsgraph.update()
+            evaluated = lod.evaluated_get(depsgraph)
+            me = evaluated.to_mesh()
+            tris = sum(len(p.vertices) - 2 for p in me.polygons)
+            kept = {p.material_index for p in me.polygons} == materials
+            evaluated.to_mesh_clear()
+            if not kept or tris >= finer:
+                print("  %s: no level %d (%s)" % (ob.name, k, "a material would go" if not kept else "no smaller"))
+                bpy.data.objects.remove(lod)
+                break
+            print("  %s level %d: %d -> %d triangles" % (ob.name, k, finer, tris))
+            finer = tris
+
+
 # ---------------------------------------------------------------- registry
 
 _models = {}
+_levels = {}
+_far = {}
 
 
-def model(name):
+def model(name, levels=(), far=None):
+    """Registers a model builder; `levels` are the Decimate ratios of its
+    coarser copies for far away (see add_levels), finest first. `far`
+    builds a simpler single-part model by hand instead, where decimation
+    looks wrong (thin parts vanish): it becomes NAME_LOD1."""
     def deco(fn):
         _models[name] = fn
+        _levels[name] = levels
+        _far[name] = far
         return fn
     return deco
 
@@ -539,6 +583,10 @@ def build(name, fn):
     result = fn(name)
     if isinstance(result, Part):
         result.finish()
+    if _levels.get(name):
+        add_levels(_levels[name])
+    if _far.get(name):
+        _far[name](name + "_LOD1").finish()
     export(name)
 
 

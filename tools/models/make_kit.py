@@ -158,7 +158,7 @@ def ceiling(name):
 
 # ---------------------------------------------------------------- window
 
-@model("window")
+@model("window", levels=(0.5, 0.25))
 def window(name):
     """Fits the window hole; origin at its bottom centre. Pane is the glass
     that breaks."""
@@ -270,7 +270,7 @@ def door_frame(p, w, h, d, m):
         p.box((w + 2 * f + 0.16, 0.016, 0.08), (w / 2, y, h + f + 0.04), m, bevel=0.005)
 
 
-@model("door_hinged")
+@model("door_hinged", levels=(0.5, 0.25))
 def door_hinged(name):
     """Origin on the hinge line at the floor; the opening spans x 0..0.9 m
     (in a wall piece, place it 0.45 m left of the hole's centre)."""
@@ -367,7 +367,7 @@ def door_sliding_vertical(name):
 
 # ---------------------------------------------------------------- furniture
 
-@model("bed")
+@model("bed", levels=(0.5, 0.25))
 def bed(name):
     p = Part(name)
     wd = wood_dark()
@@ -392,7 +392,7 @@ def bed(name):
     return p
 
 
-@model("wardrobe")
+@model("wardrobe", levels=(0.5, 0.25))
 def wardrobe(name):
     """A hiding place: hollow inside for a crouching player (1.0 x 0.55 x
     1.8 m), louvred doors with open slats to look out through. CamPoint is a crouching eye
@@ -554,7 +554,7 @@ def table_small(name):
     return p
 
 
-@model("chair")
+@model("chair", levels=(0.5, 0.25))
 def chair(name):
     p = Part(name)
     m = wood_light()

@@ -156,20 +156,20 @@ def gable_roof_at(p, w, d, z, rise, over, roof_mat, wall_mat, centre):
     bmesh.ops.translate(p.bm, vec=centre, verts=moved)
 
 
-@model("house_a")
+@model("house_a", levels=(0.7, 0.25))
 def house_a(name):
     """Two storeys, warm plaster, terracotta roof, green-grey shutters."""
     return house(name, "#C4B296", 71, 2, "#7E4534", "#6A4A33", "#5E6E6A", [True, False, False, True, False])
 
 
-@model("house_b")
+@model("house_b", levels=(0.7, 0.25))
 def house_b(name):
     """One storey with a porch, dusty rose, slate roof."""
     return house(name, "#B48A78", 81, 1, "#4A4750", "#5E6E6A", "#D4CCBA", [False, True], width=7.0, depth=6.5,
                  porch=True)
 
 
-@model("house_c")
+@model("house_c", levels=(0.7, 0.25))
 def house_c(name):
     """Two storeys with a garage door, sage plaster, brown roof."""
     return house(name, "#9AA084", 91, 2, "#6A4434", "#7A4E3A", "#6A4A33", [False, True, False], width=9.0,
@@ -203,7 +203,7 @@ def roof_flat(name):
 
 # ---------------------------------------------------------------- lamps
 
-@model("street_lamp")
+@model("street_lamp", levels=(0.5, 0.2))
 def street_lamp(name):
     """A 5 m street lamp whose arm reaches over the road (+Z). Lamp holds the
     emissive glass; its origin is where a light belongs."""
@@ -233,7 +233,7 @@ def leaves_mat(col, seed):
     return material("leaves_%s" % col.strip("#"), tex=k.tex_leaves(col, 64, seed), rough=0.9)
 
 
-@model("tree_a")
+@model("tree_a", levels=(0.5, 0.2))
 def tree_a(name):
     """A broad street tree, about 6 m, a clumped low-poly crown."""
     p = Part(name, smooth_angle=20)
@@ -253,7 +253,7 @@ def tree_a(name):
     return p
 
 
-@model("tree_b")
+@model("tree_b", levels=(0.5, 0.2))
 def tree_b(name):
     """A dark conifer, about 7 m, in three stacked tiers."""
     p = Part(name, smooth_angle=20)
@@ -276,7 +276,7 @@ def bush(name):
     return p
 
 
-@model("hedge")
+@model("hedge", levels=(0.5, 0.2))
 def hedge(name):
     """A 2 m length of clipped garden hedge, 1.3 m high, along X."""
     p = Part(name)
@@ -305,20 +305,45 @@ def wheelie_bin(name):
 
 # ---------------------------------------------------------------- fences
 
-@model("fence_wood")
-def fence_wood(name):
-    """A 2 m picket fence piece, 1.1 m high, along X."""
+FENCE_PICKS = 11
+FENCE_PICK = [(-0.04, 0.05), (0.04, 0.05), (0.04, 0.98), (0.0, 1.06), (-0.04, 0.98)]
+
+
+def fence_paint():
+    return material("fence_paint", tex=k.tex_wood("#C8BEA8", 64, 141, planks=1), rough=0.8)
+
+
+def fence_frame(name, bevel):
+    """The fence's two posts and two rails, and its paint."""
     p = Part(name)
-    m = material("fence_paint", tex=k.tex_wood("#C8BEA8", 64, 141, planks=1), rough=0.8)
+    m = fence_paint()
     for x in (-0.97, 0.97):
-        p.box((0.09, 0.09, 1.2), (x, 0, 0.6), m, bevel=0.01, uvscale=2)
+        p.box((0.09, 0.09, 1.2), (x, 0, 0.6), m, bevel=bevel, uvscale=2)
     for z in (0.3, 0.85):
         p.box((2.0, 0.03, 0.08), (0, 0.04, z), m, uvscale=2)
-    n = 11
-    for i in range(n):
-        x = -0.85 + 1.7 * i / (n - 1)
-        pick = [(-0.04, 0.05), (0.04, 0.05), (0.04, 0.98), (0.0, 1.06), (-0.04, 0.98)]
-        p.prism(pick, 0.02, m, at=(x, 0.0, 0.0), uvscale=2)
+    return p, m
+
+
+def fence_picks():
+    return [-0.85 + 1.7 * i / (FENCE_PICKS - 1) for i in range(FENCE_PICKS)]
+
+
+def fence_wood_far(name):
+    """The fence for far away: unbevelled posts and each picket only its
+    front and back face (its 2 cm sides do not show from there)."""
+    p, m = fence_frame(name, bevel=0.0)
+    for x in fence_picks():
+        for y, outline in ((-0.01, FENCE_PICK), (0.01, FENCE_PICK[::-1])):
+            p.mesh([(x + px, y, pz) for px, pz in outline], [list(range(5))], m)
+    return p
+
+
+@model("fence_wood", far=fence_wood_far)
+def fence_wood(name):
+    """A 2 m picket fence piece, 1.1 m high, along X."""
+    p, m = fence_frame(name, bevel=0.01)
+    for x in fence_picks():
+        p.prism(FENCE_PICK, 0.02, m, at=(x, 0.0, 0.0), uvscale=2)
     return p
 
 

@@ -28,6 +28,8 @@ import rod_clips  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(REPO, "assets", "models", "rod.glb")
 TARGET_TRIANGLES = 6800
+# The coarser bodies drawn far away and at Low (Rod_LOD1, Rod_LOD2).
+LEVEL_TRIANGLES = (2400, 1000)
 FPS = 30
 
 
@@ -207,6 +209,32 @@ def skin(body, arm):
     print("rod: %d vertices had no weight and went to their nearest bone" % fixed)
 
 
+def add_levels(body):
+    """Coarser copies of the skinned body: the same armature and vertex
+    groups, the weights carried through the Decimate, which runs before the
+    armature in each copy's stack."""
+    full = sum(len(p.vertices) - 2 for p in body.data.polygons)
+    levels = []
+    for k, target in enumerate(LEVEL_TRIANGLES, 1):
+        lod = body.copy()
+        lod.data = body.data.copy()
+        lod.name = "Rod_LOD%d" % k
+        for c in body.users_collection:
+            c.objects.link(lod)
+        bpy.ops.object.select_all(action="DESELECT")
+        bpy.context.view_layer.objects.active = lod
+        lod.select_set(True)
+        dec = lod.modifiers.new("level", "DECIMATE")
+        dec.decimate_type = "COLLAPSE"
+        dec.ratio = target / full
+        dec.use_collapse_triangulate = True
+        bpy.ops.object.modifier_move_to_index(modifier=dec.name, index=0)
+        bpy.ops.object.modifier_apply(modifier=dec.name)
+        print("rod: level %d, %d triangles" % (k, sum(len(p.vertices) - 2 for p in lod.data.polygons)))
+        levels.append(lod)
+    return levels
+
+
 def geometry_closest(p, a, b):
     ab = b - a
     t = max(0.0, min(1.0, (p - a).dot(ab) / max(ab.length_squared, 1e-9)))
@@ -283,8 +311,10 @@ def main():
     body = build_body()
     arm = build_armature()
     skin(body, arm)
+    levels = add_levels(body)
     # After skinning, so the weights come from the unbroken surface as before.
-    colours_to_points(body)
+    for mesh in [body] + levels:
+        colours_to_points(mesh)
     add_eye(arm)
     tris = sum(len(p.vertices) - 2 for p in body.data.polygons)
     print("rod: %d triangles, %d bones" % (tris, len(arm.data.bones)))

@@ -41,7 +41,7 @@ def wheel(name, root, at, r, w, seg=14, hub_r=None, hub_col=None):
 
 # ---------------------------------------------------------------- van
 
-@model("van")
+@model("van", levels=(0.5, 0.2))
 def van(name):
     """A boxy off-white delivery van, 5 m long, with a high roof over the
     load space so a player can stand in it; the rear doors open on their
@@ -127,7 +127,7 @@ def van(name):
         wheel(nm, root, (x * (W / 2 - 0.12), y, 0.36), 0.36, 0.24, seg=16)
 
 
-@model("car")
+@model("car", levels=(0.5, 0.2))
 def car(name):
     """A parked family car, 4.2 m, faded red: street cover, not driven."""
     p = Part(name)

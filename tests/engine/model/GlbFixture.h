@@ -170,6 +170,18 @@ inline GlbBuilder TwoMaterialSquare() {
   return b;
 }
 
+// TwoMaterialSquare with a level "Square_LOD1" of one triangle a colour,
+// its primitives in the other order (blue first).
+inline GlbBuilder SquareWithLevel() {
+  GlbBuilder b = TwoMaterialSquare();
+  const int left = b.Floats({0, 0, 0, 1, 0, 0, 0, 2, 0}, "VEC3");
+  const int right = b.Floats({-1, 0, 0, 0, 0, 0, -1, 2, 0}, "VEC3");
+  const int idx = b.Shorts({0, 1, 2}, "SCALAR");
+  b.Mesh("SquareCoarse", {GlbBuilder::Primitive(right, idx, 1), GlbBuilder::Primitive(left, idx, 0)});
+  b.Node({{"name", "Square_LOD1"}, {"mesh", 1}});
+  return b;
+}
+
 // A 10 x 10 m floor (its top at y = 0) with a 3 m wall across its middle
 // along z = 5 from x = 0 to 7 (a gap beyond), as two nodes "Floor" and "Wall".
 inline GlbBuilder FloorAndWall() {

@@ -31,6 +31,9 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   UsePicture(picture,
              {{"name", "paint"}, {"mimeType", "image/png"}, {"bufferView", picture.View(PngWithDamagedPixels())}});
   picture.Write(assets / "models/picture.glb");
+  GlbBuilder levels = SquareWithLevel();
+  levels.doc["meshes"][1]["primitives"].erase(0);
+  levels.Write(assets / "models/levels.glb");
   std::filesystem::create_directories(assets / "templates");
   std::ofstream(assets / "templates/Rod.json") << R"({"kind": "template", "version": 1, "root": {"name": "Rod",
     "components": [
@@ -51,6 +54,7 @@ TEST_F(ModelAssetCheck, NamesEachFaultOfTheFilesAndOfWhatTheTemplatesAskOfThem) 
   const std::vector<std::string> want = {
       m + "bones.glb: (file): skin 'Skeleton' has 70 bones; at most 64 can be drawn",
       m + "cut.glb: (file): is not a readable glTF binary file",
+      m + "levels.glb: (file): node 'Square': level 1 lacks material 'Blue'; it is drawn at full detail",
       m + "picture.glb: (file): picture '",
       m + "texture.glb: (file): image 0 ('wood'): ",
       t + "Rod: Animator.controller.states[1].clip: " + m + "column.glb has no animation 'dance'",
