@@ -411,6 +411,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Assemble(const NavMeshSettings& s, cons
         }
       }
     }
+  mesh->process_->record = nullptr;  // tiles a cut makes again later are not the bake's
   return mesh;
 }
 
