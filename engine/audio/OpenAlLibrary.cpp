@@ -1,9 +1,8 @@
 #include "engine/audio/OpenAlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
+#include "engine/core/DynamicLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,49 +15,9 @@ struct Loaded {
   std::string error;  // empty when every function was found
 };
 
-template <typename F>
-void Find(void* handle, const char* name, F& out, std::string& error) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  if (!out && error.empty()) error = std::string(kFile) + " has no " + name;
-}
-
 Loaded Load() {
   Loaded l;
-  // Never closed: OpenAL Soft keeps threads and atexit handlers of its own.
-  void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    l.error = std::string("no OpenAL library (") + (why ? why : kFile) + ")";
-    return l;
-  }
-  OpenAlLibrary& a = l.lib;
-  Find(handle, "alBufferData", a.alBufferData, l.error);
-  Find(handle, "alDeleteBuffers", a.alDeleteBuffers, l.error);
-  Find(handle, "alDeleteSources", a.alDeleteSources, l.error);
-  Find(handle, "alDistanceModel", a.alDistanceModel, l.error);
-  Find(handle, "alGenBuffers", a.alGenBuffers, l.error);
-  Find(handle, "alGenSources", a.alGenSources, l.error);
-  Find(handle, "alGetError", a.alGetError, l.error);
-  Find(handle, "alGetSourcef", a.alGetSourcef, l.error);
-  Find(handle, "alGetSourcei", a.alGetSourcei, l.error);
-  Find(handle, "alListenerfv", a.alListenerfv, l.error);
-  Find(handle, "alSourcePause", a.alSourcePause, l.error);
-  Find(handle, "alSourcePlay", a.alSourcePlay, l.error);
-  Find(handle, "alSourceQueueBuffers", a.alSourceQueueBuffers, l.error);
-  Find(handle, "alSourceStop", a.alSourceStop, l.error);
-  Find(handle, "alSourceUnqueueBuffers", a.alSourceUnqueueBuffers, l.error);
-  Find(handle, "alSourcef", a.alSourcef, l.error);
-  Find(handle, "alSourcefv", a.alSourcefv, l.error);
-  Find(handle, "alSourcei", a.alSourcei, l.error);
-  Find(handle, "alcCloseDevice", a.alcCloseDevice, l.error);
-  Find(handle, "alcCreateContext", a.alcCreateContext, l.error);
-  Find(handle, "alcDestroyContext", a.alcDestroyContext, l.error);
-  Find(handle, "alcGetCurrentContext", a.alcGetCurrentContext, l.error);
-  Find(handle, "alcGetIntegerv", a.alcGetIntegerv, l.error);
-  Find(handle, "alcGetProcAddress", a.alcGetProcAddress, l.error);
-  Find(handle, "alcIsExtensionPresent", a.alcIsExtensionPresent, l.error);
-  Find(handle, "alcMakeContextCurrent", a.alcMakeContextCurrent, l.error);
-  Find(handle, "alcOpenDevice", a.alcOpenDevice, l.error);
+  OpenAlLibrary::Open(kFile, l.lib, l.error);
   return l;
 }
 
@@ -68,6 +27,42 @@ const Loaded& Library() {
 }
 
 }  // namespace
+
+bool OpenAlLibrary::Open(const std::string& file, OpenAlLibrary& out, std::string& error) {
+  error.clear();
+  // Never closed: OpenAL Soft keeps threads and atexit handlers of its own.
+  void* handle = OpenLibrary(file, "OpenAL library", error);
+  if (!handle) return false;
+  OpenAlLibrary& a = out;
+  FindFunction(handle, file, "alBufferData", a.alBufferData, error);
+  FindFunction(handle, file, "alDeleteBuffers", a.alDeleteBuffers, error);
+  FindFunction(handle, file, "alDeleteSources", a.alDeleteSources, error);
+  FindFunction(handle, file, "alDistanceModel", a.alDistanceModel, error);
+  FindFunction(handle, file, "alGenBuffers", a.alGenBuffers, error);
+  FindFunction(handle, file, "alGenSources", a.alGenSources, error);
+  FindFunction(handle, file, "alGetError", a.alGetError, error);
+  FindFunction(handle, file, "alGetSourcef", a.alGetSourcef, error);
+  FindFunction(handle, file, "alGetSourcei", a.alGetSourcei, error);
+  FindFunction(handle, file, "alListenerfv", a.alListenerfv, error);
+  FindFunction(handle, file, "alSourcePause", a.alSourcePause, error);
+  FindFunction(handle, file, "alSourcePlay", a.alSourcePlay, error);
+  FindFunction(handle, file, "alSourceQueueBuffers", a.alSourceQueueBuffers, error);
+  FindFunction(handle, file, "alSourceStop", a.alSourceStop, error);
+  FindFunction(handle, file, "alSourceUnqueueBuffers", a.alSourceUnqueueBuffers, error);
+  FindFunction(handle, file, "alSourcef", a.alSourcef, error);
+  FindFunction(handle, file, "alSourcefv", a.alSourcefv, error);
+  FindFunction(handle, file, "alSourcei", a.alSourcei, error);
+  FindFunction(handle, file, "alcCloseDevice", a.alcCloseDevice, error);
+  FindFunction(handle, file, "alcCreateContext", a.alcCreateContext, error);
+  FindFunction(handle, file, "alcDestroyContext", a.alcDestroyContext, error);
+  FindFunction(handle, file, "alcGetCurrentContext", a.alcGetCurrentContext, error);
+  FindFunction(handle, file, "alcGetIntegerv", a.alcGetIntegerv, error);
+  FindFunction(handle, file, "alcGetProcAddress", a.alcGetProcAddress, error);
+  FindFunction(handle, file, "alcIsExtensionPresent", a.alcIsExtensionPresent, error);
+  FindFunction(handle, file, "alcMakeContextCurrent", a.alcMakeContextCurrent, error);
+  FindFunction(handle, file, "alcOpenDevice", a.alcOpenDevice, error);
+  return error.empty();
+}
 
 const OpenAlLibrary* OpenAlLibrary::Get(std::string& error) {
   const Loaded& loaded = Library();

@@ -39,6 +39,9 @@ struct OpenAlLibrary {
   decltype(&::alcMakeContextCurrent) alcMakeContextCurrent = nullptr;
   decltype(&::alcOpenDevice) alcOpenDevice = nullptr;
 
+  // Opens `file` and finds every function in it; false with `error` naming
+  // the file and what is wrong when it cannot. Get does this once.
+  static bool Open(const std::string& file, OpenAlLibrary& out, std::string& error);
   // The library, loaded once; null with `error` saying why when it cannot be.
   static const OpenAlLibrary* Get(std::string& error);
 };
