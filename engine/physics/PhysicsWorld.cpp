@@ -71,7 +71,15 @@ void EraseOne(std::vector<T*>& list, T* item) {
 }  // namespace
 
 WorldImpl::WorldImpl(PhysicsWorld& physics, Engine& e) : owner(physics), engine(e) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools (4096 contact manifolds and as many pair
+  // algorithms, several MB) are written through when the world is made and
+  // freed at exit, which was a tenth of a short headless run; our scenes
+  // hold a few dozen touching pairs, and past the pools Bullet allocates
+  // from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();

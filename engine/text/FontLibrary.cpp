@@ -99,7 +99,18 @@ struct FontLibrary::Face {
   int currentSize = 0;
 };
 
+bool FontLibrary::hasFonts() const {
+  Start();
+  return !faces_.empty();
+}
+
+int FontLibrary::faceCount() const {
+  Start();
+  return int(faces_.size());
+}
+
 const std::string& FontLibrary::facePath(int face) const {
+  Start();
   return faces_[std::size_t(face)]->path;
 }
 
@@ -108,20 +119,32 @@ FontLibrary& FontLibrary::Get(Engine& engine) {
   return *engine.AddSystem(std::make_unique<FontLibrary>());
 }
 
-FontLibrary::FontLibrary(bool withDefaultFonts) {
+FontLibrary::FontLibrary(bool withDefaultFonts) : withDefaults_(withDefaultFonts) {}
+
+// FreeType and the default families (fontconfig reads the system's whole
+// configuration for them) at the first use: a run that lays out no text
+// never starts either.
+void FontLibrary::Start() {
+  if (started_) return;
+  started_ = true;
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     Log::Error(kCategory, "FreeType could not start; text will not be drawn");
     return;
   }
   library_ = lib;
-  if (!withDefaultFonts) return;
+  if (!withDefaults_) return;
   for (const DefaultFamily& d : kDefaults) {
     if (AddFamily(d.pattern, d.style)) continue;
     if (std::filesystem::exists(d.debianPath)) AddFontFile(d.debianPath, 0, d.style);
   }
   if (faces_.empty())
     Log::Error(kCategory, "no font found (DejaVu Sans, WenQuanYi Micro Hei); run scripts/setup to install them");
+}
+
+void FontLibrary::Start() const {
+  // Starting is filling a cache; what the library answers does not change.
+  const_cast<FontLibrary*>(this)->Start();
 }
 
 FontLibrary::~FontLibrary() {
@@ -132,6 +155,7 @@ FontLibrary::~FontLibrary() {
 }
 
 int FontLibrary::LoadFace(const std::string& path, int index) {
+  Start();
   for (std::size_t i = 0; i < faces_.size(); ++i)
     if (faces_[i]->path == path && faces_[i]->index == index) return int(i);
   if (!library_) return -1;
@@ -168,6 +192,7 @@ bool FontLibrary::AddFamily(const std::string& pattern, FontStyle style) {
 }
 
 bool FontLibrary::FaceHas(int face, char32_t cp) const {
+  Start();
   if (face < 0 || face >= int(faces_.size())) return false;
   return FT_Get_Char_Index(faces_[std::size_t(face)]->face, FT_ULong(cp)) != 0;
 }
@@ -186,6 +211,7 @@ int FontLibrary::SystemFallbackFor(char32_t cp) {
 }
 
 int FontLibrary::FaceFor(FontStyle style, char32_t cp) {
+  Start();
   std::uint64_t key = (std::uint64_t(style) << 32) | cp;
   if (auto it = faceForChar_.find(key); it != faceForChar_.end()) return it->second;
   const auto& chain = chains_[int(style)].empty() ? chains_[0] : chains_[int(style)];
@@ -221,6 +247,7 @@ bool FontLibrary::SetSize(Face& f, int px) {
 }
 
 const Glyph& FontLibrary::GetGlyph(int face, char32_t cp, int px) {
+  Start();
   static const Glyph kEmpty{};
   px = std::clamp(px, 1, 512);
   if (face < 0 || face >= int(faces_.size())) return kEmpty;
@@ -269,6 +296,7 @@ const Glyph& FontLibrary::GetGlyph(int face, char32_t cp, int px) {
 }
 
 float FontLibrary::Kerning(int face, char32_t left, char32_t right, int px) {
+  Start();
   if (face < 0 || face >= int(faces_.size())) return 0;
   Face& f = *faces_[std::size_t(face)];
   if (!FT_HAS_KERNING(f.face) || !SetSize(f, std::clamp(px, 1, 512))) return 0;
@@ -280,6 +308,7 @@ float FontLibrary::Kerning(int face, char32_t left, char32_t right, int px) {
 }
 
 FontMetrics FontLibrary::Metrics(int face, int px) {
+  Start();
   FontMetrics m;
   px = std::clamp(px, 1, 512);
   if (face < 0 || face >= int(faces_.size()) || !SetSize(*faces_[std::size_t(face)], px)) {

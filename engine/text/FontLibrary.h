@@ -40,8 +40,8 @@ class FontLibrary final : public EngineSystem {
   // The engine's library, added the first time it is asked for.
   static FontLibrary& Get(Engine& engine);
 
-  // withDefaultFonts: find the default families at once (tests of the
-  // fallback start from an empty chain and add files themselves).
+  // withDefaultFonts: find the default families, at the first use (tests of
+  // the fallback start from an empty chain and add files themselves).
   explicit FontLibrary(bool withDefaultFonts = true);
   ~FontLibrary() override;
   FontLibrary(const FontLibrary&) = delete;
@@ -58,8 +58,8 @@ class FontLibrary final : public EngineSystem {
   // up in fontconfig and the font found joins the chain.
   void SetSystemFallback(bool on) { systemFallback_ = on; }
 
-  bool hasFonts() const { return !faces_.empty(); }
-  int faceCount() const { return int(faces_.size()); }
+  bool hasFonts() const;
+  int faceCount() const;
   const std::string& facePath(int face) const;
 
   // The face of the chain that draws cp: the first that has it, else the
@@ -77,6 +77,8 @@ class FontLibrary final : public EngineSystem {
 
  private:
   struct Face;
+  void Start();
+  void Start() const;
   int LoadFace(const std::string& path, int index);
   bool SetSize(Face& face, int pixelSize);
   int SystemFallbackFor(char32_t cp);
@@ -88,6 +90,8 @@ class FontLibrary final : public EngineSystem {
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unordered_map<char32_t, bool> fallbackTried_;
   GlyphAtlas atlas_;
+  bool withDefaults_ = true;
+  bool started_ = false;
   bool systemFallback_ = true;
   bool warnedNoFonts_ = false;
 };

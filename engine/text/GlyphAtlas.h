@@ -33,6 +33,7 @@ class GlyphAtlas {
     int y, height, x;
   };
   bool Grow();
+  void Fill();  // the pixels made, if they are not yet
 
   ImagePtr image_;
   int maxHeight_;

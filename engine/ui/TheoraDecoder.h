@@ -1,6 +1,7 @@
 #pragma once
 // Reads the Theora video stream of an Ogg file (other streams in it are
-// skipped) frame by frame into an RGBA picture.
+// skipped) frame by frame into an RGBA picture. Opening reads the headers
+// itself; the decoder library is loaded when the first picture is decoded.
 
 #include <fstream>
 #include <memory>
@@ -42,6 +43,8 @@ class TheoraDecoder {
  private:
   struct State;
   bool ReadPage(void* page);
+  // The decoder made from the held headers (and its library loaded) on first use.
+  bool MakeDecoder(std::string& error);
   bool DecodeHeld(std::string& error);
   void Convert(engine::Image& out);
 

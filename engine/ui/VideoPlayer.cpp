@@ -44,7 +44,8 @@ bool VideoPlayer::OpenAndDecodeFirst() {
   }
   texture_->name = path;
   texture_->smooth = true;
-  if (decoder_->NextFrame(*texture_, error) != TheoraDecoder::Result::Frame) {
+  // The first picture too is converted only when this frame is drawn; Update converts it when one is.
+  if (decoder_->NextFrame(*texture_, error, engine().screen().drawn) != TheoraDecoder::Result::Frame) {
     Fail(error.empty() ? path + ": the video has no frames" : error);
     return false;
   }

@@ -49,6 +49,18 @@ TEST_F(HeadlessRun, WithoutADisplayItSaysSoInOneLineSuggestingHeadlessAndExitsOn
   EXPECT_NE(first.find("--headless"), std::string::npos) << first;
 }
 
+// The window's code and SDL sit in a module beside the program; without it
+// a headless run still plays and a window is refused naming the file.
+TEST_F(HeadlessRun, WithoutTheWindowModuleHeadlessPlaysAndAWindowNamesTheMissingFile) {
+  const fs::path alone = dir / "velorin";
+  fs::copy_file(VELORIN_BINARY, alone);
+  ProgramRun headless = RunProgram(alone.string(), "--headless --seconds 0.2 " + DataDir());
+  EXPECT_EQ(headless.exitCode, 0) << headless.output;
+  ProgramRun window = RunProgram(alone.string(), "--seconds 1 " + DataDir(), "env DISPLAY=:0");
+  EXPECT_EQ(window.exitCode, 1) << window.output;
+  EXPECT_NE(window.output.find((dir / "libvelorin_window.so").string()), std::string::npos) << window.output;
+}
+
 // The picture of tests/data/render/scenes/RenderCheck.json: boxes near, in
 // and beyond the fog, a camera behind the main one and an inset in front.
 class RenderCheckScene : public HeadlessRun {

@@ -14,8 +14,8 @@ struct ProgramRun {
   std::string output;  // stdout and stderr
 };
 
-inline ProgramRun RunVelorin(const std::string& args, const std::string& env = "") {
-  std::string command = env + " '" VELORIN_BINARY "' " + args + " 2>&1";
+inline ProgramRun RunProgram(const std::string& binary, const std::string& args, const std::string& env = "") {
+  std::string command = env + " '" + binary + "' " + args + " 2>&1";
   ProgramRun r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -25,6 +25,10 @@ inline ProgramRun RunVelorin(const std::string& args, const std::string& env = "
   int status = pclose(pipe);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline ProgramRun RunVelorin(const std::string& args, const std::string& env = "") {
+  return RunProgram(VELORIN_BINARY, args, env);
 }
 
 }  // namespace velorin::app

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +110,26 @@ TEST_F(VideoTest, FramesNobodyDrawsAreConvertedOnlyWhenAFrameIsDrawn) {
   EXPECT_GT(CentrePixel().r, 0.7f) << "the drawn frame shows the picture of the video's time";
 }
 
+TEST_F(VideoTest, TheFirstPictureOfAnUndrawnRunWaitsForADrawnFrame) {
+  // Each test runs in a process of its own under ctest; run together, an earlier one may have loaded it.
+  const bool decoderLoadedBefore = dlopen("libtheoradec.so.1", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+  engine->screen().drawn = false;
+  player->url = "video/logo.ogv";
+  player->Prepare();
+  Frames(3);
+  ASSERT_EQ(prepared, 1) << (errors.empty() ? "" : errors.front());
+  EXPECT_EQ(player->texture()->width, 0) << "nothing converted while nothing draws";
+  if (!decoderLoadedBefore) {
+    EXPECT_EQ(dlopen("libtheoradec.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr) << "nor the decoder loaded";
+  }
+  engine->screen().drawn = true;
+  Frames(1);
+  ASSERT_GT(player->texture()->width, 0);
+  const Color first = CentrePixel();
+  EXPECT_LT(first.r + first.g + first.b, 0.3f) << "the first frame, still dark";
+  EXPECT_EQ(player->frame(), 0);
+}
+
 TEST_F(VideoTest, ALoopingVideoStartsAgainAtEachEnd) {
   player->url = "video/logo.ogv";
   player->isLooping = true;
@@ -141,12 +162,11 @@ std::string Corrupted(const std::string& v) {
   for (std::size_t i = s.size() / 2; i < s.size() / 2 + 64; ++i) s[i] = char(s[i] ^ 0x5A);
   return s;
 }
-std::string AudioOnly(const std::string&) {
-  // An Ogg page whose stream is not Theora (its first packet says "vorbis").
+// An Ogg file of one stream holding one packet.
+std::string OnePacketStream(std::string bytes) {
   ogg_stream_state os;
   ogg_stream_init(&os, 7);
-  unsigned char data[] = "\x01vorbis-not-really";
-  ogg_packet p{data, long(sizeof data), 1, 0, 0, 0};
+  ogg_packet p{reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size()), 1, 0, 0, 0};
   ogg_stream_packetin(&os, &p);
   ogg_page page;
   std::string out;
@@ -156,6 +176,17 @@ std::string AudioOnly(const std::string&) {
   }
   ogg_stream_clear(&os);
   return out;
+}
+std::string AudioOnly(const std::string&) {
+  return OnePacketStream("\x01vorbis-not-really");  // a stream that is not Theora
+}
+// The real video's first header with the frame rate's numerator zeroed.
+std::string NoFrameRate(const std::string& v) {
+  const std::size_t at = v.find("\x80theora");
+  if (at == std::string::npos) return {};
+  std::string header = v.substr(at, 42);
+  header.replace(7 + 15, 4, std::string(4, '\0'));
+  return OnePacketStream(header);
 }
 
 void PrintTo(const BadFile& c, std::ostream* os) {
@@ -189,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"not_ogg", "video/logo.ogv", NotOgg, "not an Ogg file"},
                       BadFile{"no_theora", "video/logo.ogv", AudioOnly, "holds no Theora video stream"},
                       BadFile{"corrupted", "video/logo.ogv", Corrupted, "damaged"},
+                      BadFile{"no_frame_rate", "video/logo.ogv", NoFrameRate, "the video headers are damaged"},
                       BadFile{"outside_assets", "../logo.ogv", Missing, "inside the assets folder only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
