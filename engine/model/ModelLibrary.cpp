@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/model/GltfImport.h"
 #include "engine/scene/AssetPaths.h"
 
@@ -22,15 +23,37 @@ ModelLibrary* ModelLibrary::Of(const Engine& engine) {
   return engine.GetSystem<ModelLibrary>();
 }
 
+bool ModelLibrary::Unchanged(Entry& e) {
+  const std::int64_t frame = Time::frameCount();
+  if (!e.model || e.full.empty() || e.lookedAt == frame) return true;
+  e.lookedAt = frame;
+  std::error_code timeError, sizeError;
+  const auto time = std::filesystem::last_write_time(e.full, timeError);
+  const auto bytes = std::filesystem::file_size(e.full, sizeError);
+  return timeError || sizeError || (time == e.time && bytes == e.bytes);
+}
+
 ModelPtr ModelLibrary::Load(const std::string& path, std::string& error) {
   auto found = loaded_.find(path);
+  if (found != loaded_.end() && !Unchanged(found->second)) {
+    loaded_.erase(found);
+    found = loaded_.end();
+  }
   if (found == loaded_.end()) {
     Entry e;
     std::string full, why;
-    if (!ResolveAssetFile(assetsDir_, path, full, why))
+    std::error_code timeError, sizeError;
+    if (!ResolveAssetFile(assetsDir_, path, full, why)) {
       e.error = Str(JoinAssetPath(assetsDir_, path), ": ", why);
-    else if (!(e.model = ReadModelFile(full, why)))
-      e.error = Str(full, ": ", why);
+    } else {
+      // Stamped before reading: a change while it is read shows next time.
+      e.full = full;
+      e.time = std::filesystem::last_write_time(full, timeError);
+      e.bytes = std::filesystem::file_size(full, sizeError);
+      e.lookedAt = Time::frameCount();
+      if (timeError || sizeError) e.full.clear();  // no stamp to compare: kept as read
+      if (!(e.model = ReadModelFile(full, why))) e.error = Str(full, ": ", why);
+    }
     if (e.model)
       for (const std::string& p : e.model->problems) Log::Warning("Models", Str(full, ": ", p));
     found = loaded_.emplace(path, std::move(e)).first;

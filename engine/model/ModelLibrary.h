@@ -1,11 +1,15 @@
 #pragma once
 // The models scene files name, read once each from the assets folder and
 // kept while the engine runs: every object showing a model shares its
-// meshes, materials and pictures, so the GPU holds one copy. A path that
+// meshes, materials and pictures, so the GPU holds one copy. A file whose
+// modification time or size changed is read again (looked at once a frame
+// at most, so a scene's load pays one look per file). A path that
 // leaves the assets folder (absolute, "..", or a link pointing out) is
 // refused; a file that cannot be read or is damaged is reported once, naming
 // it, and the objects that want it show nothing.
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -38,7 +42,13 @@ class ModelLibrary final : public EngineSystem {
     ModelPtr model;
     std::string error;
     bool reported = false;
+    std::string full;
+    std::filesystem::file_time_type time;
+    std::uintmax_t bytes = 0;
+    std::int64_t lookedAt = 0;  // the frame the stamp was last compared
   };
+  // False when the file changed since it was read.
+  static bool Unchanged(Entry& e);
   std::string assetsDir_;
   std::map<std::string, Entry> loaded_;
 };

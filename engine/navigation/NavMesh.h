@@ -57,6 +57,10 @@ class NavMesh {
   const std::vector<NavLinkDesc>& links() const { return process_->links; }
   void SetLinkEnabled(unsigned id, bool enabled);
   int polyCount() const;
+  // Tiles made from their layers when the mesh was put together, not taken
+  // as stored (all of them without a baked file).
+  int tilesMadeAtLoad() const { return tilesMadeAtLoad_; }
+  const dtTileCache& cache() const { return *cache_; }
 
   // Cuts. Busy: the cache's request queue is full this frame; try again.
   enum class ObstacleResult { Added, Busy, Failed };
@@ -84,6 +88,7 @@ class NavMesh {
   dtTileCache* cache_ = nullptr;
   dtNavMesh* nav_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
+  int tilesMadeAtLoad_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshBake.h"
 
+#include <DetourNavMesh.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
@@ -10,12 +11,14 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/navigation/TileCacheSupport.h"
 
 namespace engine {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'N', 'A', 'V', 'B', 'A', 'K', 'E'};
-constexpr std::uint32_t kVersion = 1;
+// 2: the tiles made from the layers, and a checksum read a word at a time.
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kMaxLayers = 1u << 20;
 
 // FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
@@ -33,6 +36,21 @@ struct Fnv {
     Millimetres(p.z);
   }
 };
+
+// FNV-1a's step over 64-bit words: the byte-at-a-time form cost a load of the
+// neighbourhood more than a millisecond on a file of a megabyte.
+std::uint64_t Checksum(const unsigned char* p, std::size_t n) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ n;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
 
 class Writer {
  public:
@@ -68,6 +86,15 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// Detour's own header says which tile it is; one that disagrees with its
+// entry is damage.
+bool TileNamesItself(const NavBakedTile& t) {
+  dtMeshHeader h;
+  if (t.data.size() < sizeof h) return false;
+  std::memcpy(&h, t.data.data(), sizeof h);
+  return h.magic == DT_NAVMESH_MAGIC && h.x == t.x && h.y == t.z && h.layer == t.layer;
+}
+
 }  // namespace
 
 std::uint64_t NavBakeKey(const NavMeshSettings& s, const NavInputGeometry& g) {
@@ -88,6 +115,19 @@ std::uint64_t NavBakeKey(const NavMeshSettings& s, const NavInputGeometry& g) {
   return f.h;
 }
 
+std::uint64_t NavLinksKey(const std::vector<NavLinkDesc>& links, const float* bmin, const float* bmax) {
+  Fnv f;
+  for (const NavLinkDesc& l : links) {
+    if (bmin && bmax && !NavLinkStartsIn(l, bmin, bmax)) continue;
+    for (float v : {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z, l.radius}) f.Bytes(&v, sizeof v);
+    f.Int(l.bidirectional);
+    f.Int(int(l.kind));
+    f.Int(l.enabled);
+    f.Int(l.id);
+  }
+  return f.h;
+}
+
 bool WriteNavMeshBake(const std::string& path, const NavMeshBake& bake, std::string& error) {
   Writer w;
   w.Put(kMagic);
@@ -103,9 +143,17 @@ bool WriteNavMeshBake(const std::string& path, const NavMeshBake& bake, std::str
     w.Put(std::uint32_t(layer.size()));
     w.bytes.insert(w.bytes.end(), layer.begin(), layer.end());
   }
-  Fnv sum;
-  sum.Bytes(w.bytes.data(), w.bytes.size());
-  w.Put(sum.h);
+  w.Put(bake.linksKey);
+  w.Put(std::uint32_t(bake.tiles.size()));
+  for (const NavBakedTile& t : bake.tiles) {
+    w.Put(std::int32_t(t.x));
+    w.Put(std::int32_t(t.z));
+    w.Put(std::int32_t(t.layer));
+    w.Put(t.links);
+    w.Put(std::uint32_t(t.data.size()));
+    w.bytes.insert(w.bytes.end(), t.data.begin(), t.data.end());
+  }
+  w.Put(Checksum(w.bytes.data(), w.bytes.size()));
 
   std::error_code ec;
   const std::filesystem::path target(path);
@@ -148,9 +196,7 @@ bool ReadNavMeshBake(const std::string& path, NavMeshBake& bake, std::string& er
   }
   const std::size_t body = bytes.size() - sizeof stored;
   std::memcpy(&stored, bytes.data() + body, sizeof stored);
-  Fnv sum;
-  sum.Bytes(bytes.data(), body);
-  if (sum.h != stored) {
+  if (Checksum(bytes.data(), body) != stored) {
     error = "it is damaged (its checksum does not match)";
     return false;
   }
@@ -173,6 +219,19 @@ bool ReadNavMeshBake(const std::string& path, NavMeshBake& bake, std::string& er
     std::vector<unsigned char> layer;
     ok = r.Get(size) && size >= sizeof(dtTileCacheLayerHeader) && r.Take(size, layer);
     if (ok) out.layers.push_back(std::move(layer));
+  }
+  std::uint32_t tileCount = 0;
+  ok = ok && r.Get(out.linksKey) && r.Get(tileCount) && tileCount <= kMaxLayers;
+  for (std::uint32_t i = 0; ok && i < tileCount; ++i) {
+    NavBakedTile t;
+    std::int32_t x = 0, z = 0, layer = 0;
+    std::uint32_t size = 0;
+    ok = r.Get(x) && r.Get(z) && r.Get(layer) && r.Get(t.links) && r.Get(size) && r.Take(size, t.data);
+    t.x = x;
+    t.z = z;
+    t.layer = layer;
+    ok = ok && (t.data.empty() || TileNamesItself(t));
+    if (ok) out.tiles.push_back(std::move(t));
   }
   if (!ok || !r.done()) {
     error = "it is damaged (its contents do not add up)";

@@ -1,8 +1,10 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <DetourAlloc.h>
 
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int kMaxTileGrid = 128 * 128;
 constexpr int kQueryNodes = 4096;
+// As many as a tile may hold (NavMeshSettings::maxLayersPerTile).
+constexpr int kMaxLayersAtATile = 32;
 
 int Log2Ceil(unsigned v) {
   int bits = 0;
@@ -180,6 +184,29 @@ struct TileBuild {
   }
 };
 
+// The stored tile for a layer, added as Detour would have made it. False when
+// there is none, it was made with other links, or Detour refuses it (another
+// version of Detour): the caller makes the tile from its layer then.
+bool AddStoredTile(NavMesh& mesh, dtCompressedTileRef ref,
+                   const std::map<std::array<int, 3>, const NavBakedTile*>& baked) {
+  const dtCompressedTile* layer = mesh.cache().getTileByRef(ref);
+  if (!layer || !layer->header) return false;
+  const dtTileCacheLayerHeader& h = *layer->header;
+  auto it = baked.find({h.tx, h.ty, h.tlayer});
+  if (it == baked.end()) return false;
+  const NavBakedTile& t = *it->second;
+  if (t.links != NavLinksKey(mesh.links(), h.bmin, h.bmax)) return false;
+  if (t.data.empty()) return true;
+  auto* data = static_cast<unsigned char*>(dtAlloc(int(t.data.size()), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, t.data.data(), t.data.size());
+  if (dtStatusFailed(mesh.detour().addTile(data, int(t.data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(std::string& error) const {
@@ -270,6 +297,12 @@ bool NavMeshBuilder::BuildLayers(NavMeshBake& bake, std::string& error) const {
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Assemble(const NavMeshSettings& s, const NavMeshBake& bake,
                                                   std::vector<NavLinkDesc> links, std::string& error) {
+  return Assemble(s, bake, std::move(links), error, nullptr);
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::Assemble(const NavMeshSettings& s, const NavMeshBake& bake,
+                                                  std::vector<NavLinkDesc> links, std::string& error,
+                                                  std::vector<NavBakedTile>* record) {
   if (std::string bad = s.Validate(); !bad.empty()) {
     error = "bad navigation settings: " + bad;
     return nullptr;
@@ -291,6 +324,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Assemble(const NavMeshSettings& s, cons
   mesh->compressor_ = std::make_unique<PassThroughCompressor>();
   mesh->process_ = std::make_unique<NavTileProcess>();
   mesh->process_->links = std::move(links);
+  mesh->process_->record = record;
 
   const int maxStoredTiles = tilesX * tilesZ * s.maxLayersPerTile;
   dtTileCacheParams tcp{};
@@ -360,13 +394,46 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Assemble(const NavMeshSettings& s, cons
       return nullptr;
     }
   }
+  std::map<std::array<int, 3>, const NavBakedTile*> baked;
+  for (const NavBakedTile& t : bake.tiles) baked[{t.x, t.z, t.layer}] = &t;
+  // The order Detour's own buildNavMeshTilesAt takes, so every tile and
+  // polygon gets the same reference whether it was stored or made here.
   for (int z = 0; z < tilesZ; ++z)
-    for (int x = 0; x < tilesX; ++x)
-      if (dtStatusFailed(mesh->cache_->buildNavMeshTilesAt(x, z, mesh->nav_))) {
-        error = Str("tile ", x, ",", z, ": making its polygons failed");
-        return nullptr;
+    for (int x = 0; x < tilesX; ++x) {
+      dtCompressedTileRef refs[kMaxLayersAtATile];
+      const int count = mesh->cache_->getTilesAt(x, z, refs, kMaxLayersAtATile);
+      for (int i = 0; i < count; ++i) {
+        if (AddStoredTile(*mesh, refs[i], baked)) continue;
+        ++mesh->tilesMadeAtLoad_;
+        if (dtStatusFailed(mesh->cache_->buildNavMeshTile(refs[i], mesh->nav_))) {
+          error = Str("tile ", x, ",", z, ": making its polygons failed");
+          return nullptr;
+        }
       }
+    }
+  mesh->process_->record = nullptr;  // tiles a cut makes again later are not the bake's
   return mesh;
+}
+
+bool NavMeshBuilder::BuildBake(NavMeshBake& bake, std::string& error) const {
+  if (!BuildLayers(bake, error)) return false;
+  std::vector<NavBakedTile> made;
+  if (!Assemble(settings_, bake, links_, error, &made)) return false;
+  // A layer that made no polygons is stored empty, so a load need not try it.
+  std::map<std::array<int, 3>, NavBakedTile*> byPlace;
+  for (NavBakedTile& t : made) byPlace[{t.x, t.z, t.layer}] = &t;
+  for (const std::vector<unsigned char>& layer : bake.layers) {
+    dtTileCacheLayerHeader header;
+    std::memcpy(&header, layer.data(), sizeof header);
+    NavBakedTile t;
+    if (auto it = byPlace.find({header.tx, header.ty, header.tlayer}); it != byPlace.end())
+      t = std::move(*it->second);
+    else
+      t = {header.tx, header.ty, header.tlayer, NavLinksKey(links_, header.bmin, header.bmax), {}};
+    bake.tiles.push_back(std::move(t));
+  }
+  bake.linksKey = NavLinksKey(links_);
+  return true;
 }
 
 }  // namespace engine

@@ -32,12 +32,21 @@ class NavMeshBuilder {
   // The slow half of a build: the static geometry rasterised into the
   // tile cache's layers, ready to be stored.
   bool BuildLayers(NavMeshBake& bake, std::string& error) const;
-  // The quick half: a mesh from stored layers, with these links.
+  // The layers and the tiles Detour makes from them with this builder's
+  // links: what a scene's baked file holds.
+  bool BuildBake(NavMeshBake& bake, std::string& error) const;
+  // The quick half: a mesh from stored layers, with these links. A stored
+  // tile made with the same links is added as it is; any other tile is made
+  // from its layer, so the mesh is the same either way.
   static std::unique_ptr<NavMesh> Assemble(const NavMeshSettings& settings, const NavMeshBake& bake,
                                            std::vector<NavLinkDesc> links, std::string& error);
   const std::vector<NavLinkDesc>& links() const { return links_; }
 
  private:
+  // `record`, when set, keeps every tile made (baking).
+  static std::unique_ptr<NavMesh> Assemble(const NavMeshSettings& settings, const NavMeshBake& bake,
+                                           std::vector<NavLinkDesc> links, std::string& error,
+                                           std::vector<NavBakedTile>* record);
   NavMeshSettings settings_;
   NavInputGeometry geometry_;
   std::vector<NavLinkDesc> links_;

@@ -61,6 +61,11 @@ int NavMeshSurface::GatherGeometry(NavMeshBuilder& builder) const {
   return sources;
 }
 
+void NavMeshSurface::GatherLinks(NavMeshBuilder& builder) const {
+  for (NavMeshLink* l : engine().FindObjectsOfType<NavMeshLink>(true))
+    if (!l->destroying() && Mine(*l)) builder.AddLink(l->Describe());
+}
+
 std::string NavMeshSurface::BakeFile() const {
   const auto* store = engine().GetSystem<NavMeshBakeStore>();
   const std::string name = engine().scenes().SceneOf(gameObject()->sceneHandle()).name;
@@ -91,8 +96,9 @@ bool NavMeshSurface::Bake(std::string& error) {
   }
   NavMeshBuilder builder(settings);
   GatherGeometry(builder);
+  GatherLinks(builder);
   NavMeshBake bake;
-  return builder.BuildLayers(bake, error) && WriteNavMeshBake(file, bake, error);
+  return builder.BuildBake(bake, error) && WriteNavMeshBake(file, bake, error);
 }
 
 NavMeshSurface::BakeState NavMeshSurface::CheckBake(std::string& detail) const {
@@ -110,6 +116,12 @@ NavMeshSurface::BakeState NavMeshSurface::CheckBake(std::string& detail) const {
   if (!ReadNavMeshBake(file, bake, detail)) return BakeState::Damaged;
   if (bake.key != NavBakeKey(settings, builder.geometry())) {
     detail = "it is stale: the scene's static geometry or navigation settings changed since it was baked";
+    return BakeState::Stale;
+  }
+  GatherLinks(builder);
+  if (bake.linksKey != NavLinksKey(builder.links())) {
+    // Still usable: the tiles holding a changed link are made at load.
+    detail = "it is stale: the scene's navigation links changed since it was baked";
     return BakeState::Stale;
   }
   return BakeState::Fresh;

@@ -71,6 +71,8 @@ class NavMeshSurface : public Component {
  private:
   bool Mine(const Component& c) const;
   int GatherGeometry(NavMeshBuilder& builder) const;
+  // The links a build would add, in the same order (so with the same ids).
+  void GatherLinks(NavMeshBuilder& builder) const;
   std::string BakeFile() const;
   // The mesh from the baked file, or null (why in `why`) when it does not fit.
   std::unique_ptr<NavMesh> LoadBaked(const NavMeshBuilder& builder, std::string& why) const;

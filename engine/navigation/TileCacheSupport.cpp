@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include <DetourAlloc.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,6 +23,10 @@ dtStatus PassThroughCompressor::decompress(const unsigned char* compressed, cons
   std::memcpy(buffer, compressed, std::size_t(compressedSize));
   *bufferSize = compressedSize;
   return DT_SUCCESS;
+}
+
+bool NavLinkStartsIn(const NavLinkDesc& l, const float* bmin, const float* bmax) {
+  return !(l.start.x < bmin[0] || l.start.x > bmax[0] || l.start.z < bmin[2] || l.start.z > bmax[2]);
 }
 
 std::uint8_t NavTileProcess::AreaOf(NavLinkKind kind) {
@@ -45,11 +51,8 @@ void NavTileProcess::process(dtNavMeshCreateParams* params, unsigned char* polyA
   areas_.clear();
   flags_.clear();
   ids_.clear();
-  // Detour keeps a link in the tile holding its start; others need not see it.
   for (const NavLinkDesc& l : links) {
-    if (l.start.x < params->bmin[0] || l.start.x > params->bmax[0] || l.start.z < params->bmin[2] ||
-        l.start.z > params->bmax[2])
-      continue;
+    if (!NavLinkStartsIn(l, params->bmin, params->bmax)) continue;
     verts_.insert(verts_.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
     rads_.push_back(l.radius);
     dirs_.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
@@ -64,6 +67,16 @@ void NavTileProcess::process(dtNavMeshCreateParams* params, unsigned char* polyA
   params->offMeshConAreas = areas_.data();
   params->offMeshConFlags = flags_.data();
   params->offMeshConUserID = ids_.data();
+  if (record) {
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (dtCreateNavMeshData(params, &data, &size) && data) {
+      record->push_back({params->tileX, params->tileY, params->tileLayer,
+                         NavLinksKey(links, params->bmin, params->bmax),
+                         std::vector<unsigned char>(data, data + size)});
+      dtFree(data);
+    }
+  }
 }
 
 void RecastLogContext::doLog(const rcLogCategory category, const char* msg, const int len) {

@@ -11,6 +11,7 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavTypes.h"
 
 namespace engine {
@@ -24,11 +25,18 @@ class PassThroughCompressor final : public dtTileCacheCompressor {
                       const int maxBufferSize, int* bufferSize) override;
 };
 
+// Whether a tile within these bounds holds the link: Detour keeps a link in
+// the tile holding its start; others need not see it.
+bool NavLinkStartsIn(const NavLinkDesc& link, const float* boundsMin, const float* boundsMax);
+
 // Runs for every tile the cache (re)builds, so links and their switches
 // survive the rebuilds a cut causes.
 class NavTileProcess final : public dtTileCacheMeshProcess {
  public:
   std::vector<NavLinkDesc> links;
+  // When set (baking), each tile made is also kept here, as Detour makes it
+  // from these same parameters right after this step.
+  std::vector<NavBakedTile>* record = nullptr;
 
   void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
 

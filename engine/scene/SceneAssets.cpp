@@ -33,14 +33,13 @@ bool SceneAssets::LoadScene(const std::string& relativePath) {
     return false;
   }
   const std::string path = PathOf(relativePath);
-  std::string text, error;
-  if (!ReadTextFile(path, text, error)) {
-    Log::Error("Scene", path + ": " + kFilePath + ": " + error);
-    return false;
-  }
+  FaultList faults(path);
+  std::shared_ptr<const Json> doc = sceneFiles_.Get(path, faults);
+  LogFaults(faults.faults());
+  if (!doc) return false;
   Engine* engine = Engine::instance;
   if (!engine) return false;
-  LoadResult result = SceneLoader(types_, assetsDir_).LoadScene(*engine, path, text);
+  LoadResult result = SceneLoader(types_, assetsDir_).Load(*engine, path, *doc, DocumentKind::Scene, nullptr, nullptr);
   LogFaults(result.faults);
   return result.ok;
 }

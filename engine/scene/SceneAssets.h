@@ -21,6 +21,7 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/JsonText.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ class SceneAssets final : public EngineSystem {
   bool LoadProjectSettings();
 
   // Loads a scene file into the active scene. False (faults logged) when the
-  // file was refused; nothing is made then.
+  // file was refused; nothing is made then. The parsed file is kept for the
+  // next load while the file stays unchanged.
   bool LoadScene(const std::string& relativePath);
 
   // A new copy of a template: its root under `parent` (nullptr: a root of the
@@ -66,6 +68,7 @@ class SceneAssets final : public EngineSystem {
   std::string assetsDir_;
   TypeRegistry types_;
   std::map<std::string, CachedTemplate> templates_;
+  ParsedFileCache sceneFiles_;
 };
 
 // The same for game code, through the running engine's SceneAssets.

@@ -41,6 +41,25 @@ TEST_F(ModelLibraryPaths, AModelIsReadOnceAndAMissingOneReportedOnce) {
   EXPECT_EQ(ProblemsMentioning("models/gone.glb: does not exist; objects using it show nothing"), 1);
 }
 
+TEST_F(ModelLibraryPaths, AnEditedModelIsReadAgainFromTheNextFrameOn) {
+  const auto file = assets / "models/square.glb";
+  TwoMaterialSquare().Write(file);
+  ModelLibrary* library = Install();
+  ModelPtr before = library->Get("models/square.glb");
+  ASSERT_TRUE(before);
+  engine->Step(1 / 60.0f);
+  EXPECT_EQ(library->Get("models/square.glb"), before) << "an unchanged file is not read again";
+
+  TwoBoneColumn().Write(file);
+  EXPECT_EQ(library->Get("models/square.glb"), before) << "looked at once a frame";
+  engine->Step(1 / 60.0f);
+  ModelPtr after = library->Get("models/square.glb");
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  EXPECT_GE(after->FindNode("Upper"), 0) << "the new file's nodes";
+  EXPECT_EQ(before->FindNode("Upper"), -1) << "who holds the old model keeps it as it was";
+}
+
 TEST_F(ModelLibraryPaths, AnAuthoredChildWithANodesNameBecomesThatNode) {
   TwoBoneColumn().Write(assets / "models/column.glb");
   Install();

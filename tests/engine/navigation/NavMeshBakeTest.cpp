@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +82,70 @@ TEST(NavMeshBake, AMeshFromAStoredBakeMatchesABuiltOneAndStillTakesCutsAndLinks)
   EXPECT_TRUE(Walk(*baked, roomA, {9, 0, 3}).found);
 }
 
+// Every tile of the two meshes, byte for byte as Detour holds them: the same
+// polygons under the same references.
+void ExpectSameTiles(const NavMesh& a, const NavMesh& b) {
+  const dtNavMesh& da = a.detour();
+  const dtNavMesh& db = b.detour();
+  ASSERT_EQ(da.getMaxTiles(), db.getMaxTiles());
+  int tiles = 0;
+  for (int i = 0; i < da.getMaxTiles(); ++i) {
+    const dtMeshTile* ta = da.getTile(i);
+    const dtMeshTile* tb = db.getTile(i);
+    ASSERT_EQ(ta->dataSize, tb->dataSize) << "tile " << i;
+    ASSERT_EQ(ta->salt, tb->salt) << "tile " << i;
+    if (ta->dataSize == 0) continue;
+    ++tiles;
+    EXPECT_EQ(std::memcmp(ta->data, tb->data, std::size_t(ta->dataSize)), 0) << "tile " << i;
+  }
+  EXPECT_GT(tiles, 0);
+}
+
+TEST(NavMeshBake, StoredTilesAreAddedAsTheyWouldBeMadeAndOnlyTilesWithChangedLinksAreMadeAgain) {
+  Log::SetConsole(false);
+  NavMeshBuilder builder;
+  TwoRoomsGeometry(builder.geometry());
+  builder.AddLink(LadderUpTheBlock());
+  std::string error;
+  NavMeshBake bake;
+  ASSERT_TRUE(builder.BuildBake(bake, error)) << error;
+  EXPECT_EQ(bake.tiles.size(), bake.layers.size()) << "every layer is stored, empty or not";
+  const std::string file = TempDir("tiles") + "/rooms.navmesh";
+  ASSERT_TRUE(WriteNavMeshBake(file, bake, error)) << error;
+  NavMeshBake read;
+  ASSERT_TRUE(ReadNavMeshBake(file, read, error)) << error;
+  EXPECT_EQ(read.linksKey, NavLinksKey(builder.links()));
+
+  std::unique_ptr<NavMesh> built = builder.Build(error);
+  ASSERT_TRUE(built) << error;
+  EXPECT_EQ(built->tilesMadeAtLoad(), int(bake.layers.size())) << "a build without stored tiles makes each";
+  const NavMeshSettings settings;
+  std::unique_ptr<NavMesh> baked = NavMeshBuilder::Assemble(settings, read, builder.links(), error);
+  ASSERT_TRUE(baked) << error;
+  EXPECT_EQ(baked->tilesMadeAtLoad(), 0);
+  ExpectSameTiles(*baked, *built);
+
+  // The ladder moved along the block's foot since the bake, and one more
+  // disabled: the tiles holding their starts are made again, with them.
+  NavMeshBuilder changed;
+  TwoRoomsGeometry(changed.geometry());
+  NavLinkDesc moved = LadderUpTheBlock();
+  moved.start.z = moved.end.z = 1.5f;
+  changed.AddLink(moved);
+  NavLinkDesc off = LadderUpTheBlock();
+  off.start = {12.5f, 3, 5};
+  off.end = {12.5f, 3, 1};
+  off.enabled = false;
+  changed.AddLink(off);
+  std::unique_ptr<NavMesh> rebuilt = changed.Build(error);
+  ASSERT_TRUE(rebuilt) << error;
+  std::unique_ptr<NavMesh> patched = NavMeshBuilder::Assemble(settings, read, changed.links(), error);
+  ASSERT_TRUE(patched) << error;
+  EXPECT_GT(patched->tilesMadeAtLoad(), 0);
+  EXPECT_LT(patched->tilesMadeAtLoad(), int(bake.layers.size()));
+  ExpectSameTiles(*patched, *rebuilt);
+}
+
 TEST(NavMeshBake, TheKeyFollowsTheGeometryButNotItsLastBit) {
   NavInputGeometry a, b, moved;
   TwoRoomsGeometry(a);
@@ -126,6 +191,17 @@ TEST(NavMeshBake, DamagedFilesAreRefusedWithAReason) {
   }
   NavMeshBake none;
   EXPECT_FALSE(ReadNavMeshBake(dir + "/missing.navmesh", none, error));
+
+  // Whole and summed, but a stored tile says it is another one.
+  NavMeshBake tiles;
+  ASSERT_TRUE(builder.BuildBake(tiles, error)) << error;
+  ASSERT_FALSE(tiles.tiles.empty());
+  for (NavBakedTile& t : tiles.tiles)
+    if (!t.data.empty()) t.x += 1;
+  ASSERT_TRUE(WriteNavMeshBake(dir + "/misplaced.navmesh", tiles, error)) << error;
+  NavMeshBake misplaced;
+  EXPECT_FALSE(ReadNavMeshBake(dir + "/misplaced.navmesh", misplaced, error));
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 }
 
 // A scene of its own name, so that its surface finds its baked file.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -116,6 +117,41 @@ TEST_F(SceneFiles, ABuildIndexLoadsItsFileAndARefusedFileLeavesTheSceneEmpty) {
   EXPECT_EQ(errors[0], "Scene: " + (dir / "scenes/Bad.json").string() +
                            ": Caseta: \"layer\" must be the name of a layer, got \"X\"");
   EXPECT_EQ(errors[1], "SceneManager: scene 4 'Caseta' failed to build");
+}
+
+TEST_F(SceneFiles, AFileVisitedAgainIsParsedOnceUntilItChanges) {
+  auto* assets = Install();
+  const std::string one = R"({"kind": "scene", "version": 1, "objects": [{"name": "Menu", "children": [
+      {"name": "Play", "components": [{"type": "Marker", "fields": {"label": "first"}}]}]}]})";
+  Write("scenes/Menu.json", one);
+  engine->scenes().Register(0, "Menu", SceneFileBuilder("scenes/Menu.json"));
+  auto visit = [&] {
+    engine->scenes().LoadScene(0);
+    engine->Step(1 / 60.0f);
+    GameObject* play = GameObject::Find("Play");
+    return play && play->GetComponent<Marker>() ? play->GetComponent<Marker>()->label : std::string("(none)");
+  };
+  EXPECT_EQ(visit(), "first");
+  // What the last visit changed stays with its objects, not with the file.
+  GameObject::Find("Play")->GetComponent<Marker>()->label = "changed in play";
+  EXPECT_EQ(visit(), "first");
+  EXPECT_EQ(engine->scenes().GetActiveScene().GetRootGameObjects().size(), 1u);
+
+  // The same length, so only the modification time tells the edit apart.
+  std::string edited = one;
+  edited.replace(edited.find("first"), 5, "again");
+  Write("scenes/Menu.json", edited);
+  fs::last_write_time(dir / "scenes/Menu.json",
+                      fs::last_write_time(dir / "scenes/Menu.json") + std::chrono::seconds(2));
+  EXPECT_EQ(visit(), "again");
+
+  Write("scenes/Menu.json", R"({"kind": "scene", )");
+  EXPECT_EQ(visit(), "(none)") << "a damaged edit is refused, not answered from the old parse";
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Menu.json: (file): not valid JSON"), std::string::npos) << errors[0];
+  EXPECT_FALSE(assets->LoadScene("scenes/Menu.json"));
+  EXPECT_EQ(errors.size(), 3u) << "a refused file is read and reported again on each load";
+  EXPECT_TRUE(errors.size() == 3u && errors[2].find("not valid JSON") != std::string::npos);
 }
 
 TEST_F(SceneFiles, TheProjectFileNamesLayersAndTagsOrSaysWhatIsWrong) {
