@@ -282,9 +282,11 @@ def van(scene, position, yaw, oid):
         solid("VanStep", (0, 0.15, -2.65), (1.6, 0.3, 0.3), tag="HardSurface"),
         # The step and the load floor are low enough to walk onto: cut out of
         # Rod's mesh, as the van is in none of his zones. From 0.25 m up, so
-        # the ground round the van keeps its mesh.
+        # the ground round the van keeps its mesh. Lifted while the van drives,
+        # so its way is not re-made tile by tile; it cuts where the van parks.
         obj("VanLoadSpaceCut", components=[{"type": "NavMeshCut", "fields": {
-            "center": vec((0, 0.8, -0.825)), "size": vec((1.96, 1.1, 3.95))}}]),
+            "center": vec((0, 0.8, -0.825)), "size": vec((1.96, 1.1, 3.95)),
+            "carveOnlyStationary": True}}]),
         # the load space's roof lamp: shut in, the sun does not reach
         lamp_light("VanLamp", (0, 2.6, -0.6), "#F0D8A8", 0.9, 4),
         marker("VanSeat", (0, 0.6 + PLAYER_STANDING_CENTRE, 0.5), "the seat: a player arriving by van starts here",

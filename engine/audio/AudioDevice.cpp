@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/OpenAlLibrary.h"
+
 namespace engine {
 namespace {
 
 template <typename Fn>
 Fn DeviceProc(ALCdevice* device, const char* name) {
-  return reinterpret_cast<Fn>(alcGetProcAddress(device, name));
+  return reinterpret_cast<Fn>(Al().alcGetProcAddress(device, name));
 }
 
 bool Exists(const std::string& path) {
@@ -55,23 +57,33 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int
   // OpenAL Soft prints its own errors (a missing sound card) to stderr; our
   // log says it once. Whoever sets the variable gets the library's lines.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+  std::string missing;
+  const bool loaded = (silent && !mix) || OpenAlLibrary::Get(missing) != nullptr;
+  if (!loaded) {
+    // Without the library there is neither a device nor a mixer: the clock
+    // alone keeps sounds' lengths, as on a machine without a sound card.
+    warning = missing + "; sound is not played, only its clock is kept";
+    unmixed_ = loopback_ = true;
+    sampleRate_ = sampleRate;
+    return true;
+  }
   if (!silent) {
     const bool probe = !deviceName.empty() || SoundOutputMayExist(SoundOutputPlaces::FromEnvironment());
-    device_ = probe ? alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str()) : nullptr;
+    device_ = probe ? Al().alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str()) : nullptr;
     if (device_) {
-      context_ = alcCreateContext(device_, nullptr);
+      context_ = Al().alcCreateContext(device_, nullptr);
       if (context_) {
-        alcMakeContextCurrent(context_);
+        Al().alcMakeContextCurrent(context_);
         ALCint rate = 0;
-        alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
+        Al().alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
         sampleRate_ = rate > 0 ? rate : 44100;
-        if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+        if (Al().alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
           pauseDevice_ = DeviceProc<LPALCDEVICEPAUSESOFT>(device_, "alcDevicePauseSOFT");
           resumeDevice_ = DeviceProc<LPALCDEVICERESUMESOFT>(device_, "alcDeviceResumeSOFT");
         }
         return true;
       }
-      alcCloseDevice(device_);
+      Al().alcCloseDevice(device_);
       device_ = nullptr;
     }
     warning = std::string(probe ? "no audio output device could be opened" : "no sound card or sound server found") +
@@ -86,7 +98,7 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int
     sampleRate_ = sampleRate;
     return true;
   }
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  if (!Al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "the OpenAL library has no loopback device (ALC_SOFT_loopback); the game runs without sound";
     return false;
   }
@@ -115,13 +127,13 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int
                           ALC_OUTPUT_LIMITER_SOFT,
                           ALC_FALSE,
                           0};
-  context_ = alcCreateContext(device_, attrs);
+  context_ = Al().alcCreateContext(device_, attrs);
   if (!context_) {
     error = "the OpenAL loopback context could not be made";
     Close();
     return false;
   }
-  alcMakeContextCurrent(context_);
+  Al().alcMakeContextCurrent(context_);
   loopback_ = true;
   sampleRate_ = sampleRate;
   return true;
@@ -129,12 +141,12 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int
 
 void AudioDevice::Close() {
   if (context_) {
-    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
+    if (Al().alcGetCurrentContext() == context_) Al().alcMakeContextCurrent(nullptr);
+    Al().alcDestroyContext(context_);
     context_ = nullptr;
   }
   if (device_) {
-    alcCloseDevice(device_);
+    Al().alcCloseDevice(device_);
     device_ = nullptr;
   }
   loopback_ = false;
@@ -145,7 +157,7 @@ void AudioDevice::Close() {
 }
 
 void AudioDevice::MakeCurrent() const {
-  if (context_ && alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+  if (context_ && Al().alcGetCurrentContext() != context_) Al().alcMakeContextCurrent(context_);
 }
 
 void AudioDevice::Render(int frames) {

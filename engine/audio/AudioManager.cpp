@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -37,7 +38,7 @@ AudioManager::AudioManager(Engine& engine, AudioOptions options) : engine_(engin
   } else {
     if (!warning.empty()) Log::Warning(kLog, warning);
     clockOnly_ = device_.unmixed();
-    if (!clockOnly_) alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    if (!clockOnly_) Al().alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     const char* how = !device_.loopback() ? "playing on the output device"
                       : clockOnly_        ? "keeping the sound clock in memory, unmixed,"
                                           : "mixing in memory";
@@ -52,9 +53,9 @@ AudioManager::~AudioManager() {
   StopEverything();
   controllers_.clear();
   if (feedsMixer()) {
-    for (ALuint s : freeSources_) alDeleteSources(1, &s);
+    for (ALuint s : freeSources_) Al().alDeleteSources(1, &s);
     for (auto& [path, clip] : clips_)
-      if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
+      if (clip.buffer) Al().alDeleteBuffers(1, &clip.buffer);
   }
   freeSources_.clear();
   clips_.clear();
@@ -67,7 +68,7 @@ bool AudioManager::LoadLibrary(const std::string& path) {
   StopEverything();
   if (device_.open())
     for (auto& [key, clip] : clips_)
-      if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
+      if (clip.buffer) Al().alDeleteBuffers(1, &clip.buffer);
   clips_.clear();
   warned_.clear();
   std::vector<std::string> errors;
@@ -146,19 +147,19 @@ SoundHandle AudioManager::Play(const std::string& name, SoundPlacement placement
           : 1.0f;
   v.clock.Start(clip->frames, clip->rate, pitch, group->loop, device_.sampleRate());
   if (feedsMixer()) {
-    alSourcei(source, AL_BUFFER, ALint(clip->buffer));
-    alSourcei(source, AL_LOOPING, group->loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source, AL_PITCH, pitch);
+    Al().alSourcei(source, AL_BUFFER, ALint(clip->buffer));
+    Al().alSourcei(source, AL_LOOPING, group->loop ? AL_TRUE : AL_FALSE);
+    Al().alSourcef(source, AL_PITCH, pitch);
     if (v.placement == SoundPlacement::Flat) {
       const ALfloat origin[3] = {0, 0, 0};
-      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-      alSourcefv(source, AL_POSITION, origin);
-      alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+      Al().alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+      Al().alSourcefv(source, AL_POSITION, origin);
+      Al().alSourcef(source, AL_ROLLOFF_FACTOR, 0);
     } else {
-      alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-      alSourcef(source, AL_REFERENCE_DISTANCE, group->minDistance);
-      alSourcef(source, AL_MAX_DISTANCE, group->maxDistance);
-      alSourcef(source, AL_ROLLOFF_FACTOR, 1);
+      Al().alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+      Al().alSourcef(source, AL_REFERENCE_DISTANCE, group->minDistance);
+      Al().alSourcef(source, AL_MAX_DISTANCE, group->maxDistance);
+      Al().alSourcef(source, AL_ROLLOFF_FACTOR, 1);
     }
   }
   ApplyPosition(v);
@@ -189,13 +190,13 @@ const AudioManager::Clip* AudioManager::GetClip(const std::string& path, bool mo
       clip.frames = sound.frames();
       clip.rate = sound.sampleRate;
       device_.MakeCurrent();
-      alGetError();
-      alGenBuffers(1, &clip.buffer);
-      alBufferData(clip.buffer, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
-                   ALsizei(sound.samples.size() * sizeof(std::int16_t)), sound.sampleRate);
-      if (alGetError() != AL_NO_ERROR) {
+      Al().alGetError();
+      Al().alGenBuffers(1, &clip.buffer);
+      Al().alBufferData(clip.buffer, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
+                        ALsizei(sound.samples.size() * sizeof(std::int16_t)), sound.sampleRate);
+      if (Al().alGetError() != AL_NO_ERROR) {
         Log::Error(kLog, path + " could not be handed to OpenAL");
-        alDeleteBuffers(1, &clip.buffer);
+        Al().alDeleteBuffers(1, &clip.buffer);
         clip = Clip{0, 0, 0, true};
       }
     }
@@ -207,10 +208,10 @@ const AudioManager::Clip* AudioManager::GetClip(const std::string& path, bool mo
 ALuint AudioManager::AcquireSource() {
   if (freeSources_.empty() && sourceCount_ < options_.maxVoices) {
     if (clockOnly_) return ALuint(++sourceCount_);  // a place among the voices; no OpenAL source behind it
-    alGetError();
+    Al().alGetError();
     ALuint s = 0;
-    alGenSources(1, &s);
-    if (alGetError() == AL_NO_ERROR && s) {
+    Al().alGenSources(1, &s);
+    if (Al().alGetError() == AL_NO_ERROR && s) {
       ++sourceCount_;
       return s;
     }
@@ -232,8 +233,8 @@ ALuint AudioManager::AcquireSource() {
 void AudioManager::StopVoiceAt(std::size_t index) {
   Voice& v = voices_[index];
   if (feedsMixer()) {
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
+    Al().alSourceStop(v.source);
+    Al().alSourcei(v.source, AL_BUFFER, 0);
   }
   freeSources_.push_back(v.source);
   voices_.erase(voices_.begin() + std::ptrdiff_t(index));
@@ -284,11 +285,11 @@ void AudioManager::ApplyPauseState(Voice& v) {
     return;
   }
   ALint state = AL_INITIAL;
-  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  Al().alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   if (Paused(v)) {
-    if (state == AL_PLAYING) alSourcePause(v.source);
+    if (state == AL_PLAYING) Al().alSourcePause(v.source);
   } else if (!v.started || state == AL_PAUSED) {
-    alSourcePlay(v.source);
+    Al().alSourcePlay(v.source);
     v.started = true;
   }
 }
@@ -360,7 +361,7 @@ double AudioManager::SoundTime(SoundHandle sound) const {
   if (!feedsMixer()) return v->clock.seconds();
   device_.MakeCurrent();
   ALfloat seconds = 0;
-  alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+  Al().alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
   return seconds;
 }
 
@@ -437,7 +438,7 @@ void AudioManager::SetPlaylistMasterVolume(float volume) {
 
 void AudioManager::ApplyGain(const Voice& v) const {
   if (!feedsMixer()) return;
-  alSourcef(v.source, AL_GAIN, v.volume * (v.group->bus.empty() ? 1.0f : BusVolume(v.group->bus)) * masterVolume_);
+  Al().alSourcef(v.source, AL_GAIN, v.volume * (v.group->bus.empty() ? 1.0f : BusVolume(v.group->bus)) * masterVolume_);
 }
 
 void AudioManager::ApplyPosition(Voice& v) {
@@ -447,7 +448,7 @@ void AudioManager::ApplyPosition(Voice& v) {
   if (clockOnly_) return;
   ALfloat p[3];
   ToAL(v.point, p);
-  alSourcefv(v.source, AL_POSITION, p);
+  Al().alSourcefv(v.source, AL_POSITION, p);
 }
 
 // ---------------------------------------------------------------- listener and playlists
@@ -470,8 +471,8 @@ void AudioManager::UpdateListener() {
   ALfloat orientation[6];
   ToAL(t->forward(), orientation);
   ToAL(t->up(), orientation + 3);
-  alListenerfv(AL_POSITION, position);
-  alListenerfv(AL_ORIENTATION, orientation);
+  Al().alListenerfv(AL_POSITION, position);
+  Al().alListenerfv(AL_ORIENTATION, orientation);
 }
 
 PlaylistController& AudioManager::playlistController(int index) {
@@ -553,7 +554,7 @@ void AudioManager::ReapFinished() {
     bool ended = v.clock.ended();
     if (!clockOnly_) {
       ALint state = AL_INITIAL;
-      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      Al().alGetSourcei(v.source, AL_SOURCE_STATE, &state);
       ended = state == AL_STOPPED;
     }
     // A looping sound whose transform is gone would otherwise never end.

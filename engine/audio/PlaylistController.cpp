@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/audio/AudioManager.h"
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -27,19 +28,19 @@ PlaylistController::PlaylistController(AudioManager& owner, std::string name) : 
     return;
   }
   owner_.device_.MakeCurrent();
-  alGetError();
-  alGenSources(1, &source_);
-  if (alGetError() != AL_NO_ERROR) {
+  Al().alGetError();
+  Al().alGenSources(1, &source_);
+  if (Al().alGetError() != AL_NO_ERROR) {
     Log::Error(kLog, "playlist controller '" + name_ + "' got no OpenAL source; it stays silent");
     source_ = 0;
     return;
   }
   const ALfloat origin[3] = {0, 0, 0};
-  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcefv(source_, AL_POSITION, origin);
-  alSourcef(source_, AL_ROLLOFF_FACTOR, 0);
+  Al().alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+  Al().alSourcefv(source_, AL_POSITION, origin);
+  Al().alSourcef(source_, AL_ROLLOFF_FACTOR, 0);
   allBuffers_.resize(kBufferCount);
-  alGenBuffers(kBufferCount, allBuffers_.data());
+  Al().alGenBuffers(kBufferCount, allBuffers_.data());
   freeBuffers_ = allBuffers_;
   ApplyGain();
 }
@@ -47,10 +48,10 @@ PlaylistController::PlaylistController(AudioManager& owner, std::string name) : 
 PlaylistController::~PlaylistController() {
   if (!source_) return;
   owner_.device_.MakeCurrent();
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
-  alDeleteBuffers(ALsizei(allBuffers_.size()), allBuffers_.data());
+  Al().alSourceStop(source_);
+  Al().alSourcei(source_, AL_BUFFER, 0);
+  Al().alDeleteSources(1, &source_);
+  Al().alDeleteBuffers(ALsizei(allBuffers_.size()), allBuffers_.data());
 }
 
 const std::string& PlaylistController::playlistName() const {
@@ -142,7 +143,7 @@ void PlaylistController::ApplyGain() {
   if (!source_) return;
   owner_.device_.MakeCurrent();
   const float own = playlist_ ? playlist_->volume : 1.0f;
-  alSourcef(source_, AL_GAIN, volume_ * own * owner_.playlistMasterVolume_);
+  Al().alSourcef(source_, AL_GAIN, volume_ * own * owner_.playlistMasterVolume_);
 }
 
 void PlaylistController::ApplyPause() {
@@ -182,8 +183,8 @@ void PlaylistController::ClearQueue() {
     return;
   }
   owner_.device_.MakeCurrent();
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
+  Al().alSourceStop(source_);
+  Al().alSourcei(source_, AL_BUFFER, 0);
 }
 
 bool PlaylistController::QueueBuffer(ALuint buffer) {
@@ -197,9 +198,9 @@ bool PlaylistController::QueueBuffer(ALuint buffer) {
   if (clocked_) {
     clock_.Queue(got, decoder_->sampleRate());
   } else {
-    alBufferData(buffer, format, scratch_.data(), ALsizei(got * channels * sizeof(std::int16_t)),
-                 decoder_->sampleRate());
-    alSourceQueueBuffers(source_, 1, &buffer);
+    Al().alBufferData(buffer, format, scratch_.data(), ALsizei(got * channels * sizeof(std::int16_t)),
+                      decoder_->sampleRate());
+    Al().alSourceQueueBuffers(source_, 1, &buffer);
   }
   queuedFormat_ = format;
   queuedRate_ = decoder_->sampleRate();
@@ -265,7 +266,7 @@ StreamClock::State PlaylistController::SourceState() const {
   if (clocked_) return clock_.state();
   owner_.device_.MakeCurrent();
   ALint state = AL_INITIAL;
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  Al().alGetSourcei(source_, AL_SOURCE_STATE, &state);
   switch (state) {
     case AL_PLAYING: return StreamClock::State::Playing;
     case AL_PAUSED: return StreamClock::State::Paused;
@@ -280,7 +281,7 @@ void PlaylistController::PlaySource() {
     return;
   }
   owner_.device_.MakeCurrent();
-  alSourcePlay(source_);
+  Al().alSourcePlay(source_);
 }
 
 void PlaylistController::PauseSource() {
@@ -289,13 +290,13 @@ void PlaylistController::PauseSource() {
     return;
   }
   owner_.device_.MakeCurrent();
-  alSourcePause(source_);
+  Al().alSourcePause(source_);
 }
 
 int PlaylistController::ProcessedBuffers() const {
   if (clocked_) return clock_.processed();
   ALint processed = 0;
-  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  Al().alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
   return processed;
 }
 
@@ -304,14 +305,14 @@ ALuint PlaylistController::UnqueueBuffer() {
   if (clocked_)
     clock_.UnqueueOne();
   else
-    alSourceUnqueueBuffers(source_, 1, &b);
+    Al().alSourceUnqueueBuffers(source_, 1, &b);
   return b;
 }
 
 int PlaylistController::QueuedBuffers() const {
   if (clocked_) return clock_.queued();
   ALint queued = 0;
-  alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+  Al().alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
   return queued;
 }
 

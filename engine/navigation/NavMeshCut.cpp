@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshCut.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshSurface.h"
 
@@ -18,6 +19,7 @@ void NavMeshCut::Notify() {
 
 void NavMeshCut::OnEnable() {
   seenChange_ = transform()->changeCount();
+  lifted_ = false;
   Notify();
 }
 
@@ -27,8 +29,23 @@ void NavMeshCut::OnDisable() {
 
 void NavMeshCut::Update() {
   const unsigned change = transform()->changeCount();
-  if (change == seenChange_) return;
+  const double now = engine().clock().time;
+  if (change == seenChange_) {
+    if (lifted_ && now - movedAt_ + 1e-9 >= timeToStationary) {
+      lifted_ = false;
+      Notify();
+    }
+    return;
+  }
   seenChange_ = change;
+  if (carveOnlyStationary) {
+    movedAt_ = now;
+    if (!lifted_) {
+      lifted_ = true;
+      Notify();
+    }
+    return;
+  }
   Vec3 c, h;
   float yaw;
   WorldBox(c, h, yaw);

@@ -203,7 +203,7 @@ void NavMeshSurface::ApplyCuts() {
       obstacles_.erase(it);
     }
     NavMeshCut* cut = p.cut.get();
-    if (!cut || cut->destroying() || !cut->isActiveAndEnabled()) continue;
+    if (!cut || cut->destroying() || !cut->cutting()) continue;
     Vec3 c, h;
     float yaw;
     cut->WorldBox(c, h, yaw);

@@ -50,7 +50,9 @@ void RegisterComponents(TypeRegistry& types) {
     t.Field("center", &NavMeshCut::center)
         .Field("size", &NavMeshCut::size)
         .Field("updateDistance", &NavMeshCut::updateDistance, 0.1f)
-        .Field("updateAngle", &NavMeshCut::updateAngle, 5.0f);
+        .Field("updateAngle", &NavMeshCut::updateAngle, 5.0f)
+        .Field("carveOnlyStationary", &NavMeshCut::carveOnlyStationary, false)
+        .Field("timeToStationary", &NavMeshCut::timeToStationary, 0.5f);
   });
   types.RegisterComponent<NavMeshLink>("NavMeshLink", [](TypeBuilder<NavMeshLink>& t) {
     t.Field("start", &NavMeshLink::start)

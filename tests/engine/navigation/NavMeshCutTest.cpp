@@ -75,6 +75,30 @@ TEST_F(TwoRooms, CutsCountWhenAddedMovedOrDestroyedAtRunTime) {
   EXPECT_TRUE(Query(kRoomA, kRoomB).found);
 }
 
+TEST_F(TwoRooms, ACutThatCarvesOnlyAtRestLiftsWhileMovingAndCutsWhereItStops) {
+  ASSERT_TRUE(surface->Build());
+  NavMeshCut* van = AddCut({3, 1, 5}, {0.2f, 2, 2}, 0, "van");
+  van->carveOnlyStationary = true;
+  van->timeToStationary = 0.5f;
+  Frames(2);
+  // Driven across the doorway a little each frame: the way stays open.
+  for (int i = 0; i <= 40; ++i) {
+    van->transform()->SetPosition({7, 1, 5 - i * 0.05f});
+    Frames(1);
+    ASSERT_TRUE(Query(kRoomA, kRoomB).found) << "lifted while moving, frame " << i;
+  }
+  // Stopped in the doorway: it cuts there once it has kept still long enough.
+  const double stoppedAt = engine->clock().time;
+  ASSERT_TRUE(RunUntil([&] { return !Query(kRoomA, kRoomB).found; }, 1.0));
+  EXPECT_GE(engine->clock().time - stoppedAt, 0.5 - 1.5 / 60.0) << "not before it has kept still";
+  // Moved away and stopped: the doorway opens again.
+  van->transform()->SetPosition({3, 1, 5});
+  Frames(2);
+  EXPECT_TRUE(Query(kRoomA, kRoomB).found);
+  Frames(40);
+  EXPECT_TRUE(Query(kRoomA, kRoomB).found);
+}
+
 TEST_F(TwoRooms, ARebuildKeepsTheCutsThatAreOn) {
   Door();
   ASSERT_TRUE(surface->Build());
