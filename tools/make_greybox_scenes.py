@@ -196,6 +196,16 @@ def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gap
 WALL_PIECE = (2.0, 2.7, 0.15)
 
 
+# Its plain walls also come three modules long (NAME_long).
+LONG_WALL = 3 * WALL_PIECE[0]
+LONG_WALL_MODELS = ("wall_brick", "wall_plaster", "wall_wood")
+
+
+def fits(width, piece):
+    """Whether a piece stretched to `width` keeps its texture's look."""
+    return 0.85 <= width / piece <= 1.15
+
+
 def rotate_yaw(v, yaw):
     a = math.radians(yaw)
     x, y, z = v
@@ -208,8 +218,13 @@ def wall_pieces(name, models, centre, length, height, thickness, yaw):
     `models` names them along the axis; a shorter list repeats its last.
     Window pieces get the kit's window, door pieces a closed door."""
     n = max(1, round(length / WALL_PIECE[0]), len(models))
+    module = WALL_PIECE[0]
+    long_n = round(length / LONG_WALL)
+    if len(models) == 1 and models[0] in LONG_WALL_MODELS and long_n and fits(length / long_n, LONG_WALL):
+        # A plain run in the kit's long pieces: a third of the draws.
+        models, n, module = [models[0] + "_long"], long_n, LONG_WALL
     width = length / n
-    sx, sy, sz = width / WALL_PIECE[0], height / WALL_PIECE[1], thickness / WALL_PIECE[2]
+    sx, sy, sz = width / module, height / WALL_PIECE[1], thickness / WALL_PIECE[2]
     bottom = centre[1] - height / 2
     out = []
     for i in range(n):
@@ -811,11 +826,22 @@ def tiles(prefix, model, centre, size):
     tops) laid over a rectangle (size along X and Z) at centre's height,
     stretched a little so a whole number of them covers it."""
     x, y, z = centre
-    nx, nz = max(1, round(size[0] / 2)), max(1, round(size[1] / 2))
+    piece = 2.0
+    wide = [round(a / WIDE_TILE) for a in size]
+    if model in WIDE_TILE_MODELS and all(n and fits(a / n, WIDE_TILE) for a, n in zip(size, wide)):
+        # A quarter of the pieces and draws where 4 m tiles fit.
+        model, piece = model + "_wide", WIDE_TILE
+    nx, nz = max(1, round(size[0] / piece)), max(1, round(size[1] / piece))
     wx, wz = size[0] / nx, size[1] / nz
     return [furniture(f"{prefix}_{i}_{j}", model, (x - size[0] / 2 + wx * (i + 0.5), y,
-                                                   z - size[1] / 2 + wz * (j + 0.5)), scale=(wx / 2, 1, wz / 2))
+                                                   z - size[1] / 2 + wz * (j + 0.5)),
+                      scale=(wx / piece, 1, wz / piece))
             for i in range(nx) for j in range(nz)]
+
+
+# The tiles that also come 4 x 4 m (NAME_wide).
+WIDE_TILE = 4.0
+WIDE_TILE_MODELS = ("floor_wood", "ceiling", "roof_flat")
 
 
 def dressed(name, model, center, size, yaw=0, model_scale=None, tag=None):
@@ -827,10 +853,10 @@ def dressed(name, model, center, size, yaw=0, model_scale=None, tag=None):
             furniture(name + "_Model", model, (x, y - size[1] / 2, z), yaw=yaw, scale=model_scale)]
 
 
-# The street's kit pieces: 4 m of road, 10 m across, stretched to the
+# The street's kit pieces: 20 m of road, 10 m across, stretched to the
 # street's 10 m of asphalt and its 2.8 m pavements (the model's kerb is
 # 0.11 m, the pavement's top 0.16 m).
-ROAD_PIECE = 4.0
+ROAD_PIECE = 20.0
 ROAD_SCALE = (1.0, 0.16 / 0.11, 14.0 / 10.0)
 
 
@@ -850,7 +876,7 @@ def street_lamp(name, x, z, yaw):
 def barrio_street():
     """The road, its pavements, lamps and parked cars. The solids are the
     greybox's; the models dress them."""
-    road = [furniture(f"Road_{i}", "road", (-30 + ROAD_PIECE * (i + 0.5), 0, 0), scale=ROAD_SCALE)
+    road = [furniture(f"Road_{i}", "road_long", (-30 + ROAD_PIECE * (i + 0.5), 0, 0), scale=ROAD_SCALE)
             for i in range(int(60 / ROAD_PIECE))]
     lamps = [part for i, x in enumerate((-20, 0, 20)) for part in street_lamp(f"StreetLamp_N{i + 1}", x, 6.85, 180)]
     lamps += [part for i, x in enumerate((-10, 10, 24)) for part in street_lamp(f"StreetLamp_S{i + 1}", x, -6.85, 0)]

@@ -89,7 +89,7 @@ struct BodySlot {
   bool shapeDirty = true;
   int generation = 0;  // bumped whenever the body object or its centre of mass changes
   // The field values the Bullet body was last set up with.
-  float mass = -1, drag = -1, angularDrag = -1;
+  float mass = -1, drag = -1, angularDrag = -1, sleepSpeed = -1, sleepAngularSpeed = -1;
   bool useGravity = true, kinematic = false;
   CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
   unsigned constraints = 0;

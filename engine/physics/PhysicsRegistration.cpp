@@ -69,6 +69,8 @@ void RegisterBodies(TypeRegistry& types) {
     t.Field("mass", &Rigidbody::mass, 1.0f)
         .Field("drag", &Rigidbody::drag, 0.0f)
         .Field("angularDrag", &Rigidbody::angularDrag, 0.05f)
+        .Field("sleepSpeed", &Rigidbody::sleepSpeed, 0.8f)
+        .Field("sleepAngularSpeed", &Rigidbody::sleepAngularSpeed, 1.0f)
         .Field("useGravity", &Rigidbody::useGravity, true)
         .Field("isKinematic", &Rigidbody::isKinematic, false)
         .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode, CollisionDetectionMode::Discrete);

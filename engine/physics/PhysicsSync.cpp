@@ -352,7 +352,8 @@ void WorldImpl::RebuildBody(Rigidbody& b) {
 
 bool WorldImpl::BodyFieldsChanged(const Rigidbody& b) const {
   const BodySlot& bs = b.slot();
-  return b.mass != bs.mass || b.drag != bs.drag || b.angularDrag != bs.angularDrag || b.useGravity != bs.useGravity ||
+  return b.mass != bs.mass || b.drag != bs.drag || b.angularDrag != bs.angularDrag || b.sleepSpeed != bs.sleepSpeed ||
+         b.sleepAngularSpeed != bs.sleepAngularSpeed || b.useGravity != bs.useGravity ||
          b.isKinematic != bs.kinematic || b.collisionDetectionMode != bs.ccd || b.constraints != bs.constraints;
 }
 
@@ -365,6 +366,8 @@ void WorldImpl::ConfigureBody(Rigidbody& b) {
   bs.mass = b.mass;
   bs.drag = b.drag;
   bs.angularDrag = b.angularDrag;
+  bs.sleepSpeed = b.sleepSpeed;
+  bs.sleepAngularSpeed = b.sleepAngularSpeed;
   bs.useGravity = b.useGravity;
   bs.kinematic = b.isKinematic;
   bs.ccd = b.collisionDetectionMode;
@@ -384,6 +387,7 @@ void WorldImpl::ConfigureBody(Rigidbody& b) {
   body->setCollisionFlags(flags);
   body->updateInertiaTensor();
   body->setDamping(Damping(b.drag), Damping(b.angularDrag));
+  body->setSleepingThresholds(std::max(b.sleepSpeed, 0.0f), std::max(b.sleepAngularSpeed, 0.0f));
 
   const unsigned k = bs.constraints;
   using namespace RigidbodyConstraints;

@@ -32,6 +32,9 @@ class Rigidbody : public Component {
   float mass = 1.0f;          // kg
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second
+  // Below both speeds for two seconds (with every body it touches) the body sleeps.
+  float sleepSpeed = 0.8f;         // m/s
+  float sleepAngularSpeed = 1.0f;  // rad/s
   bool useGravity = true;
   bool isKinematic = false;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;

@@ -48,6 +48,11 @@ struct RagdollBone {
   float radius;
   float length;
 };
+// A limp limb loses most of its spin within a second, and the slow creep of a
+// body lying in a heap counts as rest, so he settles and sleeps.
+constexpr float kRagdollAngularDrag = 2.0f;
+constexpr float kRagdollSleepSpeed = 1.6f;
+constexpr float kRagdollSleepAngularSpeed = 2.5f;
 constexpr RagdollBone kRagdollBones[] = {
     {"Hips", nullptr, 0.2f, 0.3f},
     {"Spine", "Hips", 0.2f, 0.3f},
@@ -313,12 +318,20 @@ void RodBehaviour::BuildRagdoll() {
     }
     auto* rb = o->AddComponent<engine::Rigidbody>();
     rb->isKinematic = true;
+    rb->angularDrag = kRagdollAngularDrag;
+    rb->sleepSpeed = kRagdollSleepSpeed;
+    rb->sleepAngularSpeed = kRagdollSleepAngularSpeed;
     o->AddComponent<RodBoneBehaviour>()->rod = this;
     if (b.parent)
       if (engine::Transform* parent = model->Node(b.parent))
         if (auto* parentBody = parent->gameObject()->GetComponent<engine::Rigidbody>()) {
           auto* joint = o->AddComponent<engine::ConeTwistJoint>();
           joint->connectedBody = parentBody;
+          // Twist about the bone's own length, swing across it. With the twist
+          // axis across the bone a nod hits the narrow twist limit while the neck's
+          // roll is judged as a swing, and the two fight: the head never rests.
+          joint->axis = {0, 1, 0};
+          joint->swingAxis = {1, 0, 0};
         }
     RagDollItem item;
     item.rb = rb;

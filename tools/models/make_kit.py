@@ -70,11 +70,11 @@ def glass():
 
 # ---------------------------------------------------------------- walls
 
-def wall_boxes(p, mat, hole):
+def wall_boxes(p, mat, hole, width=WALL_W):
     """Fills the wall module around a hole (x0, x1, z0, z1) or none."""
     t = WALL_T
     if hole is None:
-        p.box((WALL_W, t, WALL_H), (0, 0, WALL_H / 2), mat, uvscale=1.0)
+        p.box((width, t, WALL_H), (0, 0, WALL_H / 2), mat, uvscale=1.0)
         return
     x0, x1, z0, z1 = hole
     lw = x0 + WALL_W / 2
@@ -86,10 +86,10 @@ def wall_boxes(p, mat, hole):
         p.box((x1 - x0, t, z0), ((x0 + x1) / 2, 0, z0 / 2), mat)
 
 
-def make_wall(name, mat_fn, hole, uvscale):
+def make_wall(name, mat_fn, hole, uvscale, width=WALL_W):
     p = Part(name)
     m = mat_fn()
-    wall_boxes(p, m, hole)
+    wall_boxes(p, m, hole, width)
     # the UVs of a box follow world position, so pieces tile seamlessly
     if uvscale != 1.0:
         uvl = p.bm.loops.layers.uv.active
@@ -98,7 +98,7 @@ def make_wall(name, mat_fn, hole, uvscale):
                 lp[uvl].uv *= uvscale
     # a plinth on both faces grounds the wall
     c = concrete()
-    segs = [(-WALL_W / 2, WALL_W / 2)] if not hole or hole[2] > 0 else [(-WALL_W / 2, hole[0]), (hole[1], WALL_W / 2)]
+    segs = [(-width / 2, width / 2)] if not hole or hole[2] > 0 else [(-WALL_W / 2, hole[0]), (hole[1], WALL_W / 2)]
     for a, b in segs:
         for side in (-1, 1):
             p.box((b - a, 0.02, 0.12), ((a + b) / 2, side * (WALL_T / 2 + 0.01), 0.06), c)
@@ -117,16 +117,18 @@ for _kind, _fn, _uv in (("plaster", plaster, 1.0), ("brick", brick, BRICK_UV), (
     for _suffix, _hole in (("", None), ("_door", DOOR_HOLE), ("_window", WIN_HOLE)):
         model("wall_%s%s" % (_kind, _suffix))(
             lambda name, f=_fn, h=_hole, u=_uv: make_wall(name, f, h, u))
+    # A plain wall three modules long, for long runs: one draw where three
+    # would be, the texture repeating along it.
+    model("wall_%s_long" % _kind)(lambda name, f=_fn, u=_uv: make_wall(name, f, None, u, 3 * WALL_W))
 
 
 # ---------------------------------------------------------------- floors
 
-@model("floor_wood")
-def floor_wood(name):
+def floor_wood(name, size=2.0):
     """A 2 x 2 m piece of plank floor, its top at 0, origin at its centre."""
     p = Part(name)
     m = material("floorboards", tex=k.tex_wood("#8A6442", 128, 63, planks=4), rough=0.75)
-    p.box((2.0, 2.0, 0.05), (0, 0, -0.025), m, uvscale=0.5)
+    p.box((size, size, 0.05), (0, 0, -0.025), m, uvscale=0.5)
     return p
 
 
@@ -148,12 +150,18 @@ def floor_tiles(name):
     return p
 
 
-@model("ceiling")
-def ceiling(name):
+def ceiling(name, size=2.0):
     """A 2 x 2 m ceiling panel seen from below; origin at its underside."""
     p = Part(name)
-    p.box((2.0, 2.0, 0.05), (0, 0, 0.025), material("ceiling", tex=k.tex_plaster("#D0C4AE", 64, 83), rough=0.95))
+    p.box((size, size, 0.05), (0, 0, 0.025), material("ceiling", tex=k.tex_plaster("#D0C4AE", 64, 83), rough=0.95))
     return p
+
+
+# Each tile also comes 4 x 4 m (NAME_wide) for large rooms: a quarter of the
+# draws, the texture repeating across it.
+for _name, _fn in (("floor_wood", floor_wood), ("ceiling", ceiling)):
+    model(_name)(_fn)
+    model(_name + "_wide")(lambda name, f=_fn: f(name, 4.0))
 
 
 # ---------------------------------------------------------------- window

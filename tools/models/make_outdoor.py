@@ -191,15 +191,18 @@ def roof_gable(name):
     return p
 
 
-@model("roof_flat")
-def roof_flat(name):
+def roof_flat(name, size=2.0):
     """A 2 x 2 m piece of flat tarred roof, 0.2 m thick, for the garage and
     the shed; origin at the middle of its top, so pieces laid side by side
     make a roof that can be walked on."""
     p = Part(name)
     felt = material("roof_felt", tex=k.tex_plaster("#4A4750", 64, 161), rough=0.95)
-    p.box((2.0, 2.0, 0.2), (0, 0, -0.1), felt, bevel=0.02, uvscale=0.5)
+    p.box((size, size, 0.2), (0, 0, -0.1), felt, bevel=0.02, uvscale=0.5)
     return p
+
+
+model("roof_flat")(roof_flat)
+model("roof_flat_wide")(lambda name: roof_flat(name, 4.0))
 
 # ---------------------------------------------------------------- lamps
 
@@ -373,20 +376,26 @@ def fence_wire(name):
 
 # ---------------------------------------------------------------- ground
 
-@model("road")
-def road(name):
+def road(name, length=4.0):
     """A 4 m length of street, 10 m across (Z): a 6 m carriageway with a
-    dashed centre line, kerbs and 2 m pavements. Origin at the centre."""
+    dashed centre line (a 2 m dash every 4 m), kerbs and 2 m pavements.
+    Origin at the centre."""
     p = Part(name)
     asphalt = material("asphalt", tex=k.tex_asphalt("#3A3B40", 128, 5), rough=0.95)
     paving = material("paving", tex=k.tex_brick("#8E8A84", "#6A6864", size=128, seed=151, rows=4, cols=4), rough=0.95)
     line = material("road_line", "#B8B2A0", rough=0.8)
-    p.box((4.0, 6.0, 0.05), (0, 0, -0.025), asphalt, uvscale=0.5)
-    p.box((2.0, 0.12, 0.005), (-1.0, 0, 0.0015), line)
+    p.box((length, 6.0, 0.05), (0, 0, -0.025), asphalt, uvscale=0.5)
+    for i in range(int(length / 4.0)):
+        p.box((2.0, 0.12, 0.005), (-length / 2 + 4.0 * i + 1.0, 0, 0.0015), line)
     for side in (-1, 1):
-        p.box((4.0, 0.2, 0.16), (0, side * 3.1, 0.03), concrete(), bevel=0.02)
-        p.box((4.0, 1.8, 0.12), (0, side * 4.1, 0.01), paving, uvscale=1.0)
+        p.box((length, 0.2, 0.16), (0, side * 3.1, 0.03), concrete(), bevel=0.02)
+        p.box((length, 1.8, 0.12), (0, side * 4.1, 0.01), paving, uvscale=1.0)
     return p
+
+
+model("road")(road)
+# 20 m in one piece for long streets: a fifth of the pieces and draws.
+model("road_long")(lambda name: road(name, 20.0))
 
 
 @model("grass_patch")

@@ -79,6 +79,39 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBallThatDiscreteStepsLetThrou
   }
 }
 
+// A body drifting slower than its own sleep speeds rests after two seconds; one
+// faster than either stays awake.
+TEST_F(RigidbodyTest, ABodySleepsOnlyBelowItsOwnSleepSpeeds) {
+  struct Case {
+    float sleepSpeed, sleepAngularSpeed;
+    Vec3 velocity, spin;
+    bool sleeps;
+  };
+  const Case cases[] = {
+      {0.8f, 1.0f, {0.5f, 0, 0}, {0, 0.5f, 0}, true},  // the defaults
+      {0.8f, 1.0f, {1.2f, 0, 0}, {0, 0, 0}, false},    // too fast for them
+      {0.8f, 1.0f, {0, 0, 0}, {0, 2.0f, 0}, false},    // spins too fast for them
+      {1.6f, 2.5f, {1.2f, 0, 0}, {0, 2.0f, 0}, true},  // raised: the same drift rests
+      {1.6f, 2.5f, {0, 0, 0}, {0, 3.0f, 0}, false},    // raised, still above
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "sleep speeds " << c.sleepSpeed << "/" << c.sleepAngularSpeed << ", moving "
+                                      << glm::length(c.velocity) << " m/s, " << glm::length(c.spin) << " rad/s");
+    Rigidbody* rb = Ball("drifter", {0, 5, 0}, 0.25f)->attachedRigidbody();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    rb->sleepSpeed = c.sleepSpeed;
+    rb->sleepAngularSpeed = c.sleepAngularSpeed;
+    Steps(1);
+    rb->SetVelocity(c.velocity);
+    rb->SetAngularVelocity(c.spin);
+    Steps(int(3.0f / engine->clock().fixedDeltaTime));
+    EXPECT_EQ(rb->IsSleeping(), c.sleeps);
+    engine->Destroy(rb->gameObject());
+    Steps(1);
+  }
+}
+
 TEST_F(RigidbodyTest, ConstraintsFreezeTheChosenAxes) {
   BoxCollider* box = Box("crate", {0, 0, 0}, {1, 1, 1});
   Rigidbody* rb = box->gameObject()->AddComponent<Rigidbody>();

@@ -229,6 +229,25 @@ TEST_F(RodInARoom, AKnockOutWithoutAHitPlaysTheStrongHitAndASecondOneRestartsThe
   EXPECT_LT(rod->feetPosition().y, 0.2f) << "he gets up on the floor where he lay";
 }
 
+// A limp body comes to rest: every bone on the floor, none through it, and all
+// of them asleep a few seconds after the fall rather than twitching the minute away.
+TEST_F(RodInARoom, KnockedOutHeComesToRestOnTheFloorAndHisBonesFallAsleep) {
+  StartRod();
+  ASSERT_EQ(rod->ragdollJoints.size(), 12u);
+  rod->StartRagdoll();
+  Run(8);
+  for (const RagDollItem& bone : rod->ragdollJoints) {
+    engine::Rigidbody* rb = bone.rb.get();
+    ASSERT_NE(rb, nullptr);
+    const std::string name = rb->gameObject()->name();
+    EXPECT_TRUE(rb->IsSleeping()) << name << " still turns at " << glm::length(rb->angularVelocity()) << " rad/s";
+    const float y = rb->worldCenterOfMass().y;
+    EXPECT_GT(y, 0.0f) << name << " sank through the floor";
+    EXPECT_LT(y, 0.6f) << name << " is not lying down";
+  }
+  EXPECT_EQ(rod->state, RodState::DEAD);
+}
+
 TEST_F(RodInARoom, TheKartHurtsHimAboveSixAndKnocksHimOutOnlyAboveTwelve) {
   StartRod();
   PlayerStandIn& p = Player({0, 0, -10});
