@@ -62,7 +62,7 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int
   if (!loaded) {
     // Without the library there is neither a device nor a mixer: the clock
     // alone keeps sounds' lengths, as on a machine without a sound card.
-    warning = missing + "; sound is not played, only its clock is kept";
+    warning = missing;
     unmixed_ = loopback_ = true;
     sampleRate_ = sampleRate;
     return true;
@@ -87,8 +87,7 @@ bool AudioDevice::Open(const std::string& deviceName, bool silent, bool mix, int
       device_ = nullptr;
     }
     warning = std::string(probe ? "no audio output device could be opened" : "no sound card or sound server found") +
-              (deviceName.empty() ? std::string() : " (asked for '" + deviceName + "')") +
-              "; sound is mixed silently in memory";
+              (deviceName.empty() ? std::string() : " (asked for '" + deviceName + "')");
   }
 
   if (!mix) {

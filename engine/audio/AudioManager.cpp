@@ -36,13 +36,17 @@ AudioManager::AudioManager(Engine& engine, AudioOptions options) : engine_(engin
   if (!device_.Open(options_.deviceName, silent, options_.mixSilently, options_.sampleRate, warning, error)) {
     Log::Error(kLog, error);
   } else {
-    if (!warning.empty()) Log::Warning(kLog, warning);
     clockOnly_ = device_.unmixed();
     if (!clockOnly_) Al().alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     const char* how = !device_.loopback() ? "playing on the output device"
                       : clockOnly_        ? "keeping the sound clock in memory, unmixed,"
                                           : "mixing in memory";
-    Log::Info(kLog, Str(how, " at ", device_.sampleRate(), " Hz"));
+    // One line: why the wanted output is missing, then what is done instead.
+    const std::string line = Str(how, " at ", device_.sampleRate(), " Hz");
+    if (warning.empty())
+      Log::Info(kLog, line);
+    else
+      Log::Warning(kLog, Str(warning, "; ", line));
   }
   controllers_.push_back(std::make_unique<PlaylistController>(*this, "Playlist"));
   if (!options_.libraryPath.empty()) LoadLibrary(options_.libraryPath);

@@ -282,18 +282,33 @@ TEST_F(AudioManagerTest, UnknownGroupsAndMissingClipsAreLoggedOnceAndPlayNothing
   EXPECT_FALSE(recorded[2].played);
 }
 
-TEST_F(AudioManagerTest, WithoutAnOutputDeviceItMixesInMemoryAfterOneWarning) {
-  WriteLibrary();
-  AudioOptions o;
-  o.libraryPath = Path("sounds.json");
-  o.deviceName = "no such output device";
-  o.mixSilently = true;
-  audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("no audio output device could be opened"), std::string::npos);
-  EXPECT_TRUE(audio->mixesInMemory());
-  audio->PlaySound2D("blip");
-  EXPECT_GT(ToneStrength(Listen(0.1), 660, kRate), 0.05);
+TEST_F(AudioManagerTest, WithoutAnOutputDeviceOneWarningSaysWhyAndWhatIsDoneInstead) {
+  struct Case {
+    bool mix;
+    const char* done;
+    const char* notDone;
+  };
+  for (const Case& c : {Case{true, "mixing in memory", "unmixed"}, Case{false, "unmixed", "mixing"}}) {
+    SCOPED_TRACE(c.done);
+    audio = nullptr;
+    engine = std::make_unique<Engine>();
+    warnings.clear();
+    WriteLibrary();
+    AudioOptions o;
+    o.libraryPath = Path("sounds.json");
+    o.deviceName = "no such output device";
+    o.mixSilently = c.mix;
+    audio = engine->AddSystem(std::make_unique<AudioManager>(*engine, o));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no audio output device could be opened"), std::string::npos);
+    EXPECT_NE(warnings[0].find(c.done), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find(c.notDone), std::string::npos) << warnings[0];
+    EXPECT_TRUE(audio->mixesInMemory());
+    if (c.mix) {
+      audio->PlaySound2D("blip");
+      EXPECT_GT(ToneStrength(Listen(0.1), 660, kRate), 0.05);
+    }
+  }
 }
 
 TEST_F(AudioManagerTest, AHeadlessEngineAlwaysMixesInMemoryWithoutAWarning) {
