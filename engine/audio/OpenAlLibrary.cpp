@@ -10,19 +10,14 @@ namespace {
 
 constexpr const char* kFile = "libopenal.so.1";
 
-struct Loaded {
-  OpenAlLibrary lib;
-  std::string error;  // empty when every function was found
-};
-
-Loaded Load() {
-  Loaded l;
-  OpenAlLibrary::Open(kFile, l.lib, l.error);
-  return l;
-}
+using Loaded = LoadedLibrary<OpenAlLibrary>;
 
 const Loaded& Library() {
-  static const Loaded loaded = Load();
+  static const Loaded loaded = [] {
+    Loaded l;
+    OpenAlLibrary::Open(kFile, l.functions, l.error);
+    return l;
+  }();
   return loaded;
 }
 
@@ -65,12 +60,7 @@ bool OpenAlLibrary::Open(const std::string& file, OpenAlLibrary& out, std::strin
 }
 
 const OpenAlLibrary* OpenAlLibrary::Get(std::string& error) {
-  const Loaded& loaded = Library();
-  if (!loaded.error.empty()) {
-    error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.lib;
+  return Library().Get(error);
 }
 
 const OpenAlLibrary& Al() {
@@ -80,7 +70,7 @@ const OpenAlLibrary& Al() {
     Log::Error("Audio", "OpenAL called before it was loaded: " + loaded.error);
     std::abort();
   }
-  return loaded.lib;
+  return loaded.functions;
 }
 
 }  // namespace engine

@@ -28,4 +28,20 @@ bool FindFunction(void* handle, const std::string& file, const char* name, F& ou
   return out != nullptr;
 }
 
+// A library's functions found once, or why they could not be.
+template <typename Functions>
+struct LoadedLibrary {
+  Functions functions;
+  std::string error;  // empty when every function was found
+
+  // The functions; null with `why` set when the library could not be loaded.
+  const Functions* Get(std::string& why) const {
+    if (!error.empty()) {
+      why = error;
+      return nullptr;
+    }
+    return &functions;
+  }
+};
+
 }  // namespace engine

@@ -25,12 +25,10 @@ ModelLibrary* ModelLibrary::Of(const Engine& engine) {
 
 bool ModelLibrary::Unchanged(Entry& e) {
   const std::int64_t frame = Time::frameCount();
-  if (!e.model || e.full.empty() || e.lookedAt == frame) return true;
+  if (!e.model || !e.stamp || e.lookedAt == frame) return true;
   e.lookedAt = frame;
-  std::error_code timeError, sizeError;
-  const auto time = std::filesystem::last_write_time(e.full, timeError);
-  const auto bytes = std::filesystem::file_size(e.full, sizeError);
-  return timeError || sizeError || (time == e.time && bytes == e.bytes);
+  const std::optional<FileStamp> now = FileStamp::Of(e.full);
+  return !now || *now == *e.stamp;
 }
 
 ModelPtr ModelLibrary::Load(const std::string& path, std::string& error) {
@@ -42,16 +40,14 @@ ModelPtr ModelLibrary::Load(const std::string& path, std::string& error) {
   if (found == loaded_.end()) {
     Entry e;
     std::string full, why;
-    std::error_code timeError, sizeError;
     if (!ResolveAssetFile(assetsDir_, path, full, why)) {
       e.error = Str(JoinAssetPath(assetsDir_, path), ": ", why);
     } else {
       // Stamped before reading: a change while it is read shows next time.
+      // Without a stamp to compare, it is kept as read.
       e.full = full;
-      e.time = std::filesystem::last_write_time(full, timeError);
-      e.bytes = std::filesystem::file_size(full, sizeError);
+      e.stamp = FileStamp::Of(full);
       e.lookedAt = Time::frameCount();
-      if (timeError || sizeError) e.full.clear();  // no stamp to compare: kept as read
       if (!(e.model = ReadModelFile(full, why))) e.error = Str(full, ": ", why);
     }
     if (e.model)

@@ -9,11 +9,12 @@
 // it, and the objects that want it show nothing.
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FileStamp.h"
 #include "engine/model/ModelData.h"
 
 namespace engine {
@@ -43,8 +44,7 @@ class ModelLibrary final : public EngineSystem {
     std::string error;
     bool reported = false;
     std::string full;
-    std::filesystem::file_time_type time;
-    std::uintmax_t bytes = 0;
+    std::optional<FileStamp> stamp;
     std::int64_t lookedAt = 0;  // the frame the stamp was last compared
   };
   // False when the file changed since it was read.

@@ -4,12 +4,9 @@ namespace engine {
 
 std::shared_ptr<const Json> ParsedFileCache::Get(const std::string& path, FaultList& faults) {
   // Stamped before reading: a change while it is read shows as a new stamp next time.
-  std::error_code timeError, sizeError;
-  const auto time = std::filesystem::last_write_time(path, timeError);
-  const auto bytes = std::filesystem::file_size(path, sizeError);
-  const bool stamped = !timeError && !sizeError;
+  const std::optional<FileStamp> stamp = FileStamp::Of(path);
   if (auto it = files_.find(path); it != files_.end()) {
-    if (stamped && it->second.time == time && it->second.bytes == bytes) return it->second.doc;
+    if (stamp && it->second.stamp == *stamp) return it->second.doc;
     files_.erase(it);
   }
   std::string text, error;
@@ -20,7 +17,7 @@ std::shared_ptr<const Json> ParsedFileCache::Get(const std::string& path, FaultL
   auto parsed = ParseJson(text, faults);
   if (!parsed) return nullptr;
   auto doc = std::make_shared<const Json>(std::move(*parsed));
-  if (stamped) files_[path] = Entry{time, bytes, doc};
+  if (stamp) files_[path] = Entry{*stamp, doc};
   return doc;
 }
 

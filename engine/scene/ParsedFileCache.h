@@ -4,12 +4,11 @@
 // when its modification time or size has changed since, so an edited file
 // takes effect on the next load.
 
-#include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/core/FileStamp.h"
 #include "engine/scene/Fault.h"
 #include "engine/scene/JsonText.h"
 
@@ -27,8 +26,7 @@ class ParsedFileCache {
 
  private:
   struct Entry {
-    std::filesystem::file_time_type time;
-    std::uintmax_t bytes = 0;
+    FileStamp stamp;
     std::shared_ptr<const Json> doc;
   };
   std::map<std::string, Entry> files_;

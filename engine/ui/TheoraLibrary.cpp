@@ -7,17 +7,14 @@ namespace {
 
 constexpr const char* kFile = "libtheoradec.so.1";
 
-struct Loaded {
-  TheoraLibrary lib;
-  std::string error;  // empty when every function was found
-};
+using Loaded = LoadedLibrary<TheoraLibrary>;
 
 Loaded Load() {
   Loaded l;
   // Never closed: decoders made from it may live until the process ends.
   void* handle = OpenLibrary(kFile, "Theora decoder", l.error);
   if (!handle) return l;
-  TheoraLibrary& t = l.lib;
+  TheoraLibrary& t = l.functions;
   FindFunction(handle, kFile, "th_info_init", t.infoInit, l.error);
   FindFunction(handle, kFile, "th_info_clear", t.infoClear, l.error);
   FindFunction(handle, kFile, "th_comment_init", t.commentInit, l.error);
@@ -35,11 +32,7 @@ Loaded Load() {
 
 const TheoraLibrary* TheoraLibrary::Get(std::string& error) {
   static const Loaded loaded = Load();
-  if (!loaded.error.empty()) {
-    error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.lib;
+  return loaded.Get(error);
 }
 
 }  // namespace engine::ui
