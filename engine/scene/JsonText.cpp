@@ -227,15 +227,70 @@ class DocumentBuilder {
   bool tooDeep_ = false;
 };
 
+bool Parse(const std::string& text, DocumentBuilder& builder) {
+  try {
+    return Json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  } catch (const Json::exception& e) {
+    builder.Fail(e.what());
+    return false;
+  }
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+// Characters that end a token whatever follows them, and start one whatever
+// came before.
+bool IsDelimiter(char c) {
+  return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
+}
+
+// The text without the blanks between tokens, three quarters of a
+// pretty-printed scene file, which the parser would otherwise read character
+// by character. A blank between two characters that are not delimiters
+// ("1 2", "- 1", "true false") stays as one space, so that no two tokens run
+// together and a text that does not parse still does not. Blanks before the
+// first token stay as they are (a byte order mark is only allowed first).
+std::string Compact(const std::string& text) {
+  // Written over a copy's buffer: the compact text is never longer.
+  std::string out(text.size(), '\0');
+  char* w = out.data();
+  const char* r = text.data();
+  const char* const end = r + text.size();
+  while (r < end && IsBlank(*r)) *w++ = *r++;
+  const char* const lead = w;
+  while (r < end) {
+    const char c = *r++;
+    if (IsBlank(c)) {
+      while (r < end && IsBlank(*r)) ++r;
+      if (r < end && w > lead && !IsDelimiter(w[-1]) && !IsDelimiter(*r)) *w++ = ' ';
+      continue;
+    }
+    *w++ = c;
+    if (c != '"') continue;
+    // A string, copied through its closing quote.
+    while (r < end) {
+      const char s = *r++;
+      *w++ = s;
+      if (s == '"') break;
+      if (s == '\\' && r < end) *w++ = *r++;
+    }
+  }
+  out.resize(std::size_t(w - out.data()));
+  return out;
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(const std::string& text, FaultList& faults) {
+  // Most files parse: the compact text is parsed, and only a text that does
+  // not is parsed again as written, for messages with its own lines and columns.
+  const std::string compact = Compact(text);
   DocumentBuilder builder;
-  bool parsed = false;
-  try {
-    parsed = Json::sax_parse(text.data(), text.data() + text.size(), &builder);
-  } catch (const Json::exception& e) {
-    builder.Fail(e.what());
+  const bool parsed = Parse(compact, builder);
+  if (!parsed && !builder.tooDeep()) {
+    builder = DocumentBuilder();
+    Parse(text, builder);
   }
   // Too deep wins over every other fault, as if the nesting had been
   // measured before parsing: a broken file is measured whole.

@@ -29,6 +29,8 @@ TEST(ParseJson, BuildsTheSameDocumentAsThePlainParserKeysInOrder) {
       R"([{}, [], "\u00e9\n", {"k": [[{"deep": {"er": [0.1]}}]]}])",
       "42",
       "\"only\"",
+      "\n\t {\r\n  \"a b\" :  \"c \\\"  d\\\\\" , \"e\":[ 1 ,\n -2.5e-3 , true ,null ] }\n\n",
+      "\xEF\xBB\xBF{\"bom\": 1}",
       Keys(40),
       Nested(63, "{\"x\": 1}"),
   };
@@ -40,6 +42,24 @@ TEST(ParseJson, BuildsTheSameDocumentAsThePlainParserKeysInOrder) {
     const Json plain = Json::parse(text);
     EXPECT_EQ(*doc, plain) << text;
     EXPECT_EQ(doc->dump(), plain.dump()) << text;
+  }
+}
+
+TEST(ParseJson, BlanksBetweenTokensNeverMakeABrokenTextParse) {
+  for (const std::string text : {"[1 2]", "[- 1]", "[1 .5]", "[true false]", "[tr ue]", "[\"a\" \"b\"]", "{\"a\" 1}",
+                                 "[1,\n]", " \xEF\xBB\xBF{}", "{\"a\": \"line\nbreak\"}", "[1]  x", "  "}) {
+    FaultList faults("f.json");
+    EXPECT_EQ(ParseJson(text, faults).has_value(), Json::accept(text)) << text;
+    if (!Json::accept(text)) {
+      ASSERT_EQ(faults.size(), 1u) << text;
+      std::string plain;
+      try {
+        plain = Json::parse(text).dump();
+      } catch (const Json::parse_error& e) {
+        plain = e.what();
+      }
+      EXPECT_EQ(faults.faults()[0].message, "not valid JSON: " + plain.substr(plain.find("] ") + 2)) << text;
+    }
   }
 }
 
