@@ -355,13 +355,22 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
     error = "the file cannot be opened";
     return false;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
+  // Read in one go into a string of the size found (a stream buffer would
+  // grow and copy the text as it goes); anything the file has grown by
+  // since is read after it.
+  std::string read(ec ? 0 : std::size_t(size), '\0');
+  in.read(read.data(), std::streamsize(read.size()));
+  read.resize(std::size_t(in.gcount()));
+  if (!in.bad() && !in.eof() && in.peek() != std::ifstream::traits_type::eof()) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    read += rest.str();
+  }
   if (in.bad()) {
     error = "the file cannot be read";
     return false;
   }
-  text = buf.str();
+  text = std::move(read);
   return true;
 }
 

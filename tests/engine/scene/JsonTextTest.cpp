@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace engine::testing {
 namespace {
 
@@ -106,6 +109,27 @@ TEST(ParseJson, ARepeatBeforeASyntaxErrorIsReportedWithIt) {
       << faults[1];
   EXPECT_EQ(FaultsOf("[1, 2")[0].rfind("not valid JSON: parse error at line 1, column 6: ", 0), 0u);
   EXPECT_EQ(FaultsOf("{} {}")[0].rfind("not valid JSON: parse error at line 1, column 4: ", 0), 0u);
+}
+
+TEST(ReadTextFile, ReadsTheWholeFileOrSaysWhyNot) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velorin_read_text";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder");
+  std::string big(300000, 'x');
+  big[0] = '\0';  // bytes as they are, a NUL included
+  big.back() = '\n';
+  for (const std::string& content : {std::string(), std::string("{}"), big}) {
+    std::ofstream(dir / "f.json", std::ios::binary) << content;
+    std::string text = "old", error;
+    ASSERT_TRUE(ReadTextFile((dir / "f.json").string(), text, error)) << error;
+    EXPECT_EQ(text, content);
+  }
+  std::string text, error;
+  EXPECT_FALSE(ReadTextFile((dir / "none.json").string(), text, error));
+  EXPECT_EQ(error, "the file does not exist");
+  EXPECT_FALSE(ReadTextFile((dir / "folder").string(), text, error));
+  EXPECT_EQ(error, "not a regular file");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
