@@ -111,14 +111,14 @@ void Emit(const Json& v, std::size_t indent, std::string& out) {
 // each time it grows.
 class DocumentBuilder {
  public:
-  using string_t = Json::string_t;
+  using String = Json::string_t;
 
   bool null() { return Value(nullptr); }
   bool boolean(bool v) { return Value(v); }
   bool number_integer(Json::number_integer_t v) { return Value(v); }
   bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
-  bool number_float(Json::number_float_t v, const string_t&) { return Value(v); }
-  bool string(string_t& v) { return Value(v); }
+  bool number_float(Json::number_float_t v, const String&) { return Value(v); }
+  bool string(String& v) { return Value(v); }
   bool binary(Json::binary_t& v) { return Value(std::move(v)); }
 
   bool start_object(std::size_t) { return Open(Json::value_t::object); }
@@ -139,7 +139,7 @@ class DocumentBuilder {
     return true;
   }
 
-  bool key(string_t& k) {
+  bool key(String& k) {
     Level& level = levels_.back();
     Members& members = scratch_[levels_.size() - 1];
     auto repeat = members.end();
