@@ -25,6 +25,7 @@ class Rigidbody;
 class Joint;
 class VehicleController;
 class CharacterController;
+class Component;
 
 namespace physics_detail {
 
@@ -235,6 +236,7 @@ struct WorldImpl {
   // Scratch for the contact pass of a step.
   struct ContactRef {
     std::uint64_t key;
+    std::uint32_t seq;  // found order, which breaks ties between points of one pair
     const btManifoldPoint* point;
     Collider* c0;
     Collider* c1;
@@ -242,6 +244,7 @@ struct WorldImpl {
   std::vector<ContactRef> contactRefs;
   std::vector<std::pair<std::uint64_t, PairState>> nextPairs;
   std::vector<btCollisionObject*> movedStatic;
+  std::vector<Component*> receivers;    // scratch for one callback delivery at a time
   std::array<int, 2> balancedLeaves{};  // leaves of each broadphase tree when it was last rebuilt
   Nearby nearby;                        // scratch for one character move at a time
   // Scratch for RayClosest's walk of the broadphase (nothing a ray calls casts another ray).

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -621,15 +620,19 @@ void WorldImpl::EnsureVehicles() {
 // A static or kinematic object that moved wakes the bodies resting on it.
 void WorldImpl::WakeTouching() {
   if (movedStatic.empty()) return;
-  std::unordered_set<const btCollisionObject*> moved(movedStatic.begin(), movedStatic.end());
-  movedStatic.clear();
+  // A sorted list: built without the heap, and a few dozen entries at most.
+  std::sort(movedStatic.begin(), movedStatic.end());
+  auto moved = [this](const btCollisionObject* o) {
+    return std::binary_search(movedStatic.begin(), movedStatic.end(), o);
+  };
   for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    if (moved.count(o0) && !o1->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o1)->activate();
-    if (moved.count(o1) && !o0->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o0)->activate();
+    if (!o1->isStaticOrKinematicObject() && moved(o0)) const_cast<btCollisionObject*>(o1)->activate();
+    if (!o0->isStaticOrKinematicObject() && moved(o1)) const_cast<btCollisionObject*>(o0)->activate();
   }
+  movedStatic.clear();
 }
 
 }  // namespace engine::physics_detail
