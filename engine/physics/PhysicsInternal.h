@@ -228,6 +228,7 @@ struct WorldImpl {
   bool structureDirty = true;
   bool linksDirty = true;  // joints and vehicles to check against their bodies
   unsigned syncedEpoch = ~0u;
+  unsigned structureEpoch = ~0u;              // the transform epoch at which StructureChanged last found nothing
   std::uint64_t staticMoves = 0;              // counts moves of static colliders
   std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b collide
   std::unordered_set<std::uint64_t> ignoredPairs;
@@ -264,6 +265,10 @@ struct WorldImpl {
 
   // Synchronisation of the Bullet world with the components.
   void SyncIfNeeded();
+  // Only what decides which body each collider moves with; moved poses wait
+  // for the next full synchronisation (a query's or the step's).
+  void SyncStructureIfNeeded();
+  bool StructureChanged() const;
   void Sync();
   void SyncBodyNow(Rigidbody& b);  // for the body's own methods
   void ResolveStructure();

@@ -49,6 +49,41 @@ void WorldImpl::SyncIfNeeded() {
   if (structureDirty || linksDirty || Transform::changeEpoch() != syncedEpoch) Sync();
 }
 
+void WorldImpl::SyncStructureIfNeeded() {
+  if (structureDirty) {
+    Sync();
+    return;
+  }
+  const unsigned epoch = Transform::changeEpoch();
+  if (epoch == syncedEpoch || epoch == structureEpoch) return;
+  if (StructureChanged())
+    Sync();
+  else
+    structureEpoch = epoch;
+}
+
+// What a full synchronisation would find that makes it resolve the structure again.
+bool WorldImpl::StructureChanged() const {
+  auto partChanged = [](const Collider& c) {
+    const ColliderSlot& s = c.slot();
+    return c.transform()->parent() != s.parent || (c.isTrigger && !c.isController()) != s.trigger;
+  };
+  for (const Collider* c : colliders) {
+    const ColliderSlot& s = c->slot();
+    if (s.body) continue;
+    if (partChanged(*c)) return true;
+    if (!s.object && !s.refused && (!s.shapeFailed || c->shapeKey() != s.key)) return true;
+  }
+  for (const Rigidbody* b : bodies) {
+    const BodySlot& bs = b->slot();
+    if (!bs.body) continue;
+    if (b->isKinematic != bs.kinematic) return true;
+    for (const Collider* c : bs.children)
+      if (partChanged(*c)) return true;
+  }
+  return false;
+}
+
 void WorldImpl::Sync() {
   for (int pass = 0; pass < 3; ++pass) {
     if (structureDirty) ResolveStructure();
