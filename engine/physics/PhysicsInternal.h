@@ -71,7 +71,8 @@ struct ColliderSlot {
   float friction = 0.6f;
   float bounciness = 0;
   unsigned changeCount = ~0u;
-  std::uint64_t movedAt = 0;  // the world's static-move count when this static collider last moved
+  std::uint64_t movedAt = 0;   // the world's static-move count when this static collider last moved
+  std::uint64_t placedAt = 0;  // the world's step count when its object was last placed (standalone)
   Transform* parent = nullptr;
   Vec3 relPos{0};  // pose relative to the body's object, for a part of a body
   Quat relRot{1, 0, 0, 0};
@@ -97,6 +98,7 @@ struct BodySlot {
   unsigned changeCount = ~0u;
   int depth = 0;
   Vec3 preStepVelocity{0};
+  std::uint64_t placedAt = 0;  // the world's step count when the Bullet body was last placed
   bool warnedNoWorld = false;
 };
 
@@ -230,6 +232,7 @@ struct WorldImpl {
   unsigned syncedEpoch = ~0u;
   unsigned structureEpoch = ~0u;              // the transform epoch at which StructureChanged last found nothing
   std::uint64_t staticMoves = 0;              // counts moves of static colliders
+  std::uint64_t steps = 0;                    // Bullet steps taken
   std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b collide
   std::unordered_set<std::uint64_t> ignoredPairs;
   // Pairs touching after the last step, in key order.
@@ -300,6 +303,8 @@ struct WorldImpl {
   void WriteBack();
   void PlaceWheelVisuals();
   void ProcessContacts();
+  // Whether a pair's narrow phase would only find again what its manifold holds.
+  bool PairUnchanged(const btBroadphasePair& pair) const;
 
   // Lookups and filtering.
   Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;

@@ -108,6 +108,7 @@ void WorldImpl::Step(float dt) {
   ApplyVehicleInputs(dt);
   // maxSubSteps 0: exactly one step of dt, the engine's fixed step.
   world->stepSimulation(dt, 0, dt);
+  ++steps;
   RebalanceGrownTrees();  // resting objects move to the other tree during the step
   CapVehicleSpeeds();
   WriteBack();

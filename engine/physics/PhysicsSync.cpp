@@ -263,6 +263,7 @@ void WorldImpl::PlaceStandalone(Collider& c) {
                                       : ToBt(t->TransformPoint(c.center), t->rotation());
   s.object->setWorldTransform(pose);
   s.object->setInterpolationWorldTransform(pose);
+  s.placedAt = steps;
   if (!c.isController() && !s.attached) s.movedAt = ++staticMoves;
   if (s.object->getBroadphaseHandle()) {
     world->updateSingleAabb(s.object.get());
@@ -467,6 +468,7 @@ void WorldImpl::PlaceBody(Rigidbody& b, bool teleport) {
   const btTransform pose = ToBt(t->position() + r * bs.com, r);
   bs.motion->setWorldTransform(pose);
   body->setWorldTransform(pose);
+  bs.placedAt = steps;
   // A kinematic body keeps its previous pose here, from which Bullet takes its
   // velocity at the next step; a teleport starts from rest there.
   if (teleport || !bs.kinematic) body->setInterpolationWorldTransform(pose);
