@@ -157,15 +157,16 @@ def player_start_marker(position, floor_y):
 def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gaps=None, model=None):
     """Four walls around a rectangle; gaps: {side: (offset, gap width, gap top, gap bottom)} leaves an
     opening. With a kit wall model each box is an invisible solid drawn by the model's plain pieces.
-    The walls stand on the rectangle's edges; the north and south ones run on over the east and
-    west ones' ends, so the outer corners are whole."""
+    The walls stand on the rectangle's edges; the north and south ones run over the corners and
+    the east and west ones stop at them, so the corners are whole and no two faces lie one on
+    the other."""
     cx, cy, cz = center
     out = []
     sides = {
         "N": ((cx, cz + depth / 2), width + thickness, True),
         "S": ((cx, cz - depth / 2), width + thickness, True),
-        "E": ((cx + width / 2, cz), depth, False),
-        "W": ((cx - width / 2, cz), depth, False),
+        "E": ((cx + width / 2, cz), depth - thickness, False),
+        "W": ((cx - width / 2, cz), depth - thickness, False),
     }
     gaps = gaps or {}
     for side, ((x, z), length, along_x) in sides.items():

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The scene script's walls close their rectangle: above the openings, every
-point of the ring they stand on, outer corners included, lies inside a solid."""
+point of the ring they stand on, outer corners included, lies inside a solid,
+and no two of them overlap."""
 
 import os
 import sys
@@ -24,6 +25,14 @@ def inside(point, box):
     x, y, z = point
     eps = 1e-6
     return abs(x - cx) <= sx / 2 + eps and abs(y - cy) <= sy / 2 + eps and abs(z - cz) <= sz / 2 + eps
+
+
+def overlap(a, b):
+    """The volume two boxes share."""
+    v = 1.0
+    for (ca, sa), (cb, sb) in zip(zip(*a), zip(*b)):
+        v *= max(0.0, min(ca + sa / 2, cb + sb / 2) - max(ca - sa / 2, cb - sb / 2))
+    return v
 
 
 def ring(center, width, depth, thickness, y, step=0.05):
@@ -60,6 +69,9 @@ class WallsCloseTheirRing(unittest.TestCase):
                 open_points = [p for p in ring(args["center"], args["width"], args["depth"], thickness, top)
                                if not any(inside(p, b) for b in boxes)]
                 self.assertEqual(open_points[:3], [], f"{label}: {len(open_points)} points outside every wall")
+                # Walls that overlap lay their faces one on the other at the corners, and those flicker.
+                shared = [(i, j) for i in range(len(boxes)) for j in range(i) if overlap(boxes[i], boxes[j]) > 1e-9]
+                self.assertEqual(shared, [], f"{label}: walls overlap")
 
 
 if __name__ == "__main__":
