@@ -162,6 +162,7 @@ void RenderSystem::Render() {
   }
   RenderCounters counters;
   display_->MakeCurrent();
+  gl_->countFragments = countFragments;
   gl_->DrawFrame(*display_, settings, quality(), lines_.lines().empty() ? nullptr : &lines_, lists, counters);
   counters_ = counters;
   stats_.AddCounts(counters.drawCalls, counters.triangles);
