@@ -24,12 +24,12 @@ struct WalkState {
 void ApplyGroups(const UiParts& parts, WalkState& s) {
   for (CanvasGroup* g : parts.groups) {
     if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) {
+    if (g->ignoreParentGroups()) {
       s.alpha = g->alpha;
-      s.blocks = g->blocksRaycasts;
+      s.blocks = g->blocksRaycasts();
     } else {
       s.alpha *= g->alpha;
-      s.blocks = s.blocks && g->blocksRaycasts;
+      s.blocks = s.blocks && g->blocksRaycasts();
     }
   }
 }
@@ -49,7 +49,7 @@ void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkS
   if (!rt) return;  // not part of the UI
   const UiParts& parts = rt->parts();
   if (!isStart)
-    if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting)) return;
+    if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting())) return;
   UINode n;
   n.object = o;
   n.rect = rt;
@@ -102,17 +102,17 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 int Canvas::effectiveSortOrder() const {
-  return drawsOwnList() ? sortOrder : rootCanvas()->sortOrder;
+  return drawsOwnList() ? sortOrder_ : rootCanvas()->sortOrder_;
 }
 
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return rootCanvas()->scaleFactor();
-  if (scaleMode == ScaleMode::ConstantPixelSize) return constantScale > 0 ? constantScale : 1.0f;
+  if (scaleMode_ == ScaleMode::ConstantPixelSize) return constantScale_ > 0 ? constantScale_ : 1.0f;
   const Screen& screen = engine().screen();
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1;
-  float logW = std::log2(float(screen.width) / referenceResolution.x);
-  float logH = std::log2(float(screen.height) / referenceResolution.y);
-  float m = math::Clamp01(matchWidthOrHeight);
+  if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1;
+  float logW = std::log2(float(screen.width) / referenceResolution_.x);
+  float logH = std::log2(float(screen.height) / referenceResolution_.y);
+  float m = math::Clamp01(matchWidthOrHeight_);
   return std::exp2(logW + (logH - logW) * m);
 }
 

@@ -18,7 +18,11 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   Color tint = Color::White();
-  bool raycastTarget = true;
+  // Whether pointers can hit it; a change bumps the interface's revision.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on);
+  // For the type registry, which reads and writes the field itself.
+  static constexpr bool Graphic::*raycastTargetField() { return &Graphic::raycastTarget_; }
 
   RectTransform* rectTransform() const;
   Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
@@ -36,6 +40,7 @@ class Graphic : public Component {
   void Awake() override;
 
  private:
+  bool raycastTarget_ = true;
   mutable Handle<RectTransform> rect_;
 };
 
