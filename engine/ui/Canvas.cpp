@@ -42,8 +42,7 @@ void ApplyMask(const UiParts& parts, const Affine2D& toScreen, Vec2 size, WalkSt
   s.clipped = true;
 }
 
-void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkState s, bool isStart,
-           const Affine2D& startToScreen, const std::function<void(const UINode&)>& visit) {
+void Visit(GameObject* o, WalkState s, bool isStart, const std::function<void(const UINode&)>& visit) {
   if (!o->activeInHierarchy()) return;
   RectTransform* rt = RectTransform::Find(o);
   if (!rt) return;  // not part of the UI
@@ -53,8 +52,9 @@ void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkS
   UINode n;
   n.object = o;
   n.rect = rt;
-  n.toScreen = isStart ? startToScreen : parentToScreen * rt->LocalToParent(parentSize);
-  n.size = isStart ? rt->size() : rt->SizeIn(parentSize);
+  // Kept by each element until the interface changes (the parent's placement times its own).
+  n.toScreen = rt->LocalToScreen();
+  n.size = rt->size();
   ApplyGroups(parts, s);
   ApplyMask(parts, n.toScreen, n.size, s);
   n.alpha = s.alpha;
@@ -63,8 +63,7 @@ void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkS
   n.clip = s.clip;
   visit(n);
   // Children may be added or removed by callers only between walks.
-  for (Transform* child : o->transform()->children())
-    Visit(child->gameObject(), n.toScreen, n.size, s, false, startToScreen, visit);
+  for (Transform* child : o->transform()->children()) Visit(child->gameObject(), s, false, visit);
 }
 
 // What the groups and masks above a nested canvas pass down to it.
@@ -142,10 +141,9 @@ void Canvas::UpdateLayout() {
 
 void Canvas::Walk(const std::function<void(const UINode&)>& visit) const {
   if (!isActiveAndEnabled()) return;
-  RectTransform* rt = rectTransform();
+  RectTransform::Of(gameObject());
   WalkState start = isRootCanvas() ? WalkState{} : InheritedState(gameObject());
-  Affine2D toScreen = rt->LocalToScreen();
-  Visit(gameObject(), toScreen, Vec2(0), start, true, toScreen, visit);
+  Visit(gameObject(), start, true, visit);
 }
 
 void Canvas::BuildDrawList() {
