@@ -32,7 +32,9 @@ class Graphic : public Component {
   virtual std::shared_ptr<const engine::Image> mainTexture() const { return nullptr; }
   // Text asks for whole-pixel placement to stay crisp.
   virtual bool snapToPixels() const { return false; }
-  // Whether a local point counts as a hit (the rectangle by default).
+  // Whether a local point counts as a hit (the rectangle by default). Hits
+  // are kept while the interface's revision stands (UiRevision): an override
+  // reading more than the point and the size must bump it when that changes.
   virtual bool HitTest(Vec2 local, Vec2 size) const {
     return local.x >= 0 && local.y >= 0 && local.x < size.x && local.y < size.y;
   }
