@@ -156,20 +156,23 @@ def player_start_marker(position, floor_y):
 
 def walls(prefix, center, width, depth, height=3.0, thickness=0.2, tag=None, gaps=None, model=None):
     """Four walls around a rectangle; gaps: {side: (offset, gap width, gap top, gap bottom)} leaves an
-    opening. With a kit wall model each box is an invisible solid drawn by the model's plain pieces."""
+    opening. With a kit wall model each box is an invisible solid drawn by the model's plain pieces.
+    The walls stand on the rectangle's edges; the north and south ones run over the corners and
+    the east and west ones stop at them, so the corners are whole and no two faces lie one on
+    the other."""
     cx, cy, cz = center
     out = []
     sides = {
-        "N": ((cx, cz + depth / 2), width, True),
-        "S": ((cx, cz - depth / 2), width, True),
-        "E": ((cx + width / 2, cz), depth, False),
-        "W": ((cx - width / 2, cz), depth, False),
+        "N": ((cx, cz + depth / 2), width + thickness, True),
+        "S": ((cx, cz - depth / 2), width + thickness, True),
+        "E": ((cx + width / 2, cz), depth - thickness, False),
+        "W": ((cx - width / 2, cz), depth - thickness, False),
     }
     gaps = gaps or {}
     for side, ((x, z), length, along_x) in sides.items():
         def piece(suffix, a, b, y0, y1):
-            mid = (a + b) / 2
-            size_len = b - a
+            mid = round((a + b) / 2, 6)
+            size_len = round(b - a, 6)
             if size_len <= 0.01 or y1 - y0 <= 0.01:
                 return None
             pos = (x + mid, cy + (y0 + y1) / 2, z) if along_x else (x, cy + (y0 + y1) / 2, z + mid)

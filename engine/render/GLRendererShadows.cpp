@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -42,7 +43,7 @@ void GLRenderer::DrawShadowCasters(const std::vector<int>& casters, RenderCounte
   if (casters.empty()) return;
   auto meshAndSkin = [&](int i) {
     const Item& it = items_[std::size_t(i)];
-    return std::pair(it.shadow.get(), it.skin);
+    return std::tuple(it.material->doubleSided, it.shadow.get(), it.skin);
   };
   std::vector<int> order = casters;
   std::sort(order.begin(), order.end(), [&](int a, int b) { return meshAndSkin(a) < meshAndSkin(b); });
@@ -55,6 +56,11 @@ void GLRenderer::DrawShadowCasters(const std::vector<int>& casters, RenderCounte
     while (e < order.size() && meshAndSkin(order[e]) == group) ++e;
     const Item& first = items_[std::size_t(order[s])];
     if (const GpuMesh* g = resources_->Mesh(first.shadow)) {
+      // A sheet seen from both sides casts whichever side faces the sun.
+      if (first.material->doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
       const bool skinned = first.skin >= 0;
       if (skinned != skinnedProgram) (skinned ? depthSkinned_ : depth_).Use();
       skinnedProgram = skinned;
@@ -158,11 +164,13 @@ bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const Re
   depthSkinned_.Set("uViewProj", lightViewProj);
   depth_.Use();
   depth_.Set("uViewProj", lightViewProj);
-  // Back faces only: closed shapes cast the same shadow with half the fill,
-  // and their lit fronts do not shadow themselves.
+  // The faces towards the sun, as the eye would see them from there: a
+  // caster's back faces would lie flush with the walls that meet it inside
+  // a room, and the bias would let a strip of sun through every such corner.
+  // The biases keep the lit fronts from shadowing themselves.
   auto beginCasters = [] {
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
   };
@@ -193,7 +201,7 @@ bool GLRenderer::RenderShadowMap(const CameraView& v, const Light& sun, const Re
     texture = shadowMap_.tex;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
 
   const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
   shadowMatrix = bias * lightViewProj;

@@ -105,5 +105,16 @@ TEST_F(ShadowPicture, ADoorSwingingOpenMovesItsShadowEachFrame) {
   EXPECT_TRUE(WritePng(::testing::TempDir() + "velorin_door_open_shadow.png", img));  // to look at
 }
 
+TEST_F(ShadowPicture, ASheetSeenFromBothSidesCastsWhicheverSideFacesTheSun) {
+  post->SetActive(false);
+  GameObject* sheet = Shape(PrimitiveType::Plane, {0, 2, 0}, {3, 1, 3}, Color::White(), false);
+  sheet->GetComponent<MeshRenderer>()->material.doubleSided = true;
+  for (float flip : {0.0f, 180.0f}) {
+    sheet->transform()->SetEulerAngles({flip, 0, 0});
+    Image img = Frame();
+    EXPECT_TRUE(Shaded(img, {0, 0, 3.5f})) << (flip == 0 ? "facing the sun" : "facing away");
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
