@@ -33,7 +33,7 @@ void Collider::OnDestroy() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (slot_->registered && slot_->world) slot_->world->impl().SyncIfNeeded();
+  if (slot_->registered && slot_->world) slot_->world->impl().SyncStructureIfNeeded();
   return slot_->attached;
 }
 

@@ -25,6 +25,7 @@ class Rigidbody;
 class Joint;
 class VehicleController;
 class CharacterController;
+class Component;
 
 namespace physics_detail {
 
@@ -70,7 +71,8 @@ struct ColliderSlot {
   float friction = 0.6f;
   float bounciness = 0;
   unsigned changeCount = ~0u;
-  std::uint64_t movedAt = 0;  // the world's static-move count when this static collider last moved
+  std::uint64_t movedAt = 0;   // the world's static-move count when this static collider last moved
+  std::uint64_t placedAt = 0;  // the world's step count when its object was last placed (standalone)
   Transform* parent = nullptr;
   Vec3 relPos{0};  // pose relative to the body's object, for a part of a body
   Quat relRot{1, 0, 0, 0};
@@ -96,6 +98,7 @@ struct BodySlot {
   unsigned changeCount = ~0u;
   int depth = 0;
   Vec3 preStepVelocity{0};
+  std::uint64_t placedAt = 0;  // the world's step count when the Bullet body was last placed
   bool warnedNoWorld = false;
 };
 
@@ -227,7 +230,9 @@ struct WorldImpl {
   bool structureDirty = true;
   bool linksDirty = true;  // joints and vehicles to check against their bodies
   unsigned syncedEpoch = ~0u;
+  unsigned structureEpoch = ~0u;              // the transform epoch at which StructureChanged last found nothing
   std::uint64_t staticMoves = 0;              // counts moves of static colliders
+  std::uint64_t steps = 0;                    // Bullet steps taken
   std::array<std::uint32_t, 32> layerMatrix;  // bit b of row a: layers a and b collide
   std::unordered_set<std::uint64_t> ignoredPairs;
   // Pairs touching after the last step, in key order.
@@ -235,6 +240,7 @@ struct WorldImpl {
   // Scratch for the contact pass of a step.
   struct ContactRef {
     std::uint64_t key;
+    std::uint32_t seq;  // found order, which breaks ties between points of one pair
     const btManifoldPoint* point;
     Collider* c0;
     Collider* c1;
@@ -242,6 +248,7 @@ struct WorldImpl {
   std::vector<ContactRef> contactRefs;
   std::vector<std::pair<std::uint64_t, PairState>> nextPairs;
   std::vector<btCollisionObject*> movedStatic;
+  std::vector<Component*> receivers;    // scratch for one callback delivery at a time
   std::array<int, 2> balancedLeaves{};  // leaves of each broadphase tree when it was last rebuilt
   Nearby nearby;                        // scratch for one character move at a time
   // Scratch for RayClosest's walk of the broadphase (nothing a ray calls casts another ray).
@@ -261,6 +268,10 @@ struct WorldImpl {
 
   // Synchronisation of the Bullet world with the components.
   void SyncIfNeeded();
+  // Only what decides which body each collider moves with; moved poses wait
+  // for the next full synchronisation (a query's or the step's).
+  void SyncStructureIfNeeded();
+  bool StructureChanged() const;
   void Sync();
   void SyncBodyNow(Rigidbody& b);  // for the body's own methods
   void ResolveStructure();
@@ -292,6 +303,8 @@ struct WorldImpl {
   void WriteBack();
   void PlaceWheelVisuals();
   void ProcessContacts();
+  // Whether a pair's narrow phase would only find again what its manifold holds.
+  bool PairUnchanged(const btBroadphasePair& pair) const;
 
   // Lookups and filtering.
   Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;

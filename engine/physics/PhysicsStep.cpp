@@ -34,7 +34,8 @@ struct RawContact {
 };
 
 struct Touch {
-  Handle<Collider> a, b;  // a has the lower id
+  Collider* a = nullptr;  // the lower id; null once destroyed
+  Collider* b = nullptr;
   bool trigger = false;
   float closest = 1e30f;
   std::vector<RawContact> contacts;
@@ -53,24 +54,26 @@ Vec3 VelocityOf(const Collider& c) {
   return Vec3(0);
 }
 
-// Every live component on the collider's object and on its body's object.
-std::vector<Handle<Component>> ReceiversOf(Collider& c) {
-  std::vector<Handle<Component>> out;
+// Every live component on the collider's object and on its body's object,
+// as they are when its delivery starts (components added by a callback wait
+// for the next one). Raw pointers suffice: components are freed only between
+// frames (queued destruction, scene loads), never during the fixed step.
+void ReceiversOf(Collider& c, std::vector<Component*>& out) {
+  out.clear();
   auto add = [&out](GameObject* o) {
     if (!o || !o->activeInHierarchy() || o->destroying()) return;
     for (auto& comp : o->components())
-      if (comp.get() != o->transform()) out.emplace_back(comp.get());
+      if (comp.get() != o->transform()) out.push_back(comp.get());
   };
   add(c.gameObject());
   if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject()) add(rb->gameObject());
-  return out;
 }
 
 template <typename Fn>
-void Deliver(Collider& self, Fn&& fn) {
-  for (auto& h : ReceiversOf(self)) {
-    Component* comp = h.get();
-    if (!comp || comp->destroying() || !comp->gameObject()->activeInHierarchy()) continue;
+void Deliver(Collider& self, std::vector<Component*>& scratch, Fn&& fn) {
+  ReceiversOf(self, scratch);
+  for (Component* comp : scratch) {
+    if (comp->destroying() || !comp->gameObject()->activeInHierarchy()) continue;
     fn(*comp);
   }
 }
@@ -105,6 +108,7 @@ void WorldImpl::Step(float dt) {
   ApplyVehicleInputs(dt);
   // maxSubSteps 0: exactly one step of dt, the engine's fixed step.
   world->stepSimulation(dt, 0, dt);
+  ++steps;
   RebalanceGrownTrees();  // resting objects move to the other tree during the step
   CapVehicleSpeeds();
   WriteBack();
@@ -232,11 +236,13 @@ void WorldImpl::ProcessContacts() {
       Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
       Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      contactRefs.push_back({PairKey(c0->slot().id, c1->slot().id), &pt, c0, c1});
+      contactRefs.push_back({PairKey(c0->slot().id, c1->slot().id), std::uint32_t(contactRefs.size()), &pt, c0, c1});
     }
   }
-  std::stable_sort(contactRefs.begin(), contactRefs.end(),
-                   [](const ContactRef& x, const ContactRef& y) { return x.key < y.key; });
+  // Stable by key (the order of the points within a pair counts), without
+  // the buffer a stable sort takes from the heap every step.
+  std::sort(contactRefs.begin(), contactRefs.end(),
+            [](const ContactRef& x, const ContactRef& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
 
   // Pairs touching now, against those touching after the last step (both in
   // key order): enter and stay events for the first, exits for the rest.
@@ -245,8 +251,8 @@ void WorldImpl::ProcessContacts() {
   auto old = pairs.begin();
   auto leave = [&](std::pair<std::uint64_t, PairState>& p) {
     Touch t;
-    t.a = std::move(p.second.a);
-    t.b = std::move(p.second.b);
+    t.a = p.second.a.get();
+    t.b = p.second.b.get();
     t.trigger = p.second.trigger;
     exits.push_back({p.second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, std::move(t)});
   };
@@ -276,8 +282,8 @@ void WorldImpl::ProcessContacts() {
     }
     if (trigger || !was) {
       Touch t;
-      t.a = nextPairs.back().second.a;
-      t.b = nextPairs.back().second.b;
+      t.a = nextPairs.back().second.a.get();
+      t.b = nextPairs.back().second.b.get();
       t.trigger = trigger;
       t.closest = closest;
       if (!trigger)
@@ -309,21 +315,21 @@ void WorldImpl::ProcessContacts() {
   exits.insert(exits.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
   for (Event& e : exits) {
     for (int side = 0; side < 2; ++side) {
-      Collider* self = side == 0 ? e.touch.a.get() : e.touch.b.get();
-      Collider* other = side == 0 ? e.touch.b.get() : e.touch.a.get();
+      Collider* self = side == 0 ? e.touch.a : e.touch.b;
+      Collider* other = side == 0 ? e.touch.b : e.touch.a;
       if (!self || !other) break;  // a destroyed collider: no callbacks for the pair
       switch (e.kind) {
-        case EventKind::TriggerEnter: Deliver(*self, [&](Component& c) { c.OnTriggerEnter(*other); }); break;
-        case EventKind::TriggerStay: Deliver(*self, [&](Component& c) { c.OnTriggerStay(*other); }); break;
-        case EventKind::TriggerExit: Deliver(*self, [&](Component& c) { c.OnTriggerExit(*other); }); break;
+        case EventKind::TriggerEnter: Deliver(*self, receivers, [&](Component& c) { c.OnTriggerEnter(*other); }); break;
+        case EventKind::TriggerStay: Deliver(*self, receivers, [&](Component& c) { c.OnTriggerStay(*other); }); break;
+        case EventKind::TriggerExit: Deliver(*self, receivers, [&](Component& c) { c.OnTriggerExit(*other); }); break;
         case EventKind::CollisionEnter: {
           const Collision col = MakeCollision(*self, *other, e.touch, side == 0);
-          Deliver(*self, [&](Component& c) { c.OnCollisionEnter(col); });
+          Deliver(*self, receivers, [&](Component& c) { c.OnCollisionEnter(col); });
           break;
         }
         case EventKind::CollisionExit: {
           const Collision col = MakeCollision(*self, *other, e.touch, side == 0);
-          Deliver(*self, [&](Component& c) { c.OnCollisionExit(col); });
+          Deliver(*self, receivers, [&](Component& c) { c.OnCollisionExit(col); });
           break;
         }
       }

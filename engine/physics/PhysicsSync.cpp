@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -48,6 +47,41 @@ float Damping(float drag) {
 
 void WorldImpl::SyncIfNeeded() {
   if (structureDirty || linksDirty || Transform::changeEpoch() != syncedEpoch) Sync();
+}
+
+void WorldImpl::SyncStructureIfNeeded() {
+  if (structureDirty) {
+    Sync();
+    return;
+  }
+  const unsigned epoch = Transform::changeEpoch();
+  if (epoch == syncedEpoch || epoch == structureEpoch) return;
+  if (StructureChanged())
+    Sync();
+  else
+    structureEpoch = epoch;
+}
+
+// What a full synchronisation would find that makes it resolve the structure again.
+bool WorldImpl::StructureChanged() const {
+  auto partChanged = [](const Collider& c) {
+    const ColliderSlot& s = c.slot();
+    return c.transform()->parent() != s.parent || (c.isTrigger && !c.isController()) != s.trigger;
+  };
+  for (const Collider* c : colliders) {
+    const ColliderSlot& s = c->slot();
+    if (s.body) continue;
+    if (partChanged(*c)) return true;
+    if (!s.object && !s.refused && (!s.shapeFailed || c->shapeKey() != s.key)) return true;
+  }
+  for (const Rigidbody* b : bodies) {
+    const BodySlot& bs = b->slot();
+    if (!bs.body) continue;
+    if (b->isKinematic != bs.kinematic) return true;
+    for (const Collider* c : bs.children)
+      if (partChanged(*c)) return true;
+  }
+  return false;
 }
 
 void WorldImpl::Sync() {
@@ -229,6 +263,7 @@ void WorldImpl::PlaceStandalone(Collider& c) {
                                       : ToBt(t->TransformPoint(c.center), t->rotation());
   s.object->setWorldTransform(pose);
   s.object->setInterpolationWorldTransform(pose);
+  s.placedAt = steps;
   if (!c.isController() && !s.attached) s.movedAt = ++staticMoves;
   if (s.object->getBroadphaseHandle()) {
     world->updateSingleAabb(s.object.get());
@@ -433,6 +468,7 @@ void WorldImpl::PlaceBody(Rigidbody& b, bool teleport) {
   const btTransform pose = ToBt(t->position() + r * bs.com, r);
   bs.motion->setWorldTransform(pose);
   body->setWorldTransform(pose);
+  bs.placedAt = steps;
   // A kinematic body keeps its previous pose here, from which Bullet takes its
   // velocity at the next step; a teleport starts from rest there.
   if (teleport || !bs.kinematic) body->setInterpolationWorldTransform(pose);
@@ -621,15 +657,19 @@ void WorldImpl::EnsureVehicles() {
 // A static or kinematic object that moved wakes the bodies resting on it.
 void WorldImpl::WakeTouching() {
   if (movedStatic.empty()) return;
-  std::unordered_set<const btCollisionObject*> moved(movedStatic.begin(), movedStatic.end());
-  movedStatic.clear();
+  // A sorted list: built without the heap, and a few dozen entries at most.
+  std::sort(movedStatic.begin(), movedStatic.end());
+  auto moved = [this](const btCollisionObject* o) {
+    return std::binary_search(movedStatic.begin(), movedStatic.end(), o);
+  };
   for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    if (moved.count(o0) && !o1->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o1)->activate();
-    if (moved.count(o1) && !o0->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o0)->activate();
+    if (!o1->isStaticOrKinematicObject() && moved(o0)) const_cast<btCollisionObject*>(o1)->activate();
+    if (!o0->isStaticOrKinematicObject() && moved(o1)) const_cast<btCollisionObject*>(o0)->activate();
   }
+  movedStatic.clear();
 }
 
 }  // namespace engine::physics_detail

@@ -30,6 +30,26 @@ class PairFilter : public btOverlapFilterCallback {
   const WorldImpl& world_;
 };
 
+// Two boxes that neither moves nor simulates (a trigger zone and a door
+// moved by its animation, both at rest) give the same contact points every
+// step, so their narrow phase runs again only after one of them was placed.
+// Box against box keeps no state beyond its manifold's points, which
+// carry over; other shapes' algorithms may refine theirs step by step, so
+// they always run.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(const WorldImpl& w, btCollisionConfiguration* c) : btCollisionDispatcher(c), w_(w) {
+    setNearCallback(&Dispatcher::Near);
+  }
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    if (pair.m_algorithm && static_cast<Dispatcher&>(d).w_.PairUnchanged(pair)) return;
+    defaultNearCallback(pair, d, info);
+  }
+  const WorldImpl& w_;
+};
+
 // Bullet's world, less two passes over every body that ours do not need:
 // predicting each one's motion for continuous collision detection when none
 // uses it, and copying each one's pose into its motion state, which only a
@@ -80,7 +100,7 @@ WorldImpl::WorldImpl(PhysicsWorld& physics, Engine& e) : owner(physics), engine(
   pools.m_defaultMaxPersistentManifoldPoolSize = 256;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   config = std::make_unique<btDefaultCollisionConfiguration>(pools);
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<Dispatcher>(*this, config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<DynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -278,6 +298,19 @@ bool WorldImpl::ObjectsMayPair(const btCollisionObject* oa, const btCollisionObj
     return false;
   };
   return each(a, [&](const Collider& ca) { return each(b, [&](const Collider& cb) { return MayCollide(ca, cb); }); });
+}
+
+bool WorldImpl::PairUnchanged(const btBroadphasePair& pair) const {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // Placed before the last step (whose narrow phase saw them where they are) and not simulated.
+  auto still = [this](const btCollisionObject* o) {
+    if (!o->isStaticOrKinematicObject() || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const ObjectInfo i = InfoOf(o);
+    if (i.collider) return i.collider->slot().placedAt < steps;
+    return i.body && i.body->slot().placedAt < steps;
+  };
+  return still(o0) && still(o1);
 }
 
 bool WorldImpl::Accepts(const Collider& c, const QueryFilter& f) const {

@@ -27,6 +27,36 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndFallsOnceMadeDynamic) {
   EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f) << "landed on the floor";
 }
 
+TEST_F(RigidbodyTest, AttachedBodyFollowsTheHierarchyAtOnceAndMovesStillReachQueries) {
+  GameObject* cart = Object("cart", {0, 0, 0});
+  auto* cartBody = cart->AddComponent<Rigidbody>();
+  cartBody->isKinematic = true;
+  BoxCollider* crate = Box("crate", {5, 0, 0}, {1, 1, 1});
+  Steps(1);
+  EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+
+  // No step between the changes and the answers.
+  crate->transform()->SetParent(cart->transform());
+  EXPECT_EQ(crate->attachedRigidbody(), cartBody);
+  crate->transform()->SetParent(nullptr);
+  EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+  GameObject* sled = Object("sled", {5, 0, 0});
+  crate->transform()->SetParent(sled->transform());
+  EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+  auto* sledBody = sled->AddComponent<Rigidbody>();
+  EXPECT_EQ(crate->attachedRigidbody(), sledBody);
+
+  // Asking for the body pushes no pose into the world, but the next query sees the move.
+  sledBody->isKinematic = true;
+  Steps(1);
+  sled->transform()->SetPosition({0, 0, 8});
+  EXPECT_EQ(crate->attachedRigidbody(), sledBody);
+  RaycastHit hit;
+  ASSERT_TRUE(world->Raycast({0, 0, 4}, {0, 0, 1}, &hit, 10));
+  EXPECT_EQ(hit.collider, crate);
+  EXPECT_NEAR(hit.point.z, 7.5f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
   struct Case {
     ForceMode mode;

@@ -116,6 +116,81 @@ TEST_F(TriggerAndCollisionTest, LeavingTheWorldExitsAtTheNextStepButDestructionI
   EXPECT_EQ(rec->Count("trigger enter", "a"), 2);
 }
 
+// Adds a recorder to its object when the first trigger message reaches it,
+// and switches another object off when asked.
+class Spawner : public Component {
+ public:
+  CallbackRecorder* added = nullptr;
+  GameObject* switchOff = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    if (!added) added = gameObject()->AddComponent<CallbackRecorder>();
+    if (switchOff) switchOff->SetActive(false);
+  }
+};
+
+TEST_F(TriggerAndCollisionTest, ReceiversAreTheComponentsPresentAndActiveAtTheirTurn) {
+  BoxCollider* zone = Box("zone", {0, 0, 0}, {4, 4, 4});
+  zone->isTrigger = true;
+  auto* zoneSpawner = zone->gameObject()->AddComponent<Spawner>();
+  GameObject* cart = Object("cart", {0, 0, 0});
+  cart->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* cartRec = cart->AddComponent<CallbackRecorder>();
+  GameObject* bumper = engine->CreateObject("bumper", cart->transform());
+  bumper->AddComponent<SphereCollider>()->radius = 0.3f;
+  auto* bumperSpawner = bumper->AddComponent<Spawner>();
+  auto* bumperRec = bumper->AddComponent<CallbackRecorder>();
+  bumperSpawner->switchOff = cart;  // takes the bumper, and its collider, out mid-delivery
+  Steps(1);
+
+  ASSERT_NE(zoneSpawner->added, nullptr);
+  CallbackRecorder* zoneLate = zoneSpawner->added;
+  EXPECT_EQ(zoneLate->Count("trigger enter"), 0) << "added during the delivery: not in it";
+  EXPECT_EQ(bumperRec->Count("trigger enter"), 0) << "its object went inactive before its turn";
+  EXPECT_EQ(cartRec->Count("trigger enter"), 0);
+
+  Steps(1);
+  EXPECT_EQ(zoneLate->Count("trigger exit", "bumper"), 1) << "the collider left during the contact";
+  EXPECT_TRUE(bumperRec->entries.empty());
+
+  bumperSpawner->switchOff = nullptr;
+  cart->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(zoneLate->Count("trigger enter", "bumper"), 1);
+  EXPECT_EQ(bumperRec->Count("trigger enter", "zone"), 1);
+  EXPECT_EQ(cartRec->Count("trigger enter", "zone"), 1);
+}
+
+TEST_F(TriggerAndCollisionTest, RestingBoxesInATriggerReportTheirMovesAtTheNextStep) {
+  // A kinematic box resting in a static trigger box is tested again only
+  // after one of them moved: whichever moves, the exit and the entry come at once.
+  for (const bool moveZone : {false, true}) {
+    SCOPED_TRACE(moveZone ? "the zone moves" : "the door moves");
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    auto* rec = zone->gameObject()->AddComponent<CallbackRecorder>();
+    BoxCollider* door = Box("door", {0.5f, 0, 0}, {0.2f, 1, 1});
+    door->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+    Steps(10);
+    ASSERT_EQ(rec->Count("trigger enter", "door"), 1);
+    EXPECT_EQ(rec->Count("trigger stay", "door"), 9) << "every step while it rests";
+
+    Transform* moved = (moveZone ? zone : door)->transform();
+    // Just clear of each other: still a pair of the broadphase, no longer touching.
+    moved->SetPosition(moveZone ? Vec3(-0.615f, 0, 0) : Vec3(1.115f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(rec->Count("trigger exit", "door"), 1);
+    Steps(5);
+    moved->SetPosition(moveZone ? Vec3(0, 0, 0) : Vec3(0.5f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(rec->Count("trigger enter", "door"), 2);
+    EXPECT_EQ(rec->Count("trigger exit", "door"), 1);
+
+    GameObject::Destroy(zone->gameObject());
+    GameObject::Destroy(door->gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(TriggerAndCollisionTest, CollidersWhosePairIsIgnoredPassThroughEachOther) {
   BoxCollider* shelf = Box("shelf", {0, 1, 0}, {4, 0.2f, 4});
   SphereCollider* ghost = Ball("ghost", {-1, 3, 0}, 0.25f);
