@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,20 @@ void Picture(benchmark::State& state, engine::Engine& e, engine::RenderSystem& r
 void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& render, const std::string& view) {
   for (int i = 0; i < 10; ++i) e.Step(1 / 60.f);  // uploads, a settled shadow layer
   std::vector<double> ms;
+  // The CPU time of every thread, llvmpipe's rasterisers included: on a
+  // loaded machine it moves far less than the wall time does.
+  const auto processMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+  };
+  const double cpuStart = processMs();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     e.Step(1 / 60.f);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  state.counters["all_cpu_ms"] = ms.empty() ? 0 : (processMs() - cpuStart) / double(ms.size());
   // The slow frames a median hides.
   std::sort(ms.begin(), ms.end());
   state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
@@ -65,6 +75,10 @@ void Measure(benchmark::State& state, engine::Engine& e, engine::RenderSystem& r
   state.counters["shadowCasters"] = c.shadowCasters;
   state.counters["shadowRedraws"] = c.shadowRedraws;
   state.counters["occluded"] = c.occluded;
+  // Counted after the timed frames, so that the count costs them nothing.
+  render.countFragments = true;
+  for (int i = 0; i < 2; ++i) e.Step(1 / 60.f);
+  state.counters["fragments"] = double(render.lastFrame().fragments);
   state.SetLabel(render.quality().name);
   Picture(state, e, render, view);
 }

@@ -43,6 +43,7 @@ GLRenderer::~GLRenderer() {
   glDeleteVertexArrays(4, vaos);
   unsigned bufs[] = {instanceVbo_, particleVbo_, lineVbo_, vbo2d_, ibo2d_, bonesUbo_};
   glDeleteBuffers(6, bufs);
+  if (fragmentQuery_) glDeleteQueries(1, &fragmentQuery_);
   scene_.Destroy();
   for (ShadowMap* m : {&shadowMap_, &staticShadowMap_}) {
     if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
@@ -172,8 +173,9 @@ void GLRenderer::ChooseLevel(Item& it, const CameraView& v, const QualityLevel& 
   if (levels.empty()) return;
   // A skinned mesh is sized by where its bones are; a still one by its whole node.
   const Bounds sized = it.skin >= 0 ? it.bounds : it.full->levelBounds.Transformed(it.model);
+  const float bias = quality.levelBias * (it.skin >= 0 ? quality.skinnedLevelBias : 1.0f);
   int& drawn = it.renderer->drawnLevel;
-  drawn = PickLevel(ScreenShare(sized, v.position, v.proj) * quality.levelBias, levels, drawn);
+  drawn = PickLevel(ScreenShare(sized, v.position, v.proj) * bias, levels, drawn);
   it.mesh = drawn == 0 ? it.full : levels[std::size_t(drawn - 1)].mesh;
   std::get<0>(it.key) = it.mesh.get();
 }
@@ -279,7 +281,9 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  BeginFragmentCount(counters);
   for (Camera* c : cameras) DrawCamera(*c, target, sw, sh, settings, quality, lights, lines, counters);
+  if (countFragments) glEndQuery(GL_SAMPLES_PASSED);
   counters.cameras = int(cameras.size());
 
   glBindFramebuffer(GL_FRAMEBUFFER, display.framebuffer());
@@ -305,6 +309,22 @@ void GLRenderer::DrawFrame(Display& display, const RenderSettings& settings, con
   items_.clear();  // renderers may be gone by the next frame
 }
 
+void GLRenderer::BeginFragmentCount(RenderCounters& counters) {
+  if (fragmentQueryPending_) {
+    // The last frame has been waited for since: its count is ready.
+    GLuint64 passed = 0;
+    glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &passed);
+    lastFragments_ = static_cast<long long>(passed);
+    fragmentQueryPending_ = false;
+  }
+  if (!countFragments) lastFragments_ = -1;
+  counters.fragments = lastFragments_;
+  if (!countFragments) return;
+  if (!fragmentQuery_) glGenQueries(1, &fragmentQuery_);
+  glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery_);
+  fragmentQueryPending_ = true;
+}
+
 bool GLRenderer::CoversTarget(const Camera& c) {
   const ViewportRect& r = c.rect;
   const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
@@ -313,7 +333,9 @@ bool GLRenderer::CoversTarget(const Camera& c) {
 
 // Batches of equal keys, near to far within each batch and batches by their
 // nearest member, so that the depth test spares a software rasteriser the
-// shading of most hidden pixels.
+// shading of most hidden pixels. Opaque boxes come after everything else:
+// they are walls, floors and the dark boxes inside dressed walls, which are
+// long enough to count as near while the surfaces in front of them are not.
 std::vector<int> GLRenderer::FrontToBackBatches(std::vector<int> order, const std::vector<float>& dist) const {
   auto d = [&](int i) { return dist[std::size_t(i)]; };
   std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -331,8 +353,11 @@ std::vector<int> GLRenderer::FrontToBackBatches(std::vector<int> order, const st
     batches.emplace_back(s, e);
     s = e;
   }
-  std::stable_sort(batches.begin(), batches.end(),
-                   [&](const auto& a, const auto& b) { return d(order[a.first]) < d(order[b.first]); });
+  auto boxes = [&](const auto& batch) { return items_[std::size_t(order[batch.first])].box; };
+  std::stable_sort(batches.begin(), batches.end(), [&](const auto& a, const auto& b) {
+    if (boxes(a) != boxes(b)) return boxes(b);
+    return d(order[a.first]) < d(order[b.first]);
+  });
   std::vector<int> out;
   out.reserve(order.size());
   for (const auto& [s, e] : batches)

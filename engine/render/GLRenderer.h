@@ -50,6 +50,9 @@ struct RenderCounters {
   int particles = 0;
   int lines = 0;
   int lists2D = 0;
+  // Pixels of the 3D views that passed the depth test (each one shaded), in
+  // the last frame whose count has come back; -1 while none is counted.
+  long long fragments = -1;
 };
 
 class GLRenderer {
@@ -74,6 +77,9 @@ class GLRenderer {
   bool ReadPixels(Display& display, Image& out);
   GpuResources& resources() { return *resources_; }
   const GpuResources& resources() const { return *resources_; }
+  // Counts the pixels shaded (RenderCounters::fragments). The count of a
+  // frame is read in the next one, so that counting does not wait for it.
+  bool countFragments = false;
 
  private:
   struct Item {
@@ -138,6 +144,7 @@ class GLRenderer {
   void DrawLines(const CameraView& view, const DebugLines& lines, RenderCounters& counters);
   void Draw2D(int width, int height, const std::vector<const DrawList2D*>& lists, RenderCounters& counters);
   std::vector<int> FrontToBackBatches(std::vector<int> order, const std::vector<float>& dist) const;
+  void BeginFragmentCount(RenderCounters& counters);
   void UploadInstances(const std::vector<int>& order, bool forShadow);
   void BindInstanceAttributes(unsigned vao, std::size_t firstInstance);
   // Fills the bone block with the item's bones.
@@ -199,6 +206,9 @@ class GLRenderer {
   std::uint64_t litEpoch_ = 0;
   ShaderProgram depth_, depthSkinned_, sky_, particle_, line_, flat2d_, upscale_;
   unsigned bonesUbo_ = 0;
+  unsigned fragmentQuery_ = 0;  // begun in the last frame when it is still to be read
+  bool fragmentQueryPending_ = false;
+  long long lastFragments_ = -1;
   std::vector<Mat4> bones_;  // this frame's bone matrices of every skinned item
   unsigned emptyVao_ = 0;
   unsigned instanceVbo_ = 0;

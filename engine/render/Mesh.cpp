@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -27,6 +30,32 @@ void Mesh::RecalculateBounds() {
   bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
+namespace {
+
+// A corner of a flat-shaded triangle: everything its vertex carries, the
+// normal rounded so that the two halves of a flat quad agree.
+struct FlatCorner {
+  Vec3 position;
+  Vec2 uv;
+  std::array<int, 3> normal;
+  Mesh::Byte4 color;
+  bool operator==(const FlatCorner&) const = default;
+};
+
+struct FlatCornerHash {
+  std::size_t operator()(const FlatCorner& c) const {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (int i = 0; i < 3; ++i) mix(std::bit_cast<std::uint32_t>(c.position[i] + 0.0f));
+    for (int i = 0; i < 2; ++i) mix(std::bit_cast<std::uint32_t>(c.uv[i] + 0.0f));
+    for (int n : c.normal) mix(std::uint32_t(n));
+    mix(std::bit_cast<std::uint32_t>(c.color));
+    return h;
+  }
+};
+
+}  // namespace
+
 void Mesh::MakeFlat() {
   std::vector<MeshVertex> flat;
   std::vector<std::uint32_t> idx;
@@ -35,20 +64,33 @@ void Mesh::MakeFlat() {
   const bool colored = hasColors(), skin = skinned() && boneWeights.size() == vertices.size();
   flat.reserve(indices.size());
   idx.reserve(indices.size());
+  // Triangles of one plane share the vertices they have in common: every
+  // vertex then still carries its faces' normal, and the vertex shader runs
+  // about two times a triangle instead of three.
+  std::unordered_map<FlatCorner, std::uint32_t, FlatCornerHash> shared;
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     MeshVertex a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
     Vec3 n = math::Normalized(glm::cross(b.position - a.position, c.position - a.position));
     a.normal = b.normal = c.normal = n;
-    for (const MeshVertex& v : {a, b, c}) {
-      idx.push_back(std::uint32_t(flat.size()));
-      flat.push_back(v);
-    }
-    for (std::size_t k = t; k < t + 3; ++k) {
-      if (colored) flatColors.push_back(colors[indices[k]]);
-      if (skin) {
-        flatBones.push_back(boneIndices[indices[k]]);
-        flatWeights.push_back(boneWeights[indices[k]]);
+    const std::array<int, 3> rounded = {int(std::lround(n.x * 1e5f)), int(std::lround(n.y * 1e5f)),
+                                        int(std::lround(n.z * 1e5f))};
+    const MeshVertex* corners[] = {&a, &b, &c};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t from = indices[t + k];
+      const Byte4 color = colored ? colors[from] : Byte4{};
+      if (!skin) {
+        // Skinned meshes bend, so their corners stay apart.
+        auto [at, added] =
+            shared.try_emplace({corners[k]->position, corners[k]->uv, rounded, color}, std::uint32_t(flat.size()));
+        idx.push_back(at->second);
+        if (!added) continue;
+      } else {
+        idx.push_back(std::uint32_t(flat.size()));
+        flatBones.push_back(boneIndices[from]);
+        flatWeights.push_back(boneWeights[from]);
       }
+      flat.push_back(*corners[k]);
+      if (colored) flatColors.push_back(color);
     }
   }
   vertices = std::move(flat);

@@ -68,8 +68,9 @@ class Mesh {
   void Touch() { ++version; }
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
-  // Gives every triangle its own three vertices with the face normal: the
-  // flat-shaded, faceted look of the game.
+  // Gives every triangle the face normal at its three corners: the
+  // flat-shaded, faceted look of the game. Triangles in one plane share the
+  // corners they have in common; a skinned mesh's triangles share none.
   void MakeFlat();
 
   // A mesh from data: positions and triangle indices, optionally normals and

@@ -51,6 +51,9 @@ struct QualityLevel {
   // Sizes on screen are scaled by this when a mesh's level is picked: under
   // 1, coarser levels are drawn nearer.
   float levelBias = 1.0f;
+  // Skinned meshes are scaled by this as well: each of their vertices is
+  // blended between bones, so their coarser levels pay sooner.
+  float skinnedLevelBias = 1.0f;
 };
 
 // Low (0), Medium (1), High (2).

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PngFile.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameTimeOverlay.h"
-#include "engine/core/PngFile.h"
 
 namespace engine {
 
@@ -130,6 +130,7 @@ void RenderSystem::Render() {
   }
   RenderCounters counters;
   display_->MakeCurrent();
+  gl_->countFragments = countFragments;
   gl_->DrawFrame(*display_, settings, quality(), lines_.lines().empty() ? nullptr : &lines_, lists, counters);
   counters_ = counters;
   stats_.AddCounts(counters.drawCalls, counters.triangles);

@@ -47,6 +47,8 @@ class RenderSystem final : public EngineSystem {
   RenderSettings settings;
   bool renderEveryFrame = true;
   bool showFrameTimes = false;
+  // Counts the pixels each frame shades (lastFrame().fragments, a frame late).
+  bool countFragments = false;
   std::string overlayKey = "f3";
   std::string debugLinesKey = "f4";
   std::string fullscreenKey = "f11";

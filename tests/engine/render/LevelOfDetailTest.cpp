@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "engine/render/LevelOfDetail.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMesh.h"
 
 namespace engine::testing {
 namespace {
@@ -52,6 +53,25 @@ class LevelOfDetail : public RenderTest {
     o->GetComponent<MeshFilter>()->SetMesh(std::move(mesh));
     return o;
   }
+  // The same ball skinned to one bone, its own transform.
+  GameObject* SkinnedBall() {
+    GameObject* o = Ball();
+    auto skinned = [](std::shared_ptr<const Mesh> from) {
+      auto m = std::make_shared<Mesh>(*from);
+      m->boneIndices.assign(m->vertices.size(), {0, 0, 0, 0});
+      m->boneWeights.assign(m->vertices.size(), Vec4(1, 0, 0, 0));
+      return m;
+    };
+    auto* filter = o->GetComponent<MeshFilter>();
+    auto mesh = skinned(filter->mesh());
+    for (MeshLevel& level : mesh->levels) level.mesh = skinned(level.mesh);
+    filter->SetMesh(mesh);
+    auto* skin = o->AddComponent<SkinnedMesh>();
+    skin->bones = {o->transform()};
+    skin->inverseBindMatrices = {Mat4(1.0f)};
+    skin->boneBounds = {mesh->bounds()};
+    return o;
+  }
   // Triangles drawn with the camera `distance` in front of the ball.
   int Drawn(float distance) {
     camera->transform()->SetPosition({0, 0, -distance});
@@ -81,6 +101,21 @@ TEST_F(LevelOfDetail, LowDrawsCoarserLevelsNearerThanHigh) {
   EXPECT_EQ(Drawn(2.5f), full);
   render->SetQualityLevel(0);
   EXPECT_EQ(Drawn(2.5f), 12);
+}
+
+TEST_F(LevelOfDetail, LowTurnsSkinnedMeshesCoarseSoonerThanStillOnes) {
+  camera = AddCamera({0, 0, -2}, {0, 0, 0});
+  render->SetQualityLevel(0);
+  GameObject* still = Ball();
+  // Where Low draws the still ball at level 1, the skinned one is already at level 2.
+  ASSERT_EQ(Drawn(3), 12);
+  still->SetActive(false);
+  SkinnedBall();
+  EXPECT_EQ(Drawn(3), 2);
+  // High draws it whole there, as it does the still one.
+  render->SetQualityLevel(2);
+  Drawn(1.5f);
+  EXPECT_EQ(Drawn(3), full);
 }
 
 TEST_F(LevelOfDetail, TheShadowMapTakesTheCoarsestLevel) {

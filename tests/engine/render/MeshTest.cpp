@@ -82,7 +82,19 @@ TEST(MeshFromData, MakesAFlatShadedMeshWithItsBounds) {
   std::vector<std::uint32_t> idx = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 2, 0, 2, 3};
   auto m = Mesh::FromData("pyramid", p, idx);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->vertices.size(), idx.size());  // each face its own vertices, for its own normal
+  // Each side its own three corners; the base's two triangles share two.
+  EXPECT_EQ(m->vertices.size(), 16u);
+  ASSERT_EQ(m->indices.size(), idx.size());
+  for (std::size_t t = 0; t < idx.size(); t += 3) {
+    const Vec3 a = m->vertices[m->indices[t]].position, b = m->vertices[m->indices[t + 1]].position,
+               c = m->vertices[m->indices[t + 2]].position;
+    EXPECT_EQ(a, p[idx[t]]);
+    EXPECT_EQ(b, p[idx[t + 1]]);
+    EXPECT_EQ(c, p[idx[t + 2]]);
+    const Vec3 face = glm::normalize(glm::cross(b - a, c - a));
+    for (std::size_t k = t; k < t + 3; ++k)
+      EXPECT_LT(glm::distance(m->vertices[m->indices[k]].normal, face), 1e-5f) << "triangle " << t / 3;
+  }
   EXPECT_EQ(m->bounds().min(), Vec3(-1, 0, -1));
   EXPECT_EQ(m->bounds().max(), Vec3(1, 2, 1));
 }
