@@ -138,6 +138,10 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
     auto workStart = std::chrono::steady_clock::now();
     if (options.headless) {
       engine.Step(kFixedFrame);
+      if (PresentationFailed(options, *render)) {
+        runner.reset();  // as when the target fails at once: the playtest never ran
+        return 1;
+      }
       if (view.draws) timeFrame(workStart);
       if (!tick()) break;
       continue;

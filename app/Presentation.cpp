@@ -2,23 +2,45 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/render/OffscreenDisplay.h"
 
 namespace velorin::app {
+
+namespace {
+void ReportOffscreenFailure(const Options& options, const std::string& error) {
+  std::fprintf(stderr, "velorin: cannot draw offscreen for %s: %s\n",
+               !options.screenshot.empty() ? "--screenshot"
+               : options.fpsReport         ? "--fps-report"
+                                           : "a playtest's screenshot",
+               error.empty() ? "the renderer did not start (see the log)" : error.c_str());
+}
+}  // namespace
 
 bool OpenPresentation(const Options& options, engine::RenderSystem& render, Presentation& out, bool captures) {
   out = {};
   if (options.headless) {
     if (options.screenshot.empty() && !options.fpsReport && !captures) return true;  // nothing to draw
     std::string error;
-    auto display = engine::OffscreenDisplay::Create(options.width, options.height, &error);
-    if (!display || !render.AttachDisplay(std::move(display))) {
-      std::fprintf(stderr, "velorin: cannot draw offscreen for %s: %s\n",
-                   !options.screenshot.empty() ? "--screenshot"
-                   : options.fpsReport         ? "--fps-report"
-                                               : "a playtest's screenshot",
-                   error.empty() ? "the renderer did not start (see the log)" : error.c_str());
-      return false;
+    if (options.fpsReport) {
+      // Every frame is drawn, the first at once: nothing to gain from a start on the side.
+      auto display = engine::OffscreenDisplay::Create(options.width, options.height, &error);
+      if (!display || !render.AttachDisplay(std::move(display))) {
+        ReportOffscreenFailure(options, error);
+        return false;
+      }
+    } else {
+      // Only the screenshots' frames are drawn: the framebuffer and the
+      // shaders get ready on a thread while the first frames run.
+      auto display = engine::OffscreenDisplay::CreateContext(options.width, options.height, &error);
+      if (!display) {
+        ReportOffscreenFailure(options, error);
+        return false;
+      }
+      engine::Log::Info("Render", display->Description());
+      engine::OffscreenDisplay* offscreen = display.get();
+      render.AttachDisplayLater(std::move(display),
+                                [offscreen](std::string& why) { return offscreen->MakeTarget(&why); });
     }
     // A screenshot alone needs only its own frame; a frame-time report needs every one.
     render.renderEveryFrame = options.fpsReport;
@@ -46,6 +68,12 @@ bool OpenPresentation(const Options& options, engine::RenderSystem& render, Pres
     return false;
   }
   out.draws = true;
+  return true;
+}
+
+bool PresentationFailed(const Options& options, const engine::RenderSystem& render) {
+  if (render.displayError().empty()) return false;
+  ReportOffscreenFailure(options, render.displayError());
   return true;
 }
 

@@ -21,5 +21,8 @@ struct Presentation {
 // prints one line saying why (without a display: suggesting --headless) and
 // returns false.
 bool OpenPresentation(const Options& options, engine::RenderSystem& render, Presentation& out, bool captures = false);
+// The offscreen target, started on the side, failed after all: prints the
+// same line OpenPresentation would have and returns true.
+bool PresentationFailed(const Options& options, const engine::RenderSystem& render);
 
 }  // namespace velorin::app

@@ -10,6 +10,8 @@ class Display {
   virtual ~Display() = default;
   virtual const char* kind() const = 0;
   virtual bool MakeCurrent() = 0;
+  // Leaves the context current on no thread, so that another thread may take it.
+  virtual void Release() {}
   // The drawable size in pixels.
   virtual int width() const = 0;
   virtual int height() const = 0;

@@ -13,6 +13,13 @@ std::string EglErrorText(const char* what) {
 }  // namespace
 
 std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height, std::string* error) {
+  auto d = CreateContext(width, height, error);
+  if (!d || !d->MakeTarget(error)) return nullptr;
+  Log::Info("Render", d->Description());
+  return d;
+}
+
+std::unique_ptr<OffscreenDisplay> OffscreenDisplay::CreateContext(int width, int height, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<OffscreenDisplay> {
     if (error) *error = why;
     return nullptr;
@@ -39,12 +46,18 @@ std::unique_ptr<OffscreenDisplay> OffscreenDisplay::Create(int width, int height
   if (!d->MakeCurrent()) return fail(EglErrorText("eglMakeCurrent"));
   d->width_ = width;
   d->height_ = height;
-  if (!d->target_.Resize(width, height))
-    return fail(Str("cannot make a ", width, "x", height, " offscreen framebuffer"));
-  Log::Info("Render",
-            Str("offscreen ", width, "x", height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   return d;
+}
+
+bool OffscreenDisplay::MakeTarget(std::string* error) {
+  if (target_.Resize(width_, height_)) return true;
+  if (error) *error = Str("cannot make a ", width_, "x", height_, " offscreen framebuffer");
+  return false;
+}
+
+std::string OffscreenDisplay::Description() const {
+  return Str("offscreen ", width_, "x", height_, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+             ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 OffscreenDisplay::~OffscreenDisplay() {
@@ -61,6 +74,10 @@ OffscreenDisplay::~OffscreenDisplay() {
 
 bool OffscreenDisplay::MakeCurrent() {
   return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_)) == EGL_TRUE;
+}
+
+void OffscreenDisplay::Release() {
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 unsigned OffscreenDisplay::readBuffer() const {

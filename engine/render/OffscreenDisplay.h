@@ -15,10 +15,17 @@ class OffscreenDisplay final : public Display {
  public:
   // Null (and the reason in `error`) when no EGL context can be made.
   static std::unique_ptr<OffscreenDisplay> Create(int width, int height, std::string* error = nullptr);
+  // Create in two steps, for a start on another thread: the context alone
+  // (current on the calling thread), then the picture's framebuffer.
+  static std::unique_ptr<OffscreenDisplay> CreateContext(int width, int height, std::string* error = nullptr);
+  bool MakeTarget(std::string* error = nullptr);
+  // "offscreen WxH on <renderer>, OpenGL <version>"; the context must be current.
+  std::string Description() const;
   ~OffscreenDisplay() override;
 
   const char* kind() const override { return "offscreen"; }
   bool MakeCurrent() override;
+  void Release() override;
   int width() const override { return width_; }
   int height() const override { return height_; }
   unsigned framebuffer() const override { return target_.fbo; }

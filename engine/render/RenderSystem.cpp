@@ -18,6 +18,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), levels_(DefaultQua
 
 RenderSystem::~RenderSystem() {
   engine_.scenes().sceneLoaded.RemoveListener(sceneLoadedListener_);
+  starting_.reset();
   if (display_) display_->MakeCurrent();
   gl_.reset();  // GL objects go while their context still exists
   display_.reset();
@@ -31,6 +32,7 @@ RenderSystem* RenderSystem::Get() {
 }
 
 bool RenderSystem::AttachDisplay(std::unique_ptr<Display> display) {
+  starting_.reset();
   gl_.reset();
   display_ = std::move(display);
   if (!display_) return false;
@@ -45,9 +47,37 @@ bool RenderSystem::AttachDisplay(std::unique_ptr<Display> display) {
     return false;
   }
   gl_ = std::move(gl);
+  rendererName_ = GLRenderer::RendererName();
   engine_.screen().width = display_->width();
   engine_.screen().height = display_->height();
   return true;
+}
+
+void RenderSystem::AttachDisplayLater(std::unique_ptr<Display> display, RendererStart::Finish finish) {
+  starting_.reset();
+  gl_.reset();
+  display_.reset();
+  displayError_.clear();
+  if (!display) return;
+  rendererName_ = GLRenderer::RendererName();
+  display->Release();
+  starting_ = std::make_unique<RendererStart>(std::move(display), std::move(finish), engine_, textures_);
+}
+
+void RenderSystem::TakeStartedDisplay() {
+  if (!starting_) return;
+  RendererStart::Started started = starting_->Take();
+  starting_.reset();
+  if (!started.gl) {
+    displayError_ = started.error;
+    Log::Error("Render", "the display did not start: " + started.error);
+    return;
+  }
+  display_ = std::move(started.display);
+  display_->MakeCurrent();
+  gl_ = std::move(started.gl);
+  engine_.screen().width = display_->width();
+  engine_.screen().height = display_->height();
 }
 
 void RenderSystem::SetQualityLevel(int level) {
@@ -59,8 +89,8 @@ void RenderSystem::SetQualityLevel(int level) {
 }
 
 int RenderSystem::RecommendedQualityLevel() const {
-  if (!gl_) return int(levels_.size()) - 1;
-  return RecommendedQualityLevel(GLRenderer::RendererName(), int(levels_.size()));
+  if (!drawing()) return int(levels_.size()) - 1;
+  return RecommendedQualityLevel(rendererName_, int(levels_.size()));
 }
 
 int RenderSystem::RecommendedQualityLevel(const std::string& rendererName, int levelCount) {
@@ -95,6 +125,7 @@ bool RenderSystem::CaptureDue() const {
 }
 
 void RenderSystem::BeginFrame() {
+  if (starting_ && (starting_->done() || CaptureDue())) TakeStartedDisplay();
   engine_.screen().drawn = gl_ && (renderEveryFrame || CaptureDue());
   if (display_) {
     engine_.screen().width = std::max(1, display_->width());
@@ -113,6 +144,7 @@ void RenderSystem::Update() {
 }
 
 void RenderSystem::Render() {
+  if (starting_ && CaptureDue()) TakeStartedDisplay();
   if (!gl_) {
     // Nothing can be drawn: a capture that is due fails rather than waiting forever.
     TakeCaptures(false);
@@ -173,6 +205,7 @@ bool RenderSystem::ReadLastFrame(Image& out) {
 }
 
 void RenderSystem::EndFrame() {
+  if (warmPending_ && starting_ && (renderEveryFrame || !captures_.empty())) TakeStartedDisplay();
   if (warmPending_ && gl_ && (renderEveryFrame || !captures_.empty())) {
     // The new scene drawn once, unseen: its shader variants compile and its
     // meshes upload now, within the load, not in the frames after it.

@@ -27,6 +27,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RendererStart.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
@@ -56,8 +57,18 @@ class RenderSystem final : public EngineSystem {
   // Takes the display and makes its context current; false (logged) when
   // the GL side cannot start, and the renderer then stays without one.
   bool AttachDisplay(std::unique_ptr<Display> display);
+  // Like AttachDisplay, but `finish` (the display's own buffers) and the
+  // renderer's start run on a thread of their own while the run goes on.
+  // The display's context is current on the calling thread when given. It
+  // is taken back once ready, or at the first frame that must be drawn,
+  // which waits for it. A display that cannot start then leaves the renderer
+  // without one and says why in displayError().
+  void AttachDisplayLater(std::unique_ptr<Display> display, RendererStart::Finish finish);
+  const std::string& displayError() const { return displayError_; }
+  // Null while a display given to AttachDisplayLater is starting.
   Display* display() const { return display_.get(); }
-  bool drawing() const { return gl_ != nullptr; }
+  // A display is attached or starting.
+  bool drawing() const { return gl_ != nullptr || starting_ != nullptr; }
 
   // Quality levels: 0 (low) to qualityLevelCount() - 1; a change shows from
   // the next frame drawn. Out-of-range levels are clamped with a warning.
@@ -105,12 +116,18 @@ class RenderSystem final : public EngineSystem {
     double atTime;
   };
   void TakeCaptures(bool drewFrame);
+  // Waits for the display given to AttachDisplayLater and takes it.
+  void TakeStartedDisplay();
   bool CaptureDue() const;
 
   Engine& engine_;
   TextureLibrary textures_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<GLRenderer> gl_;
+  std::unique_ptr<RendererStart> starting_;
+  std::string displayError_;
+  // GL_RENDERER of the attached display, read while its context was current here.
+  std::string rendererName_;
   std::vector<QualityLevel> levels_;
   int quality_;
   std::vector<Capture> captures_;

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -27,8 +30,9 @@ bool ReadPng(const fs::path& file, Image& out) {
 }
 
 TEST(PngFile, EveryPixelAndItsAlphaComeBackExactly) {
-  // Odd sizes and every byte value, so row strides and filters are exercised.
-  for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {257, 2}}) {
+  // Odd sizes and every byte value, so row strides and filters are exercised;
+  // the tall ones are written in bands side by side.
+  for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {257, 2}, {301, 700}, {1280, 720}}) {
     Image picture(w, h);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = std::uint8_t(i * 37 + i / 5);
     const fs::path file = TempFile("round-trip.png");
@@ -39,6 +43,36 @@ TEST(PngFile, EveryPixelAndItsAlphaComeBackExactly) {
     EXPECT_EQ(back.width, w);
     EXPECT_EQ(back.height, h);
     EXPECT_EQ(back.pixels, picture.pixels) << w << "x" << h;
+    fs::remove(file);
+  }
+}
+
+// The chunk types in order, or "bad checksum" where a chunk's CRC is wrong
+// (readers that stop at the picture data do not look at what follows it).
+std::vector<std::string> Chunks(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> d{std::istreambuf_iterator<char>(in), {}};
+  auto u32 = [&](std::size_t at) {
+    return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3];
+  };
+  std::vector<std::string> types;
+  for (std::size_t at = 8; at + 12 <= d.size();) {
+    const std::uint32_t size = u32(at);
+    if (at + 12 + size > d.size()) break;
+    const uLong crc = crc32_z(0, d.data() + at + 4, 4 + size);
+    types.push_back(crc == u32(at + 8 + size) ? std::string(d.begin() + long(at) + 4, d.begin() + long(at) + 8)
+                                              : "bad checksum");
+    at += 12 + size;
+  }
+  return types;
+}
+
+TEST(PngFile, EveryChunkHoldsItsChecksumAndTheFileEndsAsAPngMust) {
+  for (int h : {1, 700}) {  // one band, and several
+    Image picture(64, h);
+    const fs::path file = TempFile("chunks.png");
+    ASSERT_TRUE(WritePng(file.string(), picture));
+    EXPECT_EQ(Chunks(file), (std::vector<std::string>{"IHDR", "IDAT", "IEND"})) << h << " rows";
     fs::remove(file);
   }
 }
