@@ -160,6 +160,8 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
     std::this_thread::sleep_until(frameEnd);
   }
   engine.NotifyApplicationQuit();
+  // The last run of the process: the exit frees its data faster than the engine would.
+  if (!restart) engine.LeaveDataToExit();
   engine::Log::Info("Velorin", engine::Str("stopped after ", engine.clock().frameCount, " frames, ",
                                            engine.clock().time, " s of game time"));
   if (options.fpsReport) {

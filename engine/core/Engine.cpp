@@ -23,6 +23,8 @@ Engine::~Engine() {
   routines_.StopEverything();
   DestroyAllObjects();
   delayed_.Clear();
+  if (leaveDataToExit_)
+    for (auto& system : systems_) system->LeaveDataToExit();
   while (!systems_.empty()) systems_.pop_back();
   if (settings_) settings_->Save();
   settings_.reset();

@@ -123,6 +123,10 @@ class Engine {
   Signal<> applicationQuit;
 
   void Quit() { quitRequested_ = true; }
+  // The process ends when this engine does: its destructor still destroys
+  // every object (OnDisable, OnDestroy) and saves the settings, but leaves
+  // the systems' kept data (parsed files, models) to the exit to free.
+  void LeaveDataToExit() { leaveDataToExit_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
  private:
@@ -166,6 +170,7 @@ class Engine {
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   bool shuttingDown_ = false;
+  bool leaveDataToExit_ = false;
 };
 
 }  // namespace engine

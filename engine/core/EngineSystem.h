@@ -20,6 +20,11 @@ class EngineSystem {
   // After destroyed objects are gone and a pending scene load is done.
   virtual void EndFrame() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The process ends right after this engine (Engine::LeaveDataToExit), once
+  // every object is destroyed: data that only holds memory may go to
+  // KeepUntilExit instead of being freed. Anything that must reach a file
+  // or a device still happens in the destructor.
+  virtual void LeaveDataToExit() {}
 };
 
 }  // namespace engine

@@ -104,6 +104,14 @@ struct View {
   int components = 0, componentType = 0;
   bool normalized = false;
 
+  // The float at (element, component) of a float accessor.
+  float Float(std::size_t element, int component) const {
+    float f;
+    std::memcpy(&f, data + element * stride + std::size_t(component) * 4, 4);
+    return f;
+  }
+  bool floats() const { return componentType == TINYGLTF_COMPONENT_TYPE_FLOAT; }
+
   double At(std::size_t element, int component) const {
     const std::uint8_t* p = data + element * stride;
     switch (componentType) {
@@ -165,7 +173,8 @@ int Components(int type) {
 
 class Importer {
  public:
-  Importer(const tinygltf::Model& gltf, ModelData& out) : g_(gltf), out_(out) {}
+  // The pictures' bytes are moved out of `gltf`.
+  Importer(tinygltf::Model& gltf, ModelData& out) : g_(gltf), out_(out) {}
 
   bool Run(ImageSink& images, std::string& error) {
     return Nodes(error) && Images(images) && Materials(error) && Meshes(error) && Skins(error) && Bind(error) &&
@@ -181,31 +190,32 @@ class Importer {
       return false;
     }
     const tinygltf::Accessor& a = g_.accessors[std::size_t(index)];
-    const std::string name = Str(what, " (accessor ", index, ")");
-    if (a.sparse.isSparse) return Fail(error, name + ": sparse accessors are not supported");
+    // Made only for a message: most files have no fault to report.
+    const auto name = [&] { return Str(what, " (accessor ", index, ")"); };
+    if (a.sparse.isSparse) return Fail(error, name() + ": sparse accessors are not supported");
     if (std::find(types.begin(), types.end(), a.type) == types.end())
-      return Fail(error, name + ": has the wrong element type");
+      return Fail(error, name() + ": has the wrong element type");
     if (std::find(componentTypes.begin(), componentTypes.end(), a.componentType) == componentTypes.end())
-      return Fail(error, Str(name, ": component type ", a.componentType, " is not allowed here"));
+      return Fail(error, Str(name(), ": component type ", a.componentType, " is not allowed here"));
     if (a.bufferView < 0 || std::size_t(a.bufferView) >= g_.bufferViews.size())
-      return Fail(error, Str(name, ": buffer view ", a.bufferView, " is out of range"));
+      return Fail(error, Str(name(), ": buffer view ", a.bufferView, " is out of range"));
     const tinygltf::BufferView& bv = g_.bufferViews[std::size_t(a.bufferView)];
     if (bv.buffer < 0 || std::size_t(bv.buffer) >= g_.buffers.size())
-      return Fail(error, Str(name, ": buffer ", bv.buffer, " is out of range"));
+      return Fail(error, Str(name(), ": buffer ", bv.buffer, " is out of range"));
     const tinygltf::Buffer& buffer = g_.buffers[std::size_t(bv.buffer)];
     if (bv.byteOffset > buffer.data.size() || bv.byteLength > buffer.data.size() - bv.byteOffset)
-      return Fail(error, name + ": its buffer view runs past the end of the buffer");
+      return Fail(error, name() + ": its buffer view runs past the end of the buffer");
     v.components = Components(a.type);
     v.componentType = a.componentType;
     v.normalized = a.normalized;
     const std::size_t element = std::size_t(v.components) * std::size_t(ComponentBytes(a.componentType));
     v.stride = bv.byteStride ? bv.byteStride : element;
     v.count = a.count;
-    if (v.stride < element) return Fail(error, name + ": the stride is smaller than an element");
-    if (v.count == 0) return Fail(error, name + ": has no elements");
+    if (v.stride < element) return Fail(error, name() + ": the stride is smaller than an element");
+    if (v.count == 0) return Fail(error, name() + ": has no elements");
     if (a.byteOffset > bv.byteLength || element > bv.byteLength - a.byteOffset ||
         (v.count - 1) > (bv.byteLength - a.byteOffset - element) / v.stride)
-      return Fail(error, Str(name, ": ", v.count, " elements run past the end of the buffer view"));
+      return Fail(error, Str(name(), ": ", v.count, " elements run past the end of the buffer view"));
     v.data = buffer.data.data() + bv.byteOffset + a.byteOffset;
     return true;
   }
@@ -304,7 +314,7 @@ class Importer {
     for (const std::string& f : sink.failures) out_.problems.push_back(f);
     images_.resize(g_.images.size());
     for (std::size_t i = 0; i < g_.images.size(); ++i) {
-      const tinygltf::Image& src = g_.images[i];
+      tinygltf::Image& src = g_.images[i];
       if (src.width <= 0 || src.height <= 0 || src.image.empty()) {
         bool listed = false;
         for (const std::string& f : sink.failures) listed = listed || f.rfind(Str("image ", i, " "), 0) == 0;
@@ -318,7 +328,7 @@ class Importer {
       img->width = src.width;
       img->height = src.height;
       img->name = out_.source + ":" + (src.name.empty() ? Str("image", i) : src.name);
-      img->unpack = PackedPicture(src.image, src.width, src.height);
+      img->unpack = PackedPicture(std::move(src.image), src.width, src.height);
       images_[i] = std::move(img);
     }
     return true;
@@ -404,24 +414,30 @@ class Importer {
     const std::size_t n = pos.count;
     mesh->vertices.resize(n);
     for (std::size_t v = 0; v < n; ++v)
-      mesh->vertices[v].position = MirrorPoint(pos.At(v, 0), pos.At(v, 1), pos.At(v, 2));
+      mesh->vertices[v].position = MirrorPoint(pos.Float(v, 0), pos.Float(v, 1), pos.Float(v, 2));
     auto sameCount = [&](const View& view, const char* name) {
       if (view.count == n) return true;
       return Fail(error, Str(what, " ", name, ": ", view.count, " values for ", n, " vertices"));
     };
+    const int joints = attribute("JOINTS_0"), weights = attribute("WEIGHTS_0");
     bool hasNormals = false;
     if (int a = attribute("NORMAL"); a >= 0) {
       View nv;
       if (!Read(a, what + " NORMAL", {TINYGLTF_TYPE_VEC3}, {f}, nv, error) || !sameCount(nv, "NORMAL")) return false;
-      for (std::size_t v = 0; v < n; ++v)
-        mesh->vertices[v].normal = math::Normalized(MirrorPoint(nv.At(v, 0), nv.At(v, 1), nv.At(v, 2)));
+      // Only a skinned mesh keeps the file's normals (see MakeFlat below).
+      if (joints >= 0 && weights >= 0)
+        for (std::size_t v = 0; v < n; ++v)
+          mesh->vertices[v].normal = math::Normalized(MirrorPoint(nv.Float(v, 0), nv.Float(v, 1), nv.Float(v, 2)));
       hasNormals = true;
     }
     if (int a = attribute("TEXCOORD_0"); a >= 0) {
       View uv;
       if (!Read(a, what + " TEXCOORD_0", {TINYGLTF_TYPE_VEC2}, {f, ub, us}, uv, error) || !sameCount(uv, "TEXCOORD_0"))
         return false;
-      for (std::size_t v = 0; v < n; ++v) mesh->vertices[v].uv = Vec2(float(uv.At(v, 0)), float(uv.At(v, 1)));
+      if (uv.floats())
+        for (std::size_t v = 0; v < n; ++v) mesh->vertices[v].uv = Vec2(uv.Float(v, 0), uv.Float(v, 1));
+      else
+        for (std::size_t v = 0; v < n; ++v) mesh->vertices[v].uv = Vec2(float(uv.At(v, 0)), float(uv.At(v, 1)));
     }
     if (int a = attribute("COLOR_0"); a >= 0) {
       View c;
@@ -435,7 +451,6 @@ class Importer {
           mesh->colors[v][std::size_t(k)] = std::uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
         }
     }
-    const int joints = attribute("JOINTS_0"), weights = attribute("WEIGHTS_0");
     if ((joints >= 0) != (weights >= 0)) return Fail(error, what + ": has JOINTS_0 or WEIGHTS_0 without the other");
     if (joints >= 0) {
       View j, w;
@@ -623,7 +638,7 @@ class Importer {
     return true;
   }
 
-  const tinygltf::Model& g_;
+  tinygltf::Model& g_;
   ModelData& out_;
   std::vector<std::shared_ptr<Image>> images_;
 };

@@ -1,6 +1,7 @@
 #include "engine/model/ModelLibrary.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeptUntilExit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/model/GltfImport.h"
@@ -29,6 +30,11 @@ bool ModelLibrary::Unchanged(Entry& e) {
   e.lookedAt = frame;
   const std::optional<FileStamp> now = FileStamp::Of(e.full);
   return !now || *now == *e.stamp;
+}
+
+void ModelLibrary::LeaveDataToExit() {
+  KeepUntilExit(std::make_shared<const std::map<std::string, Entry>>(std::move(loaded_)));
+  loaded_.clear();
 }
 
 ModelPtr ModelLibrary::Load(const std::string& path, std::string& error) {

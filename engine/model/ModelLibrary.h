@@ -30,6 +30,7 @@ class ModelLibrary final : public EngineSystem {
   explicit ModelLibrary(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
   static ModelLibrary* Of(const Engine& engine);
   const char* systemName() const override { return "Models"; }
+  void LeaveDataToExit() override;
 
   const std::string& assetsDir() const { return assetsDir_; }
   // The model, or null (logged once per path) when it is refused.

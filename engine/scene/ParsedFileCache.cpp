@@ -1,5 +1,7 @@
 #include "engine/scene/ParsedFileCache.h"
 
+#include "engine/core/KeptUntilExit.h"
+
 namespace engine {
 
 std::shared_ptr<const Json> ParsedFileCache::Get(const std::string& path, FaultList& faults) {
@@ -19,6 +21,11 @@ std::shared_ptr<const Json> ParsedFileCache::Get(const std::string& path, FaultL
   auto doc = std::make_shared<const Json>(std::move(*parsed));
   if (stamp) files_[path] = Entry{*stamp, doc};
   return doc;
+}
+
+void ParsedFileCache::LeaveToExit() {
+  KeepUntilExit(std::make_shared<const std::map<std::string, Entry>>(std::move(files_)));
+  files_.clear();
 }
 
 }  // namespace engine

@@ -23,6 +23,8 @@ class ParsedFileCache {
 
   std::size_t size() const { return files_.size(); }
   void Clear() { files_.clear(); }
+  // Hands every kept file to KeepUntilExit (the process is ending).
+  void LeaveToExit();
 
  private:
   struct Entry {

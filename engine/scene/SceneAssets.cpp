@@ -1,5 +1,6 @@
 #include "engine/scene/SceneAssets.h"
 
+#include "engine/core/KeptUntilExit.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/scene/ProjectSettings.h"
@@ -12,6 +13,12 @@ void LogFaults(const std::vector<Fault>& faults) {
 }  // namespace
 
 SceneAssets::SceneAssets(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+void SceneAssets::LeaveDataToExit() {
+  sceneFiles_.LeaveToExit();
+  KeepUntilExit(std::make_shared<const std::map<std::string, CachedTemplate>>(std::move(templates_)));
+  templates_.clear();
+}
 
 std::string SceneAssets::PathOf(const std::string& relative) const {
   return JoinAssetPath(assetsDir_, relative);

@@ -32,6 +32,7 @@ class SceneAssets final : public EngineSystem {
  public:
   explicit SceneAssets(std::string assetsDir);
   const char* systemName() const override { return "SceneAssets"; }
+  void LeaveDataToExit() override;
 
   TypeRegistry& types() { return types_; }
   const TypeRegistry& types() const { return types_; }

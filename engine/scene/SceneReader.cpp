@@ -233,11 +233,11 @@ void SceneReader::ReadComponent(const Json& j, int object, std::size_t index, St
       s.faults.Add(path, label + ": \"fields\" must be an object, got " + DescribeJson(fields));
     } else {
       ReadContext ctx{types_, s.faults, path, object, s.doc.refs, s.doc.termKeys, assetsDir_};
-      std::vector<std::string> names;
-      for (auto& f : info->fields) names.push_back(f.name);
       for (auto& [key, value] : fields.items()) {
         const FieldInfo* f = info->FindField(key);
         if (!f) {
+          std::vector<std::string> names;
+          for (auto& field : info->fields) names.push_back(field.name);
           std::string near = ClosestName(key, names);
           s.faults.Add(
               path, label + " has no field \"" + key + "\"" +

@@ -115,6 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"Lines", [](GlbBuilder& b) { b.doc["meshes"][0]["primitives"][0]["mode"] = 1; }, "is not triangles"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GltfImport, NormalsThatFlatShadingReplacesAreStillCheckedAndNamed) {
+  struct Case {
+    std::vector<float> normals;
+    const char* type;
+    std::string message;
+  };
+  // The square's accessors are 0 and 1 (positions) and 2 (indices): its normals are the next one.
+  for (const Case& c : {Case{{0, 0, 1, 0, 0, 1}, "VEC3", "mesh 'Square' primitive 0 NORMAL: 2 values for 4 vertices"},
+                        Case{{0, 0, 0, 0, 0, 0, 0, 0},
+                             "VEC2",
+                             "mesh 'Square' primitive 0 NORMAL (accessor 3): has the wrong element type"}}) {
+    GlbBuilder b = TwoMaterialSquare();
+    b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = b.Floats(c.normals, c.type);
+    std::string error;
+    EXPECT_FALSE(ReadModel("square.glb", b.Build(), error)) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+  GlbBuilder b = TwoMaterialSquare();
+  b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = b.Floats({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0}, "VEC3");
+  std::string error;
+  ModelPtr m = ReadModel("square.glb", b.Build(), error);
+  ASSERT_TRUE(m) << error;
+  for (const MeshVertex& v : m->meshes[0].primitives[0].mesh->vertices)
+    EXPECT_NEAR(std::abs(v.normal.z), 1.0f, 1e-6f) << "each face's own normal, not the file's";
+}
+
 TEST(GltfImport, APictureFromOutsideTheFileIsNeverReadAndTheModelKeepsItsColours) {
   GlbBuilder b = TwoMaterialSquare();
   UsePicture(b, {{"uri", "../../../etc/hostname"}});

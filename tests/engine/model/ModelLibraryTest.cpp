@@ -41,6 +41,28 @@ TEST_F(ModelLibraryPaths, AModelIsReadOnceAndAMissingOneReportedOnce) {
   EXPECT_EQ(ProblemsMentioning("models/gone.glb: does not exist; objects using it show nothing"), 1);
 }
 
+struct DestroyWatch : Component {
+  bool* destroyed = nullptr;
+  void OnDestroy() override { *destroyed = true; }
+};
+
+TEST_F(ModelLibraryPaths, AnEngineLeavingItsDataToTheExitKeepsTheModelsButStillDestroysItsObjects) {
+  TwoMaterialSquare().Write(assets / "models/square.glb");
+  for (const bool leave : {false, true}) {
+    engine = std::make_unique<Engine>();
+    std::weak_ptr<const ModelData> model = Install()->Get("models/square.glb");
+    ASSERT_FALSE(model.expired());
+    bool destroyed = false;
+    GameObject* shown = Show("models/square.glb");
+    shown->AddComponent<DestroyWatch>()->destroyed = &destroyed;
+    shown->SetActive(true);
+    if (leave) engine->LeaveDataToExit();
+    engine.reset();
+    EXPECT_TRUE(destroyed) << "leave " << leave;
+    EXPECT_EQ(model.expired(), !leave) << "leave " << leave;
+  }
+}
+
 TEST_F(ModelLibraryPaths, AnEditedModelIsReadAgainFromTheNextFrameOn) {
   const auto file = assets / "models/square.glb";
   TwoMaterialSquare().Write(file);
