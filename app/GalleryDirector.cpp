@@ -64,13 +64,13 @@ void GalleryDirector::LateUpdate() {
     if (!t || !label || s.page != page_) continue;
     const engine::Vec3 p = cam->WorldToScreenPoint(t->parent()->position() + engine::Vec3(0, 0, -1.0f));
     auto* rect = engine::ui::RectTransform::Of(label->gameObject());
-    rect->Place({0, 0}, {0.5f, 0}, {p.x, p.y}, rect->sizeDelta);
+    rect->Place({0, 0}, {0.5f, 0}, {p.x, p.y}, rect->sizeDelta());
   }
   if (engine::LegacyAnimation* anim = rod.get(); anim && rodLabel.get()) {
     const engine::Vec3 p =
         cam->WorldToScreenPoint(anim->gameObject()->transform()->position() + engine::Vec3(0, 0, -0.8f));
     auto* rect = engine::ui::RectTransform::Of(rodLabel.get()->gameObject());
-    rect->Place({0, 0}, {0.5f, 0}, {p.x, p.y}, rect->sizeDelta);
+    rect->Place({0, 0}, {0.5f, 0}, {p.x, p.y}, rect->sizeDelta());
   }
 }
 

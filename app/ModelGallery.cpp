@@ -137,7 +137,7 @@ bool BuildModelGallery(engine::Engine& engine) {
 
   GameObject* ui = engine.CreateObject("Labels");
   auto* canvas = ui->AddComponent<engine::ui::Canvas>();
-  canvas->scaleMode = engine::ui::ScaleMode::ConstantPixelSize;
+  canvas->SetScaleMode(engine::ui::ScaleMode::ConstantPixelSize);
 
   auto* director = engine.CreateObject("Gallery")->AddComponent<GalleryDirector>();
   director->camera = engine::Handle<engine::Camera>(camera);

@@ -5,12 +5,31 @@
 
 namespace engine {
 
+namespace {
+unsigned objectStateEpoch = 0;
+}  // namespace
+
+unsigned ObjectStateEpoch() {
+  return objectStateEpoch;
+}
+void detail::TouchObjectState() {
+  ++objectStateEpoch;
+}
+
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-Engine& Component::engine() const { return gameObject_->engine(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+  return gameObject_ ? gameObject_->transform() : nullptr;
+}
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+  return gameObject_->CompareTag(t);
+}
 
 std::string Component::logCategory() const {
   return gameObject_ ? gameObject_->name() : std::string(typeName());
@@ -23,6 +42,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  detail::TouchObjectState();
   if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;
@@ -33,7 +53,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  return StartCoroutine(std::string(), std::move(routine));
+}
 
 RoutineHandle Component::StartCoroutine(const std::string& name, Routine routine) {
   if (!gameObject_ || destroyed_) return {};
@@ -86,6 +108,8 @@ bool Component::IsInvoking(const std::string& name) const {
   return gameObject_ && engine().delayedCalls().IsPending(this, name);
 }
 
-bool Component::IsInvoking() const { return gameObject_ && engine().delayedCalls().IsPending(this); }
+bool Component::IsInvoking() const {
+  return gameObject_ && engine().delayedCalls().IsPending(this);
+}
 
 }  // namespace engine

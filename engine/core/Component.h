@@ -42,6 +42,15 @@ constexpr std::uint8_t kLateUpdate = 4;
 constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
 }  // namespace ComponentPhases
 
+// Bumped whenever, anywhere, an object's active state, a component's enabled
+// or destroying state or an object's list of components changes, so caches
+// of the object tree (the interface's raycast targets) can tell in O(1) that
+// none of it changed.
+unsigned ObjectStateEpoch();
+namespace detail {
+void TouchObjectState();
+}  // namespace detail
+
 class Component : public Tracked {
  public:
   Component() = default;

@@ -79,6 +79,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroying_) return;
+  detail::TouchObjectState();
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {
     GameObject* g = stack.back();
@@ -97,6 +98,7 @@ void Engine::Destroy(Component* component) {
     return;
   }
   component->destroying_ = true;
+  detail::TouchObjectState();
   componentsToDestroy_.emplace_back(component);
 }
 
@@ -125,6 +127,7 @@ void Engine::DestroyComponentNow(Component* c) {
   routines_.StopAll(c);
   delayed_.CancelAll(c);
   c->destroyed_ = true;
+  detail::TouchObjectState();
 }
 
 void Engine::DestroyNow(std::vector<GameObject*> roots) {
@@ -163,6 +166,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
   for (auto& o : objects_) (gone.count(o.get()) ? dying : keep).push_back(std::move(o));
   objects_ = std::move(keep);
   dying.clear();
+  detail::TouchObjectState();
 }
 
 void Engine::DestroyQueued() {
@@ -181,6 +185,7 @@ void Engine::DestroyQueued() {
       index_.Erase(c);
       auto& list = owner->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
+      detail::TouchObjectState();
     }
     auto objects = std::move(objectsToDestroy_);
     objectsToDestroy_.clear();

@@ -6,9 +6,15 @@
 namespace engine {
 
 namespace detail {
-const std::vector<Transform*>& ChildrenOf(const GameObject* o) { return o->transform()->children(); }
-GameObject* ObjectOf(const Transform* t) { return t->gameObject(); }
-Transform* ParentOf(const Transform* t) { return t->parent(); }
+const std::vector<Transform*>& ChildrenOf(const GameObject* o) {
+  return o->transform()->children();
+}
+GameObject* ObjectOf(const Transform* t) {
+  return t->gameObject();
+}
+Transform* ParentOf(const Transform* t) {
+  return t->parent();
+}
 }  // namespace detail
 
 GameObject::GameObject(Engine& engine, std::string name, int sceneHandle)
@@ -26,7 +32,9 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-Scene GameObject::scene() const { return engine_->scenes().SceneOf(sceneHandle_); }
+Scene GameObject::scene() const {
+  return engine_->scenes().SceneOf(sceneHandle_);
+}
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
@@ -39,6 +47,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  detail::TouchObjectState();
   engine_->RegisterComponent(c);
   if (destroying_) c->destroying_ = true;
   if (activeInHierarchy_) {
@@ -62,6 +71,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  detail::TouchObjectState();
   // Components of this object first, then the children.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();

@@ -91,13 +91,20 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
   auto& s = parent_->children_;
+  const auto before = std::find(s.begin(), s.end(), this) - s.begin();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, int(s.size()));
   s.insert(s.begin() + index, this);
+  // Drawing and pointer order follow the sibling order.
+  if (interface_ && before != index) ++interfaceEpoch_;
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
@@ -112,11 +119,17 @@ void Transform::SetLocalScale(const Vec3& s) {
   Touch();
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;

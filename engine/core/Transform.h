@@ -72,6 +72,12 @@ class Transform final : public Component {
   // Bumped whenever any transform anywhere changes, so physics queries can
   // tell in O(1) that nothing moved since they last synchronised.
   static unsigned changeEpoch() { return epoch_; }
+  // Marks the transform as part of the interface: its changes (poses,
+  // parent, sibling order) then also bump interfaceEpoch(), which the
+  // interface reads instead of changeEpoch() so moving world objects do not
+  // count.
+  void MarkInterface() { interface_ = true; }
+  static unsigned interfaceEpoch() { return interfaceEpoch_; }
 
  private:
   friend class GameObject;
@@ -80,6 +86,7 @@ class Transform final : public Component {
   void Touch() {
     ++version_;
     ++epoch_;
+    if (interface_) ++interfaceEpoch_;
   }
 
   Transform* parent_ = nullptr;
@@ -88,7 +95,9 @@ class Transform final : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   unsigned version_ = 0;
+  bool interface_ = false;
   inline static unsigned epoch_ = 0;
+  inline static unsigned interfaceEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -24,12 +24,12 @@ struct WalkState {
 void ApplyGroups(const UiParts& parts, WalkState& s) {
   for (CanvasGroup* g : parts.groups) {
     if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) {
+    if (g->ignoreParentGroups()) {
       s.alpha = g->alpha;
-      s.blocks = g->blocksRaycasts;
+      s.blocks = g->blocksRaycasts();
     } else {
       s.alpha *= g->alpha;
-      s.blocks = s.blocks && g->blocksRaycasts;
+      s.blocks = s.blocks && g->blocksRaycasts();
     }
   }
 }
@@ -42,19 +42,19 @@ void ApplyMask(const UiParts& parts, const Affine2D& toScreen, Vec2 size, WalkSt
   s.clipped = true;
 }
 
-void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkState s, bool isStart,
-           const Affine2D& startToScreen, const std::function<void(const UINode&)>& visit) {
+void Visit(GameObject* o, WalkState s, bool isStart, const std::function<void(const UINode&)>& visit) {
   if (!o->activeInHierarchy()) return;
   RectTransform* rt = RectTransform::Find(o);
   if (!rt) return;  // not part of the UI
   const UiParts& parts = rt->parts();
   if (!isStart)
-    if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting)) return;
+    if (Canvas* c = parts.canvas; c && (!c->enabled() || c->overrideSorting())) return;
   UINode n;
   n.object = o;
   n.rect = rt;
-  n.toScreen = isStart ? startToScreen : parentToScreen * rt->LocalToParent(parentSize);
-  n.size = isStart ? rt->size() : rt->SizeIn(parentSize);
+  // Kept by each element until the interface changes (the parent's placement times its own).
+  n.toScreen = rt->LocalToScreen();
+  n.size = rt->size();
   ApplyGroups(parts, s);
   ApplyMask(parts, n.toScreen, n.size, s);
   n.alpha = s.alpha;
@@ -63,8 +63,7 @@ void Visit(GameObject* o, const Affine2D& parentToScreen, Vec2 parentSize, WalkS
   n.clip = s.clip;
   visit(n);
   // Children may be added or removed by callers only between walks.
-  for (Transform* child : o->transform()->children())
-    Visit(child->gameObject(), n.toScreen, n.size, s, false, startToScreen, visit);
+  for (Transform* child : o->transform()->children()) Visit(child->gameObject(), s, false, visit);
 }
 
 // What the groups and masks above a nested canvas pass down to it.
@@ -102,17 +101,17 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 int Canvas::effectiveSortOrder() const {
-  return drawsOwnList() ? sortOrder : rootCanvas()->sortOrder;
+  return drawsOwnList() ? sortOrder_ : rootCanvas()->sortOrder_;
 }
 
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return rootCanvas()->scaleFactor();
-  if (scaleMode == ScaleMode::ConstantPixelSize) return constantScale > 0 ? constantScale : 1.0f;
+  if (scaleMode_ == ScaleMode::ConstantPixelSize) return constantScale_ > 0 ? constantScale_ : 1.0f;
   const Screen& screen = engine().screen();
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1;
-  float logW = std::log2(float(screen.width) / referenceResolution.x);
-  float logH = std::log2(float(screen.height) / referenceResolution.y);
-  float m = math::Clamp01(matchWidthOrHeight);
+  if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1;
+  float logW = std::log2(float(screen.width) / referenceResolution_.x);
+  float logH = std::log2(float(screen.height) / referenceResolution_.y);
+  float m = math::Clamp01(matchWidthOrHeight_);
   return std::exp2(logW + (logH - logW) * m);
 }
 
@@ -142,10 +141,9 @@ void Canvas::UpdateLayout() {
 
 void Canvas::Walk(const std::function<void(const UINode&)>& visit) const {
   if (!isActiveAndEnabled()) return;
-  RectTransform* rt = rectTransform();
+  RectTransform::Of(gameObject());
   WalkState start = isRootCanvas() ? WalkState{} : InheritedState(gameObject());
-  Affine2D toScreen = rt->LocalToScreen();
-  Visit(gameObject(), toScreen, Vec2(0), start, true, toScreen, visit);
+  Visit(gameObject(), start, true, visit);
 }
 
 void Canvas::BuildDrawList() {

@@ -15,6 +15,12 @@
 #include "engine/core/DrawList2D.h"
 #include "engine/ui/Affine2D.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/UiRevision.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace engine::ui {
 
@@ -41,17 +47,24 @@ class Canvas final : public Component {
  public:
   const char* typeName() const override { return "Canvas"; }
 
-  int sortOrder = 0;
-  bool overrideSorting = false;  // only for canvases below another canvas
+  // Setting one of these to a new value bumps the interface's revision.
+  int sortOrder() const { return sortOrder_; }
+  bool overrideSorting() const { return overrideSorting_; }  // only for canvases below another canvas
+  ScaleMode scaleMode() const { return scaleMode_; }
+  Vec2 referenceResolution() const { return referenceResolution_; }
+  // 0: fit the width, 1: fit the height, between: a blend in log space, so
+  // phones of other aspect ratios keep the layout readable.
+  float matchWidthOrHeight() const { return matchWidthOrHeight_; }
+  float constantScale() const { return constantScale_; }
+  void SetSortOrder(int v) { Assign(sortOrder_, v); }
+  void SetOverrideSorting(bool v) { Assign(overrideSorting_, v); }
+  void SetScaleMode(ScaleMode v) { Assign(scaleMode_, v); }
+  void SetReferenceResolution(Vec2 v) { Assign(referenceResolution_, v); }
+  void SetMatchWidthOrHeight(float v) { Assign(matchWidthOrHeight_, v); }
+  void SetConstantScale(float v) { Assign(constantScale_, v); }
   // Whether the arrows and a pad's d-pad move through its controls (the
   // in-play HUD is for thumbs and its own keys, not for a focus).
   bool navigable = true;
-  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
-  Vec2 referenceResolution{1920, 1080};
-  // 0: fit the width, 1: fit the height, between: a blend in log space, so
-  // phones of other aspect ratios keep the layout readable.
-  float matchWidthOrHeight = 0.5f;
-  float constantScale = 1.0f;
 
   // Screen pixels per canvas unit (the root canvas's for nested canvases).
   float scaleFactor() const;
@@ -60,7 +73,7 @@ class Canvas final : public Component {
   bool isRootCanvas() const;
   Canvas* rootCanvas() const;
   // Whether this canvas draws into a list of its own.
-  bool drawsOwnList() const { return isRootCanvas() || overrideSorting; }
+  bool drawsOwnList() const { return isRootCanvas() || overrideSorting_; }
   int effectiveSortOrder() const;
   RectTransform* rectTransform() const;
 
@@ -78,8 +91,22 @@ class Canvas final : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  static void Reflect(TypeBuilder<Canvas>& t);
 
  private:
+  template <typename T>
+  static void Assign(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    TouchLayout();
+  }
+
+  int sortOrder_ = 0;
+  bool overrideSorting_ = false;
+  ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution_{1920, 1080};
+  float matchWidthOrHeight_ = 0.5f;
+  float constantScale_ = 1.0f;
   DrawList2D list_;
   UIMesh scratch_;
 };

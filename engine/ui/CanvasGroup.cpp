@@ -2,8 +2,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRevision.h"
 
 namespace engine::ui {
+
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+  if (blocksRaycasts_ == on) return;
+  blocksRaycasts_ = on;
+  TouchLayout();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+  if (ignoreParentGroups_ == on) return;
+  ignoreParentGroups_ = on;
+  TouchLayout();
+}
 
 bool CanvasGroup::AllowsInteraction(const GameObject* object) {
   for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
@@ -13,7 +26,7 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object) {
     for (CanvasGroup* g : rt->parts().groups) {
       if (!g->enabled() || g->destroying()) continue;
       if (!g->interactable) return false;
-      if (g->ignoreParentGroups) stop = true;
+      if (g->ignoreParentGroups()) stop = true;
     }
     if (stop) break;
   }

@@ -9,6 +9,11 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace engine::ui {
 
 class CanvasGroup final : public Component {
@@ -17,11 +22,19 @@ class CanvasGroup final : public Component {
 
   float alpha = 1;
   bool interactable = true;
-  bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;
+  // What pointers see; a change bumps the interface's revision.
+  bool blocksRaycasts() const { return blocksRaycasts_; }
+  bool ignoreParentGroups() const { return ignoreParentGroups_; }
+  void SetBlocksRaycasts(bool on);
+  void SetIgnoreParentGroups(bool on);
 
   // Whether the groups at and above `object` let its controls be used.
   static bool AllowsInteraction(const GameObject* object);
+  static void Reflect(TypeBuilder<CanvasGroup>& t);
+
+ private:
+  bool blocksRaycasts_ = true;
+  bool ignoreParentGroups_ = false;
 };
 
 }  // namespace engine::ui

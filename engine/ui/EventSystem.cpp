@@ -66,7 +66,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) const {
       Vec2 local{0};
       bool localDone = false;
       for (Graphic* g : n.rect->parts().graphics) {
-        if (!g->raycastTarget || !g->enabled() || g->destroying()) continue;
+        if (!g->raycastTarget() || !g->enabled() || g->destroying()) continue;
         if (!localDone) {
           local = n.toScreen.Inverse().Apply(p);
           localDone = true;
@@ -80,8 +80,20 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) const {
 }
 
 GameObject* EventSystem::RaycastTopmost(Vec2 p) const {
+  // A menu has a few dozen controls; past that many points the list starts afresh.
+  constexpr std::size_t kMostKnown = 64;
+  UiRevision now = ui_.revision();
+  if (now != knownAt_ || known_.size() >= kMostKnown) {
+    known_.clear();
+    knownAt_ = now;
+  }
+  for (const KnownHit& k : known_)
+    if (k.point == p) return k.object.get();
   std::vector<RaycastResult> all = RaycastAll(p);
-  return all.empty() ? nullptr : all.front().object;
+  GameObject* top = all.empty() ? nullptr : all.front().object;
+  // Kept only when the walk changed nothing it read (nothing does today).
+  if (ui_.revision() == now) known_.push_back({p, top});
+  return top;
 }
 
 void EventSystem::SetHoverPoint(std::optional<Vec2> p) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiRevision.h"
 
 namespace engine::ui {
 
@@ -81,6 +82,16 @@ class EventSystem {
   void Move(int id, Vec2 pos);
   void Up(int id, Vec2 pos, bool cancelled);
   void Scroll(Vec2 pos, Vec2 delta);
+
+  // Topmost hits at the points asked for since the revision last changed
+  // (the hover point, each control's middle for the focus): asked again
+  // with nothing changed, the answer is the same without walking the canvases.
+  struct KnownHit {
+    Vec2 point;
+    Handle<GameObject> object;
+  };
+  mutable std::vector<KnownHit> known_;
+  mutable UiRevision knownAt_;
 
   UISystem& ui_;
   std::vector<Queued> queue_;

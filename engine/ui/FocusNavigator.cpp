@@ -66,23 +66,54 @@ Selectable* FocusNavigator::focused() const {
   return focused_.get();
 }
 
-bool FocusNavigator::CanFocus(const Selectable* s) const {
-  if (!s || s->destroying() || !s->isActiveAndEnabled() || !s->IsInteractable()) return false;
+// What the interface's revision covers: the control is there, on an enabled
+// canvas, and not covered (under a window's shade). Returns its canvas.
+const Canvas* FocusNavigator::PlacedCanvas(const Selectable* s) const {
+  if (!s || s->destroying() || !s->isActiveAndEnabled()) return nullptr;
   const Canvas* canvas = s->gameObject()->GetComponentInParent<Canvas>();
-  if (!canvas || !canvas->isActiveAndEnabled()) return false;
-  if (const Canvas* root = canvas->rootCanvas(); root && !root->navigable) return false;
-  if (!canvas->navigable) return false;
-  // Covered controls (under a window's shade) cannot take the focus.
+  if (!canvas || !canvas->isActiveAndEnabled()) return nullptr;
   GameObject* top = ui_.events().RaycastTopmost(Centre(s));
-  return top && IsInside(top, s->gameObject());
+  return top && IsInside(top, s->gameObject()) ? canvas : nullptr;
+}
+
+// What it does not cover (plain fields, read each time).
+bool FocusNavigator::Usable(const Selectable* s, const Canvas* canvas) {
+  if (!s->IsInteractable()) return false;
+  if (const Canvas* root = canvas->rootCanvas(); root && !root->navigable) return false;
+  return canvas->navigable;
+}
+
+bool FocusNavigator::CanFocus(const Selectable* s) const {
+  const Canvas* canvas = PlacedCanvas(s);
+  return canvas && Usable(s, canvas);
 }
 
 std::vector<Selectable*> FocusNavigator::Candidates() const {
+  // The controls and their places are looked for again only when the
+  // interface changed; which of them can be used now is read every time.
+  UiRevision now = ui_.revision();
+  if (!placedValid_ || placedAt_ != now) {
+    placed_.clear();
+    for (Selectable* s : engine_.FindObjectsOfType<Selectable>())
+      if (const Canvas* canvas = PlacedCanvas(s)) placed_.push_back({s, canvas});
+    placedAt_ = now;
+    placedValid_ = ui_.revision() == now;
+    sortedFrom_.clear();
+    sorted_.clear();
+  }
   std::vector<Selectable*> out;
-  for (Selectable* s : engine_.FindObjectsOfType<Selectable>())
-    if (CanFocus(s)) out.push_back(s);
-  std::stable_sort(out.begin(), out.end(), ReadingOrder);
-  return out;
+  for (const Placed& p : placed_) {
+    Selectable* s = p.selectable.get();
+    const Canvas* canvas = p.canvas.get();
+    if (s && canvas && Usable(s, canvas)) out.push_back(s);
+  }
+  // Sorted after the filter, as the order is not transitive across rows.
+  if (out != sortedFrom_) {
+    sortedFrom_ = out;
+    sorted_ = out;
+    std::stable_sort(sorted_.begin(), sorted_.end(), ReadingOrder);
+  }
+  return sorted_;
 }
 
 void FocusNavigator::Focus(Selectable* s) {
@@ -227,7 +258,7 @@ void FocusNavigator::PlaceFrame() {
   if (!frame) {
     frame = engine_.CreateObject(kFrameName, s->transform());
     auto* image = frame->AddComponent<Image>();
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     image->type = ImageType::Sliced;
     if (!frameSprite.empty()) image->sprite = SpriteLibrary::Get(engine_).Load(frameSprite);
     frame->AddComponent<LayoutElement>()->ignoreLayout = true;
@@ -237,11 +268,10 @@ void FocusNavigator::PlaceFrame() {
   if (frame->transform()->parent() != s->transform()) frame->transform()->SetParent(s->transform(), false);
   frame->transform()->SetAsLastSibling();
   RectTransform* r = RectTransform::Of(frame);
-  r->anchorMin = {0, 0};
-  r->anchorMax = {1, 1};
-  r->pivot = {0.5f, 0.5f};
-  r->anchoredPosition = {0, 0};
-  r->sizeDelta = {frameOutset * 2, frameOutset * 2};
+  r->SetAnchors({0, 0}, {1, 1});
+  r->SetPivot({0.5f, 0.5f});
+  r->SetAnchoredPosition({0, 0});
+  r->SetSizeDelta({frameOutset * 2, frameOutset * 2});
   frame->SetActive(true);
 }
 

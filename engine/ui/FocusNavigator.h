@@ -18,6 +18,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiRevision.h"
 
 namespace engine {
 class Engine;
@@ -27,6 +28,7 @@ class Input;
 
 namespace engine::ui {
 
+class Canvas;
 class Selectable;
 class UISystem;
 
@@ -68,6 +70,8 @@ class FocusNavigator {
   void Update(const Input* input);
 
  private:
+  const Canvas* PlacedCanvas(const Selectable* s) const;
+  static bool Usable(const Selectable* s, const Canvas* canvas);
   void ReadInput(const Input& input);
   void Refocus();
   void PlaceFrame();
@@ -81,6 +85,16 @@ class FocusNavigator {
   int heldDirection_ = -1;
   double heldSince_ = 0, lastRepeat_ = 0;
   double scanAt_ = 0;  // next time to look for a control while none has the focus
+
+  // Candidates() as of a revision (see there).
+  struct Placed {
+    Handle<Selectable> selectable;
+    Handle<const Canvas> canvas;
+  };
+  mutable std::vector<Placed> placed_;
+  mutable UiRevision placedAt_;
+  mutable bool placedValid_ = false;
+  mutable std::vector<Selectable*> sortedFrom_, sorted_;
 };
 
 }  // namespace engine::ui

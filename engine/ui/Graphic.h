@@ -18,7 +18,11 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   Color tint = Color::White();
-  bool raycastTarget = true;
+  // Whether pointers can hit it; a change bumps the interface's revision.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on);
+  // For the type registry, which reads and writes the field itself.
+  static constexpr bool Graphic::*raycastTargetField() { return &Graphic::raycastTarget_; }
 
   RectTransform* rectTransform() const;
   Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
@@ -28,7 +32,9 @@ class Graphic : public Component {
   virtual std::shared_ptr<const engine::Image> mainTexture() const { return nullptr; }
   // Text asks for whole-pixel placement to stay crisp.
   virtual bool snapToPixels() const { return false; }
-  // Whether a local point counts as a hit (the rectangle by default).
+  // Whether a local point counts as a hit (the rectangle by default). Hits
+  // are kept while the interface's revision stands (UiRevision): an override
+  // reading more than the point and the size must bump it when that changes.
   virtual bool HitTest(Vec2 local, Vec2 size) const {
     return local.x >= 0 && local.y >= 0 && local.x < size.x && local.y < size.y;
   }
@@ -36,6 +42,7 @@ class Graphic : public Component {
   void Awake() override;
 
  private:
+  bool raycastTarget_ = true;
   mutable Handle<RectTransform> rect_;
 };
 

@@ -53,7 +53,7 @@ void Image::Simple(UIMesh& mesh, Vec2 size, const Color& c) const {
     if (s.x > 0 && s.y > 0) {
       float aspect = s.x / s.y;
       Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
-      Vec2 pv = rectTransform()->pivot;
+      Vec2 pv = rectTransform()->pivot();
       p0 = (size - fit) * pv;
       p1 = p0 + fit;
     }

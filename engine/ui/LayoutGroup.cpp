@@ -35,17 +35,17 @@ float LayoutGroup::GetStartOffset(Axis axis, float requiredSpaceWithoutPadding) 
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, Axis axis, float pos, float size) {
   int i = int(axis);
-  child->anchorMin[i] = child->anchorMax[i] = 0;
-  child->sizeDelta[i] = size;
-  child->anchoredPosition[i] = pos + size * child->pivot[i];
+  Vec2 min = child->anchorMin(), max = child->anchorMax(), delta = child->sizeDelta(), at = child->anchoredPosition();
+  min[i] = max[i] = 0;
+  delta[i] = size;
+  at[i] = pos + size * child->pivot()[i];
+  child->SetAnchors(min, max);
+  child->SetSizeDelta(delta);
+  child->SetAnchoredPosition(at);
 }
 
 void LayoutGroup::SetChildPositionAlongAxis(RectTransform* child, Axis axis, float pos) {
-  int i = int(axis);
-  float size = child->size()[i];
-  child->anchorMin[i] = child->anchorMax[i] = 0;
-  child->sizeDelta[i] = size;
-  child->anchoredPosition[i] = pos + size * child->pivot[i];
+  SetChildAlongAxis(child, axis, pos, child->size()[int(axis)]);
 }
 
 }  // namespace engine::ui

@@ -9,23 +9,27 @@ namespace engine::ui {
 
 namespace {
 
-void Collect(GameObject* o, std::vector<GameObject*>& out) {
-  if (!o->activeInHierarchy() || !RectTransform::Find(o)) return;
-  out.push_back(o);
+// The elements found once per pass, so the four passes below do not look
+// each object's rectangle up again.
+void Collect(GameObject* o, std::vector<RectTransform*>& out) {
+  if (!o->activeInHierarchy()) return;
+  RectTransform* rt = RectTransform::Find(o);
+  if (!rt) return;
+  out.push_back(rt);
   for (Transform* c : o->transform()->children()) Collect(c->gameObject(), out);
 }
 
 template <typename F>
-void ForElements(GameObject* o, F&& fn) {
-  for (auto [c, e] : RectTransform::Find(o)->parts().layoutElements)
+void ForElements(const RectTransform* rt, F&& fn) {
+  for (auto [c, e] : rt->parts().layoutElements)
     if (c->isActiveAndEnabled() && !c->destroying()) fn(*e);
 }
 
 // Size fitters come first in parts(): a group then lays out its children in
 // the size the fitter just gave it.
 template <typename F>
-void ForControllers(GameObject* o, F&& fn) {
-  for (auto [c, e] : RectTransform::Find(o)->parts().layoutControllers)
+void ForControllers(const RectTransform* rt, F&& fn) {
+  for (auto [c, e] : rt->parts().layoutControllers)
     if (c->isActiveAndEnabled() && !c->destroying()) fn(*e);
 }
 
@@ -35,15 +39,15 @@ namespace LayoutRebuilder {
 
 void Rebuild(RectTransform* root) {
   if (!root) return;
-  std::vector<GameObject*> nodes;
+  std::vector<RectTransform*> nodes;
   Collect(root->gameObject(), nodes);
   // Pre-order list: walking it backwards visits children before parents.
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     ForElements(*it, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
-  for (GameObject* o : nodes) ForControllers(o, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+  for (RectTransform* rt : nodes) ForControllers(rt, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     ForElements(*it, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
-  for (GameObject* o : nodes) ForControllers(o, [](ILayoutController& c) { c.SetLayoutVertical(); });
+  for (RectTransform* rt : nodes) ForControllers(rt, [](ILayoutController& c) { c.SetLayoutVertical(); });
 }
 
 }  // namespace LayoutRebuilder

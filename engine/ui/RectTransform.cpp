@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiRevision.h"
 
 namespace engine::ui {
 
@@ -24,7 +26,22 @@ RectTransform* RectTransform::Of(GameObject* object) {
   return object->AddComponent<RectTransform>();
 }
 
+void RectTransform::Awake() {
+  transform()->MarkInterface();
+}
+
+void RectTransform::Assign(Vec2& field, Vec2 value) {
+  if (field == value) return;  // layouts set the same values every frame
+  field = value;
+  TouchLayout();
+}
+
 const UiParts& RectTransform::parts() const {
+  // No object's components changed anywhere since the last look.
+  if (partsSeen_ && partsEpoch_ == ObjectStateEpoch()) return parts_;
+  partsEpoch_ = ObjectStateEpoch();
+  partsSeen_ = true;
+  transform()->MarkInterface();
   // Holding the components' life tokens keeps their addresses from being
   // reused, so an unchanged list of tokens means unchanged components.
   const auto& components = gameObject()->components();
@@ -57,42 +74,47 @@ const UiParts& RectTransform::parts() const {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 delta = v - offsetMin();
-  sizeDelta -= delta;
-  anchoredPosition += delta * (Vec2(1) - pivot);
+  SetSizeDelta(sizeDelta_ - delta);
+  SetAnchoredPosition(anchoredPosition_ + delta * (Vec2(1) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 delta = v - offsetMax();
-  sizeDelta += delta;
-  anchoredPosition += delta * pivot;
+  SetSizeDelta(sizeDelta_ + delta);
+  SetAnchoredPosition(anchoredPosition_ + delta * pivot_);
 }
 
 void RectTransform::Stretch(float left, float top, float right, float bottom) {
-  anchorMin = {0, 0};
-  anchorMax = {1, 1};
+  SetAnchors({0, 0}, {1, 1});
   SetOffsetMin({left, top});
   SetOffsetMax({-right, -bottom});
 }
 
 void RectTransform::Place(Vec2 anchor, Vec2 pivotPoint, Vec2 position, Vec2 s) {
-  anchorMin = anchorMax = anchor;
-  pivot = pivotPoint;
-  anchoredPosition = position;
-  sizeDelta = s;
+  SetAnchors(anchor, anchor);
+  SetPivot(pivotPoint);
+  SetAnchoredPosition(position);
+  SetSizeDelta(s);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
   int i = int(axis);
-  sizeDelta[i] = s - parentSize()[i] * (anchorMax[i] - anchorMin[i]);
+  Vec2 d = sizeDelta_;
+  d[i] = s - parentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+  SetSizeDelta(d);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float s) {
   int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool far = edge == Edge::Right || edge == Edge::Bottom;
   float anchor = far ? 1.0f : 0.0f;
-  anchorMin[i] = anchorMax[i] = anchor;
-  sizeDelta[i] = s;
-  anchoredPosition[i] = far ? -inset - s * (1 - pivot[i]) : inset + s * pivot[i];
+  Vec2 min = anchorMin_, max = anchorMax_, d = sizeDelta_, p = anchoredPosition_;
+  min[i] = max[i] = anchor;
+  d[i] = s;
+  p[i] = far ? -inset - s * (1 - pivot_[i]) : inset + s * pivot_[i];
+  SetAnchors(min, max);
+  SetSizeDelta(d);
+  SetAnchoredPosition(p);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -111,18 +133,40 @@ Vec2 RectTransform::parentSize() const {
 
 Vec2 RectTransform::SizeIn(Vec2 ps) const {
   if (Canvas* c = parts().canvas; c && c->isRootCanvas()) return c->size();
-  return (anchorMax - anchorMin) * ps + sizeDelta;
+  return (anchorMax_ - anchorMin_) * ps + sizeDelta_;
+}
+
+const RectTransform::Placement& RectTransform::placement() const {
+  // Kept until anything the rectangle is made from changes (UiRevision).
+  UiRevision now = CurrentRevision(engine().screen());
+  if (placed_ && placement_.revision == now) return placement_;
+  RectTransform* p = parentRect();
+  Placement fresh;
+  if (!p) {
+    Canvas* c = parts().canvas;
+    float scale = c ? c->scaleFactor() : 1.0f;
+    fresh.size = SizeIn(Vec2(0));
+    fresh.toScreen = Affine2D::Scale({scale, scale}) * LocalToParent(Vec2(0));
+  } else {
+    const Placement& above = p->placement();
+    fresh.size = SizeIn(above.size);
+    fresh.toScreen = above.toScreen * LocalToParent(above.size);
+  }
+  fresh.revision = now;  // a change made while this was worked out shows as a new revision next time
+  placement_ = fresh;
+  placed_ = true;
+  return placement_;
 }
 
 Vec2 RectTransform::size() const {
-  return SizeIn(parentSize());
+  return placement().size;
 }
 
 Affine2D RectTransform::LocalToParent(Vec2 ps) const {
   if (Canvas* c = parts().canvas; c && c->isRootCanvas()) return {};
   Vec2 s = SizeIn(ps);
-  Vec2 anchorPoint = (anchorMin + (anchorMax - anchorMin) * pivot) * ps;
-  Vec2 pivotPos = anchorPoint + anchoredPosition;
+  Vec2 anchorPoint = (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_) * ps;
+  Vec2 pivotPos = anchorPoint + anchoredPosition_;
   Vec2 scale(transform()->localScale().x, transform()->localScale().y);
   Affine2D m = Affine2D::Translation(pivotPos);
   if (const Quat& q = transform()->localRotation(); q.x != 0 || q.y != 0 || q.z != 0) {
@@ -130,17 +174,11 @@ Affine2D RectTransform::LocalToParent(Vec2 ps) const {
     if (angle != 0) m = m * Affine2D::Rotation(angle);
   }
   if (scale != Vec2(1)) m = m * Affine2D::Scale(scale);
-  return m * Affine2D::Translation(-pivot * s);
+  return m * Affine2D::Translation(-pivot_ * s);
 }
 
 Affine2D RectTransform::LocalToScreen() const {
-  RectTransform* p = parentRect();
-  if (!p) {
-    Canvas* c = parts().canvas;
-    float scale = c ? c->scaleFactor() : 1.0f;
-    return Affine2D::Scale({scale, scale}) * LocalToParent(Vec2(0));
-  }
-  return p->LocalToScreen() * LocalToParent(p->size());
+  return placement().toScreen;
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {

@@ -17,6 +17,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Affine2D.h"
+#include "engine/ui/UiRevision.h"
+
+namespace engine {
+template <typename T>
+class TypeBuilder;
+}
 
 namespace engine::ui {
 
@@ -59,20 +65,27 @@ class RectTransform final : public Component {
   // The UI components on this object (see UiParts).
   const UiParts& parts() const;
 
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition{0, 0};
-  Vec2 sizeDelta{100, 100};
+  // The rectangle's inputs. Setting one to a new value bumps the interface's
+  // revision (UiRevision), which pointer and focus caches are checked against.
+  const Vec2& anchorMin() const { return anchorMin_; }
+  const Vec2& anchorMax() const { return anchorMax_; }
+  const Vec2& pivot() const { return pivot_; }
+  const Vec2& anchoredPosition() const { return anchoredPosition_; }
+  const Vec2& sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vec2 v) { Assign(anchorMin_, v); }
+  void SetAnchorMax(Vec2 v) { Assign(anchorMax_, v); }
+  void SetPivot(Vec2 v) { Assign(pivot_, v); }
+  void SetAnchoredPosition(Vec2 v) { Assign(anchoredPosition_, v); }
+  void SetSizeDelta(Vec2 v) { Assign(sizeDelta_, v); }
 
   // Offsets of the top left and bottom right corners from their anchors.
-  Vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-  Vec2 offsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1) - pivot); }
+  Vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+  Vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2(1) - pivot_); }
   void SetOffsetMin(Vec2 v);
   void SetOffsetMax(Vec2 v);
   void SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin = min;
-    anchorMax = max;
+    SetAnchorMin(min);
+    SetAnchorMax(max);
   }
   // Anchored to all four parent edges with these insets.
   void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
@@ -103,7 +116,28 @@ class RectTransform final : public Component {
   Canvas* canvas() const;
   Canvas* rootCanvas() const;
 
+  void Awake() override;
+  static void Reflect(TypeBuilder<RectTransform>& t);
+
  private:
+  static void Assign(Vec2& field, Vec2 value);
+  // Where the element is on screen, and its size, as of a revision.
+  struct Placement {
+    UiRevision revision;
+    Affine2D toScreen;
+    Vec2 size{0};
+  };
+  const Placement& placement() const;
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{0, 0};
+  Vec2 sizeDelta_{100, 100};
+  mutable Placement placement_;
+  mutable bool placed_ = false;
+  mutable unsigned partsEpoch_ = 0;
+  mutable bool partsSeen_ = false;
   mutable UiParts parts_;
   mutable std::vector<std::shared_ptr<LifeToken>> seen_;  // the components parts_ was made from
   mutable Handle<RectTransform> parent_;

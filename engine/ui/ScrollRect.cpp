@@ -87,10 +87,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
 void ScrollRect::SetContentPosition(Vec2 position) {
   RectTransform* c = content.get();
   if (!c) return;
-  if (!horizontal) position.x = c->anchoredPosition.x;
-  if (!vertical) position.y = c->anchoredPosition.y;
-  if (position != c->anchoredPosition) {
-    c->anchoredPosition = position;
+  if (!horizontal) position.x = c->anchoredPosition().x;
+  if (!vertical) position.y = c->anchoredPosition().y;
+  if (position != c->anchoredPosition()) {
+    c->SetAnchoredPosition(position);
     UpdateBounds();
   }
 }
@@ -104,14 +104,14 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   dragging_ = true;
   dragPointer_ = e.pointerId;
   pointerStartLocal_ = view()->ScreenToLocal(e.position);
-  contentStartPosition_ = content->anchoredPosition;
+  contentStartPosition_ = content->anchoredPosition();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
   if (!dragging_ || e.pointerId != dragPointer_ || !UpdateBounds()) return;
   Vec2 local = view()->ScreenToLocal(e.position);
   Vec2 position = contentStartPosition_ + (local - pointerStartLocal_);
-  Vec2 offset = CalculateOffset(position - content->anchoredPosition);
+  Vec2 offset = CalculateOffset(position - content->anchoredPosition());
   position += offset;
   if (movementType == MovementType::Elastic) {
     for (int a = 0; a < 2; ++a)
@@ -130,8 +130,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
   // A wheel scrolls a list that only goes sideways sideways.
   if (!vertical && horizontal && delta.x == 0) delta.x = delta.y, delta.y = 0;
   // Wheel up (positive) brings the start into view.
-  Vec2 position = content->anchoredPosition + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
+  Vec2 position = content->anchoredPosition() + delta * scrollSensitivity;
+  if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
   SetContentPosition(position);
 }
 
@@ -142,7 +142,7 @@ void ScrollRect::LateUpdate() {
   if (dt <= 0) return;
   Vec2 offset = CalculateOffset(Vec2(0));
   if (!dragging_ && (offset != Vec2(0) || velocity != Vec2(0))) {
-    Vec2 position = c->anchoredPosition;
+    Vec2 position = c->anchoredPosition();
     for (int a = 0; a < 2; ++a) {
       if (!axisOn(a)) {
         velocity[a] = 0;
@@ -162,7 +162,7 @@ void ScrollRect::LateUpdate() {
       }
     }
     if (movementType == MovementType::Clamped) {
-      Vec2 clamp = CalculateOffset(position - c->anchoredPosition);
+      Vec2 clamp = CalculateOffset(position - c->anchoredPosition());
       position += clamp;
       for (int a = 0; a < 2; ++a)
         if (clamp[a] != 0) velocity[a] = 0;  // at the end: nothing left to glide into
@@ -170,14 +170,14 @@ void ScrollRect::LateUpdate() {
     SetContentPosition(position);
   }
   if (dragging_ && inertia) {
-    Vec2 fresh = (c->anchoredPosition - previousPosition_) / dt;
+    Vec2 fresh = (c->anchoredPosition() - previousPosition_) / dt;
     velocity = velocity + (fresh - velocity) * std::min(1.0f, dt * 10);
   }
   const Rect2D& pb = previousContentBounds_;
-  if (c->anchoredPosition != previousPosition_ || pb.x != contentBounds_.x || pb.y != contentBounds_.y ||
+  if (c->anchoredPosition() != previousPosition_ || pb.x != contentBounds_.x || pb.y != contentBounds_.y ||
       pb.width != contentBounds_.width || pb.height != contentBounds_.height)
     onValueChanged.Invoke(normalizedPosition());
-  previousPosition_ = c->anchoredPosition;
+  previousPosition_ = c->anchoredPosition();
   previousContentBounds_ = contentBounds_;
 }
 
@@ -197,7 +197,7 @@ Vec2 ScrollRect::normalizedPosition() {
 void ScrollRect::SetNormalizedPosition(Vec2 t) {
   RectTransform* c = content.get();
   if (!c || !UpdateBounds()) return;
-  Vec2 position = c->anchoredPosition;
+  Vec2 position = c->anchoredPosition();
   for (int a = 0; a < 2; ++a) {
     float cs = a == 0 ? contentBounds_.width : contentBounds_.height;
     float vs = a == 0 ? viewBounds_.width : viewBounds_.height;

@@ -34,17 +34,15 @@ void Slider::UpdateVisuals() {
   const int a = axis();
   const float t = normalizedValue();
   if (RectTransform* fill = fillRect.get()) {
-    if (reversed()) {
-      fill->anchorMin[a] = 1 - t;
-      fill->anchorMax[a] = 1;
-    } else {
-      fill->anchorMin[a] = 0;
-      fill->anchorMax[a] = t;
-    }
+    Vec2 min = fill->anchorMin(), max = fill->anchorMax();
+    min[a] = reversed() ? 1 - t : 0;
+    max[a] = reversed() ? 1 : t;
+    fill->SetAnchors(min, max);
   }
   if (RectTransform* handle = handleRect.get()) {
-    float at = reversed() ? 1 - t : t;
-    handle->anchorMin[a] = handle->anchorMax[a] = at;
+    Vec2 min = handle->anchorMin(), max = handle->anchorMax();
+    min[a] = max[a] = reversed() ? 1 - t : t;
+    handle->SetAnchors(min, max);
   }
 }
 

@@ -17,7 +17,7 @@ namespace engine::ui {
 class Text final : public Graphic, public ILayoutElement {
  public:
   const char* typeName() const override { return "Text"; }
-  Text() { raycastTarget = false; }  // labels let presses through to their button
+  Text() { SetRaycastTarget(false); }  // labels let presses through to their button
 
   std::string text;
   float fontSize = 32;

@@ -35,12 +35,18 @@ void UISystem::Register(Canvas* canvas) {
   for (auto& h : canvases_)
     if (h.get() == canvas) return;
   canvases_.emplace_back(canvas);
+  TouchLayout();  // the drawing order of equal sort orders is the order of registration
+}
+
+UiRevision UISystem::revision() const {
+  return CurrentRevision(engine_.screen());
 }
 
 void UISystem::Unregister(Canvas* canvas) {
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [canvas](const Handle<Canvas>& h) { return !h || h.get() == canvas; }),
                   canvases_.end());
+  TouchLayout();
 }
 
 std::vector<Canvas*> UISystem::DrawOrder() const {

@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/UiRevision.h"
 
 namespace engine {
 class Engine;
@@ -42,6 +43,8 @@ class UISystem final : public EngineSystem {
   // then in the order they were enabled.
   std::vector<Canvas*> DrawOrder() const;
   void UpdateLayouts();
+  // What the canvases' layouts and raycast targets are made from now.
+  UiRevision revision() const;
 
   void Update() override;
   void LateUpdate() override;

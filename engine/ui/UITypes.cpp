@@ -27,7 +27,7 @@ namespace {
 // is left out: controls and fades own it at run time.
 template <class T>
 void GraphicFields(TypeBuilder<T>& t) {
-  t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+  t.Field("color", &Graphic::color).Field("raycastTarget", Graphic::raycastTargetField());
 }
 
 template <class T>
@@ -114,28 +114,9 @@ void RegisterRecords(TypeRegistry& types) {
 }
 
 void RegisterLayoutAndGroups(TypeRegistry& types) {
-  types.RegisterComponent<RectTransform>("RectTransform", [](TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-  });
-  types.RegisterComponent<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
-    t.Field("sortOrder", &Canvas::sortOrder, 0)
-        .Field("navigable", &Canvas::navigable, true)
-        .Field("overrideSorting", &Canvas::overrideSorting, false)
-        .Field("scaleMode", &Canvas::scaleMode, ScaleMode::ScaleWithScreenSize)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, 0.5f)
-        .Field("constantScale", &Canvas::constantScale, 1.0f);
-  });
-  types.RegisterComponent<CanvasGroup>("CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
-    t.Field("alpha", &CanvasGroup::alpha, 1.0f)
-        .Field("interactable", &CanvasGroup::interactable, true)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts, true)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, false);
-  });
+  types.RegisterComponent<RectTransform>("RectTransform");
+  types.RegisterComponent<Canvas>("Canvas");
+  types.RegisterComponent<CanvasGroup>("CanvasGroup");
   types.RegisterComponent<RectMask>("RectMask", NoFields);
   types.RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup",
                                                  [](TypeBuilder<HorizontalLayoutGroup>& t) { LayoutGroupFields(t); });
@@ -228,6 +209,31 @@ void RegisterControls(TypeRegistry& types) {
 void Toggle::Reflect(TypeBuilder<Toggle>& t) {
   SelectableFields(t);
   t.Field("graphic", &Toggle::graphic).Field("isOn", &Toggle::isOn_, false).Field("group", &Toggle::group_);
+}
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+  t.Field("alpha", &CanvasGroup::alpha, 1.0f)
+      .Field("interactable", &CanvasGroup::interactable, true)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_, true)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_, false);
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("sortOrder", &Canvas::sortOrder_, 0)
+      .Field("navigable", &Canvas::navigable, true)
+      .Field("overrideSorting", &Canvas::overrideSorting_, false)
+      .Field("scaleMode", &Canvas::scaleMode_, ScaleMode::ScaleWithScreenSize)
+      .Field("referenceResolution", &Canvas::referenceResolution_)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_, 0.5f)
+      .Field("constantScale", &Canvas::constantScale_, 1.0f);
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin_)
+      .Field("anchorMax", &RectTransform::anchorMax_)
+      .Field("pivot", &RectTransform::pivot_)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+      .Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {

@@ -134,7 +134,7 @@ void TransitionManager::KillFadeTweens() {
 void TransitionManager::PrepareFadeOut() {
   if (mCanvas) mCanvas->SetEnabled(true);
   loading = true;
-  if (fadeBackground) fadeBackground->raycastTarget = true;  // taps stop here while it darkens
+  if (fadeBackground) fadeBackground->SetRaycastTarget(true);  // taps stop here while it darkens
   KillFadeTweens();
   if (gameplayMessage) engine::tween::Kill(gameplayMessage.get());
   if (lifesLeftMessage) engine::tween::Kill(lifesLeftMessage.get());
@@ -227,7 +227,7 @@ void TransitionManager::FadeIn(float duration) {
 void TransitionManager::PrepareFadeIn() {
   if (mCanvas && !mCanvas->enabled()) mCanvas->SetEnabled(true);
   KillFadeTweens();
-  if (fadeBackground) fadeBackground->raycastTarget = false;
+  if (fadeBackground) fadeBackground->SetRaycastTarget(false);
   if (targetScene < kFirstSceneWithMessage) return;
   if (IsActive(gameplayMessage.get()))
     FadeGraphic(gameplayMessage.get(), 0, kMessageFadeAway).SetDelay(kHoldAfterFadeIn);

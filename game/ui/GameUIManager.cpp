@@ -81,7 +81,7 @@ void GameUIManager::Awake() {
     engine::GameObject::DontDestroyOnLoad(transform()->root()->gameObject());
     ListenToGameEvents();
   }
-  if (joystick) defaultJoystickSize = engine::ui::RectTransform::Of(joystick.get())->sizeDelta;
+  if (joystick) defaultJoystickSize = engine::ui::RectTransform::Of(joystick.get())->sizeDelta();
   ConnectSettings();
 }
 
@@ -385,7 +385,8 @@ void GameUIManager::OnExitCinematic(bool cutSceneHasOwnCamera) {
 
 void GameUIManager::UpdateJoystickSize() {
   if (!joystick || !GameManager::instance) return;
-  engine::ui::RectTransform::Of(joystick.get())->sizeDelta = defaultJoystickSize * GameManager::instance->joystick_size;
+  engine::ui::RectTransform::Of(joystick.get())
+      ->SetSizeDelta(defaultJoystickSize * GameManager::instance->joystick_size);
 }
 
 void GameUIManager::OnUpdateInterface() {

@@ -24,7 +24,7 @@ void Joystick::Awake() {
 }
 
 void Joystick::Start() {
-  m_StartPos = engine::ui::RectTransform::Of(gameObject())->anchoredPosition;
+  m_StartPos = engine::ui::RectTransform::Of(gameObject())->anchoredPosition();
 }
 
 void Joystick::OnDestroy() {
@@ -44,12 +44,12 @@ engine::Vec2 Joystick::knobPosition() const {
   engine::ui::RectTransform* knob = engine::ui::RectTransform::Find(gameObject());
   if (!knob) return engine::Vec2(0);
   // UI space points down; the stick's forward is up.
-  return {knob->anchoredPosition.x, -knob->anchoredPosition.y};
+  return {knob->anchoredPosition().x, -knob->anchoredPosition().y};
 }
 
 void Joystick::Reset() {
   if (engine::ui::RectTransform* knob = engine::ui::RectTransform::Find(gameObject()))
-    knob->anchoredPosition = engine::Vec2(0);
+    knob->SetAnchoredPosition(engine::Vec2(0));
 }
 
 void Joystick::UpdateVirtualAxes(engine::Vec2 /*value*/) {}
@@ -60,16 +60,16 @@ void Joystick::OnDrag(engine::ui::PointerEventData& e) {
   engine::ui::RectTransform* knob = engine::ui::RectTransform::Of(gameObject());
   // Where the knob's pivot rests, in its parent's space.
   engine::Vec2 parentSize = knob->parentSize();
-  engine::Vec2 pivotNow = knob->LocalToParent(parentSize).Apply(knob->pivot * knob->size());
-  engine::Vec2 rest = pivotNow - (knob->anchoredPosition - m_StartPos);
+  engine::Vec2 pivotNow = knob->LocalToParent(parentSize).Apply(knob->pivot() * knob->size());
+  engine::Vec2 rest = pivotNow - (knob->anchoredPosition() - m_StartPos);
   engine::Vec2 offset = ToParentLocal(knob, e.position) - rest;
-  knob->anchoredPosition = m_StartPos + ClampToSquare(offset, MovementRange);
-  UpdateVirtualAxes(knob->anchoredPosition);
+  knob->SetAnchoredPosition(m_StartPos + ClampToSquare(offset, MovementRange));
+  UpdateVirtualAxes(knob->anchoredPosition());
 }
 
 void Joystick::OnPointerUp(engine::ui::PointerEventData& /*e*/) {
   engine::ui::RectTransform* knob = engine::ui::RectTransform::Of(gameObject());
-  knob->anchoredPosition = m_StartPos;
+  knob->SetAnchoredPosition(m_StartPos);
   UpdateVirtualAxes(m_StartPos);
 }
 

@@ -56,7 +56,7 @@ TEST_F(Overlay, ACanvasWithAnImageAndALabelIsDrawnWhereItsRectsSay) {
   AddCamera({0, 0, -5}, {0, 0, 0});
   GameObject* root = engine->CreateObject("Canvas");
   auto* canvas = root->AddComponent<ui::Canvas>();
-  canvas->referenceResolution = {float(kWidth), float(kHeight)};
+  canvas->SetReferenceResolution({float(kWidth), float(kHeight)});
   GameObject* panel = engine->CreateObject("panel", root->transform());
   ui::RectTransform::Of(panel)->Place({0, 0}, {0, 0}, {20, 20}, {280, 100});
   panel->AddComponent<ui::Image>()->color = Color::FromBytes(40, 60, 200);

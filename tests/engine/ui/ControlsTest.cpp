@@ -129,7 +129,7 @@ TEST_F(UiTest, SliderFollowsADragFromItsHandleWithoutJumping) {
   ui::RectTransform* slide = MakeRect("handle area", track, 0, 0, 10, 10);
   slide->Stretch();
   ui::Image* handle = MakeImage("handle", slide, 0, 0, 20, 40);
-  handle->rectTransform()->pivot = {0.5f, 0};
+  handle->rectTransform()->SetPivot({0.5f, 0});
   slider->handleRect = handle->rectTransform();
   slider->wholeNumbers = true;
   slider->minValue = 0;

@@ -35,8 +35,8 @@ TEST_F(UiTest, DrawsInHierarchyOrderAndCanvasesInSortOrder) {
   MakeImage("front", front, 120, 120, 20, 20, white);
   // A nested canvas with its own order draws apart from its parent canvas.
   auto* nested = MakeRect("nested", back, 0, 0, 1280, 720)->gameObject()->AddComponent<ui::Canvas>();
-  nested->overrideSorting = true;
-  nested->sortOrder = -5;
+  nested->SetOverrideSorting(true);
+  nested->SetSortOrder(-5);
   MakeImage("under everything", nested, 0, 0, 1280, 720, Color(0.5f, 0.5f, 0.5f));
   Frames(1);
   EXPECT_EQ(PolygonColours(back->drawList()), (std::vector<Color>{red, green, blue}));
@@ -65,7 +65,7 @@ TEST_F(UiTest, GroupOpacityMultipliesDownTheHierarchy) {
   Frames(1);
   ASSERT_FALSE(canvas->drawList().vertices.empty());
   EXPECT_NEAR(canvas->drawList().vertices[0].color.a, 0.2f, 1e-6f);
-  innerGroup->ignoreParentGroups = true;
+  innerGroup->SetIgnoreParentGroups(true);
   Frames(1);
   EXPECT_NEAR(canvas->drawList().vertices[0].color.a, 0.4f, 1e-6f);
 }
@@ -178,7 +178,7 @@ TEST_F(UiTest, MasksClipDrawingToTheirRectangle) {
 
 TEST_F(UiTest, TextDrawsGlyphsFromTheAtlasInsideItsRectangle) {
   ui::Canvas* canvas = MakeCanvas();
-  canvas->referenceResolution = {640, 360};  // twice the pixels: glyphs at 2x size
+  canvas->SetReferenceResolution({640, 360});  // twice the pixels: glyphs at 2x size
   auto* label = MakeRect("label", canvas, 100, 100, 300, 60)->gameObject()->AddComponent<ui::Text>();
   label->text = "Играть 开始";
   label->fontSize = 20;

@@ -54,11 +54,11 @@ TEST_F(UiTest, AClickReachesOnlyTheTopmostButton) {
   ui::Canvas* overlay = MakeCanvas("overlay", 5);
   int top = 0;
   MakeButton("top", overlay, 240, 160, 20, 20, &top);
-  canvas->sortOrder = 0;
+  canvas->SetSortOrder(0);
   Click({250, 170});
   EXPECT_EQ(top, 1);
   EXPECT_EQ(below, 2);
-  overlay->sortOrder = -1;
+  overlay->SetSortOrder(-1);
   Click({250, 170});
   EXPECT_EQ(top, 1);
   EXPECT_EQ(below, 3);
@@ -173,7 +173,7 @@ TEST_P(BlockingGroupTest, AGroupOverTheMenuDecidesWhetherClicksPass) {
   ui::Canvas* fade = MakeCanvas("fade", 100);
   auto* group = fade->gameObject()->AddComponent<ui::CanvasGroup>();
   group->alpha = c.alpha;
-  group->blocksRaycasts = c.blocks;
+  group->SetBlocksRaycasts(c.blocks);
   MakeImage("black", fade, 0, 0, 1280, 720, Color::Black());
   Click({640, 360});
   EXPECT_EQ(clicks, c.clickPasses ? 1 : 0);
@@ -203,7 +203,7 @@ TEST_F(UiTest, DraggingAButtonInAListScrollsInsteadOfClicking) {
   events().InjectPointerUp(0, {200, 90});
   Frames(1);
   EXPECT_EQ(clicks, 0);
-  EXPECT_FLOAT_EQ(content->anchoredPosition.y, -50);  // followed the finger from where the drag began
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, -50);  // followed the finger from where the drag began
   // What the mask clips cannot be clicked: the far item lies below the view.
   Click({200, 420});
   EXPECT_EQ(clicks, 0);
@@ -227,7 +227,7 @@ TEST_F(UiTest, ButtonsMadeThisFrameCanBeHitAtOnce) {
   ui::Canvas* canvas = MakeCanvas();
   int clicks = 0;
   ui::RectTransform* row = MakeRect("row", canvas, 0, 0, 600, 100);
-  MakeButton("b", row, 0, 0, 100, 100, &clicks)->GetComponent<ui::RectTransform>()->anchoredPosition = {450, 0};
+  MakeButton("b", row, 0, 0, 100, 100, &clicks)->GetComponent<ui::RectTransform>()->SetAnchoredPosition({450, 0});
   events().InjectPointerDown(0, {500, 50});
   events().InjectPointerUp(0, {500, 50});
   Frames(1);

@@ -55,7 +55,7 @@ TEST_F(UiTest, ControlledChildrenShareSpareRoomByFlexibilityAndShrinkToTheirMini
   EXPECT_NEAR(twice->size().x, 100 + 400 / 3.0f, 1e-3f);
   EXPECT_NEAR(fixed->size().y, 80, 1e-3f);  // controlled height fills the row (force expand)
   // Too little room: between minimum and preferred, alike for everyone.
-  row->sizeDelta.x = 225;
+  row->SetSizeDelta({225, row->sizeDelta().y});
   Frames(1);
   EXPECT_NEAR(fixed->size().x, 75, 1e-3f);
   EXPECT_NEAR(twice->size().x, 75, 1e-3f);

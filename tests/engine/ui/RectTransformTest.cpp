@@ -60,16 +60,16 @@ const Anchored kCases[] = {
 
 TEST_F(UiTest, AnchoredElementsKeepTheirPlaceAtTwoWindowSizes) {
   ui::Canvas* canvas = MakeCanvas();
-  canvas->referenceResolution = {1920, 1080};
-  canvas->matchWidthOrHeight = 0.5f;
+  canvas->SetReferenceResolution({1920, 1080});
+  canvas->SetMatchWidthOrHeight(0.5f);
   std::vector<RectTransform*> rects;
   for (const Anchored& c : kCases) {
     auto* rt = RectTransform::Of(engine->CreateObject(c.name, canvas->transform()));
-    rt->anchorMin = c.anchorMin;
-    rt->anchorMax = c.anchorMax;
-    rt->pivot = c.pivot;
-    rt->anchoredPosition = c.position;
-    rt->sizeDelta = c.sizeDelta;
+    rt->SetAnchorMin(c.anchorMin);
+    rt->SetAnchorMax(c.anchorMax);
+    rt->SetPivot(c.pivot);
+    rt->SetAnchoredPosition(c.position);
+    rt->SetSizeDelta(c.sizeDelta);
     rects.push_back(rt);
   }
   for (int size = 0; size < 2; ++size) {
@@ -85,17 +85,17 @@ TEST_F(UiTest, AnchoredElementsKeepTheirPlaceAtTwoWindowSizes) {
 
 TEST_F(UiTest, CanvasScaleFollowsTheChosenFit) {
   ui::Canvas* canvas = MakeCanvas();
-  canvas->referenceResolution = {1920, 1080};
+  canvas->SetReferenceResolution({1920, 1080});
   engine->screen().width = 2400;
   engine->screen().height = 1080;
   const std::pair<float, float> cases[] = {{0.0f, 1.25f}, {1.0f, 1.0f}, {0.5f, 1.118034f}};
   for (auto [match, scale] : cases) {
-    canvas->matchWidthOrHeight = match;
+    canvas->SetMatchWidthOrHeight(match);
     EXPECT_NEAR(canvas->scaleFactor(), scale, 1e-4f) << "match " << match;
     EXPECT_NEAR(canvas->size().x * scale, 2400, 0.01f);
   }
-  canvas->scaleMode = ui::ScaleMode::ConstantPixelSize;
-  canvas->constantScale = 2;
+  canvas->SetScaleMode(ui::ScaleMode::ConstantPixelSize);
+  canvas->SetConstantScale(2);
   EXPECT_EQ(canvas->scaleFactor(), 2);
   EXPECT_EQ(canvas->size(), Vec2(1200, 540));
 }
@@ -104,8 +104,8 @@ TEST_F(UiTest, ScaleAndRotationTurnAnElementAroundItsPivot) {
   ui::Canvas* canvas = MakeCanvas();
   RectTransform* parent = MakeRect("parent", canvas, 100, 100, 200, 100);
   RectTransform* child = MakeRect("child", parent, 0, 0, 100, 50);
-  parent->pivot = {0.5f, 0.5f};
-  parent->anchoredPosition = {200, 150};  // same place with a centred pivot
+  parent->SetPivot({0.5f, 0.5f});
+  parent->SetAnchoredPosition({200, 150});  // same place with a centred pivot
   ExpectRect(child->ScreenRect(), 100, 100, 100, 50, "unscaled");
   parent->transform()->SetLocalScale({2, 2, 1});
   ExpectRect(parent->ScreenRect(), 0, 50, 400, 200, "parent doubled about its centre");

@@ -37,27 +37,27 @@ class ScrollTest : public UiTest {
 
 TEST_F(ScrollTest, AFlickGlidesOnAndSlowsDown) {
   Flick(-15, 8);
-  float released = content->anchoredPosition.y;
+  float released = content->anchoredPosition().y;
   EXPECT_LT(released, -90);
   EXPECT_LT(scroll->velocity.y, -300);  // about 15 px a frame
   Frames(30);
-  float later = content->anchoredPosition.y;
+  float later = content->anchoredPosition().y;
   EXPECT_LT(later, released - 100);  // it kept going
   float speed = scroll->velocity.y;
   Frames(30);
   EXPECT_GT(scroll->velocity.y, speed);  // and slows (velocity is negative)
   engine->RunFor(10);
   EXPECT_EQ(scroll->velocity.y, 0);
-  EXPECT_GE(content->anchoredPosition.y, -1000.01f);  // stops inside: 1300 - 300
+  EXPECT_GE(content->anchoredPosition().y, -1000.01f);  // stops inside: 1300 - 300
 }
 
 TEST_F(ScrollTest, PulledPastTheStartItResistsAndSpringsBack) {
   Flick(+20, 10);  // 200 px down while at the top: past the start
-  float pulled = content->anchoredPosition.y;
+  float pulled = content->anchoredPosition().y;
   EXPECT_GT(pulled, 0);
   EXPECT_LT(pulled, 190);  // rubber band: less than the finger moved
   engine->RunFor(1);
-  EXPECT_NEAR(content->anchoredPosition.y, 0, 0.5f);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
   EXPECT_EQ(scroll->velocity.y, 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(ScrollTest, ClampedNeverLeavesTheContentAndWorksWhilePaused) {
   engine->clock().timeScale = 0;  // the hints window pauses the game
   Flick(-40, 10);                 // the drag begins at the first move: 9 moves follow
   Frames(60);
-  EXPECT_NEAR(content->anchoredPosition.y, -360, 0.01f);
+  EXPECT_NEAR(content->anchoredPosition().y, -360, 0.01f);
   scroll->inertia = true;
   events().InjectPointerDown(0, {300, 250});
   Frames(1);
@@ -75,21 +75,21 @@ TEST_F(ScrollTest, ClampedNeverLeavesTheContentAndWorksWhilePaused) {
   for (int i = 0; i < 30; ++i) {
     events().InjectPointerMove(0, {300, y -= 60});
     Frames(1);
-    EXPECT_GE(content->anchoredPosition.y, -1000.001f);
+    EXPECT_GE(content->anchoredPosition().y, -1000.001f);
   }
   events().InjectPointerUp(0, {300, y});
   for (int i = 0; i < 60; ++i) {
     Frames(1);
-    EXPECT_GE(content->anchoredPosition.y, -1000.001f);
+    EXPECT_GE(content->anchoredPosition().y, -1000.001f);
   }
-  EXPECT_NEAR(content->anchoredPosition.y, -1000, 0.01f);
+  EXPECT_NEAR(content->anchoredPosition().y, -1000, 0.01f);
   EXPECT_EQ(scroll->velocity.y, 0);  // stopped at the end, not pushing against it
   EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-5f);
 }
 
 TEST_F(ScrollTest, NormalizedPositionRunsFromStartToEnd) {
   scroll->SetNormalizedPosition({0, 0.5f});
-  EXPECT_NEAR(content->anchoredPosition.y, -500, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, -500, 1e-3f);
   EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-5f);
   std::vector<float> heard;
   scroll->onValueChanged.AddListener([&](Vec2 v) { heard.push_back(v.y); });
@@ -101,14 +101,14 @@ TEST_F(ScrollTest, NormalizedPositionRunsFromStartToEnd) {
   // A mouse wheel step up brings the start nearer.
   events().InjectScroll({300, 250}, {0, 1});
   Frames(1);
-  EXPECT_NEAR(content->anchoredPosition.y, -500 + scroll->scrollSensitivity, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, -500 + scroll->scrollSensitivity, 1e-3f);
 }
 
 TEST_F(ScrollTest, ContentSmallerThanTheViewSitsAtTheStart) {
-  content->sizeDelta.y = 100;
-  content->anchoredPosition.y = 50;
+  content->SetSizeDelta({content->sizeDelta().x, 100});
+  content->SetAnchoredPosition({content->anchoredPosition().x, 50});
   Frames(60);
-  EXPECT_NEAR(content->anchoredPosition.y, 0, 0.5f);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
   EXPECT_EQ(scroll->normalizedPosition(), Vec2(0));
 }
 

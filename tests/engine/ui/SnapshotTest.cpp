@@ -46,7 +46,7 @@ TEST_F(UiTest, HeadlessScreenshotShowsLabelsSliderAndButtonWhereTheirRectsSay) {
   auto& sprites = ui::SpriteLibrary::Get(*engine);
   sprites.SetRoot(VELORIN_TEST_ASSETS);
   ui::Canvas* canvas = MakeCanvas();
-  canvas->referenceResolution = {1920, 1080};  // drawn at 2/3 scale on the 1280x720 screen
+  canvas->SetReferenceResolution({1920, 1080});  // drawn at 2/3 scale on the 1280x720 screen
 
   ui::Image* panel = MakeImage("panel", canvas, 90, 90, 1740, 900, Color::FromBytes(36, 40, 62, 235));
   panel->sprite = sprites.Load("ui/panel_rounded.png");

@@ -69,17 +69,17 @@ TEST_F(UITypes, TheRegistrationsHaveNoProblems) {
 TEST_F(UITypes, CanvasRectsGroupsAndLayoutGetTheirFields) {
   auto* canvas = menu->GetComponent<ui::Canvas>();
   ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(canvas->sortOrder, 5);
-  EXPECT_EQ(canvas->scaleMode, ui::ScaleMode::ScaleWithScreenSize);
-  EXPECT_EQ(canvas->referenceResolution, Vec2(1280, 720));
-  EXPECT_EQ(canvas->matchWidthOrHeight, 0.0f);
-  EXPECT_EQ(canvas->constantScale, 2.0f);
+  EXPECT_EQ(canvas->sortOrder(), 5);
+  EXPECT_EQ(canvas->scaleMode(), ui::ScaleMode::ScaleWithScreenSize);
+  EXPECT_EQ(canvas->referenceResolution(), Vec2(1280, 720));
+  EXPECT_EQ(canvas->matchWidthOrHeight(), 0.0f);
+  EXPECT_EQ(canvas->constantScale(), 2.0f);
   EXPECT_EQ(menu->GetComponent<ui::CanvasGroup>()->alpha, 0.9f);
 
   auto* rect = panel->GetComponent<ui::RectTransform>();
-  EXPECT_EQ(rect->anchorMax, Vec2(1, 1));
-  EXPECT_EQ(rect->pivot, Vec2(0, 0));
-  EXPECT_EQ(rect->sizeDelta, Vec2(0, 0));
+  EXPECT_EQ(rect->anchorMax(), Vec2(1, 1));
+  EXPECT_EQ(rect->pivot(), Vec2(0, 0));
+  EXPECT_EQ(rect->sizeDelta(), Vec2(0, 0));
   auto* column = panel->GetComponent<ui::VerticalLayoutGroup>();
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->padding.left, 40.0f);
@@ -157,7 +157,7 @@ TEST_F(UITypes, GraphicsGetTheirFieldsAndImagesTheirSprites) {
 
   auto* picture = Get<ui::RawImage>("Logo");
   EXPECT_EQ(picture->uvRect.height, 0.5f);
-  EXPECT_FALSE(picture->raycastTarget);
+  EXPECT_FALSE(picture->raycastTarget());
   auto* video = Get<ui::VideoPlayer>("Logo");
   EXPECT_EQ(video->url, "ui/logo.ogv");
   EXPECT_FALSE(video->playOnAwake);

@@ -27,8 +27,8 @@ class UiTest : public EngineTest {
   ui::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
     GameObject* o = engine->CreateObject(name);
     auto* c = o->AddComponent<ui::Canvas>();
-    c->referenceResolution = {1280, 720};
-    c->sortOrder = sortOrder;
+    c->SetReferenceResolution({1280, 720});
+    c->SetSortOrder(sortOrder);
     return c;
   }
 

@@ -91,7 +91,7 @@ class FlowFixture : public GameTestFixture {
     engine::GameObject* root = engine->CreateObject("TransitionManager");
     root->SetActive(false);
     engine::ui::RectTransform::Of(root);
-    root->AddComponent<engine::ui::Canvas>()->sortOrder = 100;
+    root->AddComponent<engine::ui::Canvas>()->SetSortOrder(100);
     auto* background = Rect("FadeBackground", root->transform())->gameObject()->AddComponent<engine::ui::Image>();
     background->color = engine::Color(0, 0, 0, 0);
     auto* contentRect = Rect("FadeContent", root->transform());

@@ -70,7 +70,7 @@ TEST_P(TransitionMessages, ShowTheMessageAndLivesOfTheGameplayState) {
   loadedScenes.clear();
   transitions->FadeOut(c.target, 1.0f);
   engine->RunFor(0.7);  // the message has faded in (0.5 s); the screen is still darkening
-  EXPECT_TRUE(transitions->fadeBackground->raycastTarget) << "taps stop at the darkening screen";
+  EXPECT_TRUE(transitions->fadeBackground->raycastTarget()) << "taps stop at the darkening screen";
   if (!c.term) {
     EXPECT_FALSE(messageShown());
     EXPECT_FALSE(livesShown());
@@ -95,7 +95,7 @@ TEST_P(TransitionMessages, ShowTheMessageAndLivesOfTheGameplayState) {
   auto runTo = [&](double seconds) {
     while (engine->clock().time < fadeInStart + seconds) engine->Step(kFrame);
   };
-  EXPECT_FALSE(transitions->fadeBackground->raycastTarget) << "the fade-in lets taps through";
+  EXPECT_FALSE(transitions->fadeBackground->raycastTarget()) << "the fade-in lets taps through";
   runTo(0.9);  // the message and the panel hold for 1 s of the fade-in
   EXPECT_EQ(messageShown(), c.term != nullptr);
   if (c.term) {

@@ -239,12 +239,12 @@ TEST_F(HudTest, TransparencyAndJoystickSizeComeFromTheSettings) {
   GameManager::instance = gm;
   gm->interfaceTransparency = 0.4f;
   gm->joystick_size = 1.5f;
-  engine::Vec2 authored = engine::ui::RectTransform::Of(hud->joystick.get())->sizeDelta;
+  engine::Vec2 authored = engine::ui::RectTransform::Of(hud->joystick.get())->sizeDelta();
   hud->OnUpdateInterface();
   hud->UpdateJoystickSize();
   EXPECT_FLOAT_EQ(hud->interfaceGroup->alpha, 0.6f);
   EXPECT_FLOAT_EQ(hud->hintsButton->GetComponent<engine::ui::CanvasGroup>()->alpha, 0.6f);
-  engine::Vec2 size = engine::ui::RectTransform::Of(hud->joystick.get())->sizeDelta;
+  engine::Vec2 size = engine::ui::RectTransform::Of(hud->joystick.get())->sizeDelta();
   EXPECT_FLOAT_EQ(size.x, authored.x * 1.5f);
   EXPECT_FLOAT_EQ(size.y, authored.y * 1.5f);
   GameManager::instance = nullptr;

@@ -45,20 +45,20 @@ class ForceLayout : public ::testing::Test {
 TEST_F(ForceLayout, SizesAreRightAsSoonAsTheObjectIsCreated) {
   list->SetActive(true);  // created: laid out at once, before any frame
   EXPECT_FLOAT_EQ(RectTransform::Of(list)->size().y, 3 * 50 + 2 * 10);
-  EXPECT_FLOAT_EQ(items[2]->anchoredPosition.y, 120);
+  EXPECT_FLOAT_EQ(items[2]->anchoredPosition().y, 120);
 }
 
 TEST_F(ForceLayout, ADisabledGroupIsLeftAloneButTheFitterStillFits) {
   group->SetEnabled(false);
   list->SetActive(true);
-  EXPECT_FLOAT_EQ(items[2]->anchoredPosition.y, 0);  // not arranged
+  EXPECT_FLOAT_EQ(items[2]->anchoredPosition().y, 0);  // not arranged
   // The fitter asks the object's layout elements; with the group off there is none.
   EXPECT_FLOAT_EQ(RectTransform::Of(list)->size().y, 0);
   force->contentSizeFitter.reset();
   group->SetEnabled(true);
-  items[0]->sizeDelta.y = 80;
+  items[0]->SetSizeDelta({items[0]->sizeDelta().x, 80});
   force->Force();
-  EXPECT_FLOAT_EQ(items[2]->anchoredPosition.y, 80 + 10 + 50 + 10);
+  EXPECT_FLOAT_EQ(items[2]->anchoredPosition().y, 80 + 10 + 50 + 10);
 }
 
 }  // namespace
