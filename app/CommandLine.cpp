@@ -1,11 +1,32 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/render/RenderSettings.h"
+
 namespace velorin::app {
+namespace {
+
+// The level named `value` (any case), or -1; `names` gets "low, medium, high".
+int QualityLevelNamed(const std::string& value, std::string& names) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::vector<engine::QualityLevel> levels = engine::DefaultQualityLevels();
+  int found = -1;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    names += (i ? ", " : "") + lower(levels[i].name);
+    if (lower(value) == lower(levels[i].name)) found = int(i);
+  }
+  return found;
+}
+
+}  // namespace
 
 std::string Usage() {
   return "usage: velorin [options]\n"
@@ -30,6 +51,8 @@ std::string Usage() {
          "  --size WxH          window or offscreen size in pixels (default 1280x720)\n"
          "  --scene NAME        start in this scene instead of the start-up scene: a scene name\n"
          "                      (Barrio, GreyboxYard, ...) or a scene file under the assets folder\n"
+         "  --quality LEVEL     draw the whole run at low, medium or high (default: the stored\n"
+         "                      graphics setting, else the level chosen for this machine)\n"
          "  --physics-debug     draw the outlines of the physics colliders\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
@@ -132,6 +155,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--scene") {
       if (!next(value) || value.empty()) return fail("--scene needs a scene name or file");
       r.options.scene = value;
+    } else if (arg == "--quality") {
+      std::string names;
+      const bool given = next(value);
+      const int level = QualityLevelNamed(value, names);
+      if (!given) return fail("--quality needs a level: one of " + names);
+      if (level < 0) return fail("--quality: '" + value + "' is not one of " + names);
+      r.options.quality = level;
     } else {
       return fail("unknown option '" + args[i] + "'");
     }

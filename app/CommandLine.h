@@ -20,7 +20,10 @@ struct Options {
   double screenshotAt = 0;
   bool fpsReport = false;  // median and 99th-percentile frame time printed at exit
   int width = 1280, height = 720;
-  std::string scene;          // empty: the start-up scene
+  std::string scene;  // empty: the start-up scene
+  // Draw at this quality level (0 Low .. 2 High) for the whole run, whatever
+  // the player's stored setting; never stored.
+  std::optional<int> quality;
   bool physicsDebug = false;  // draw the outlines of the colliders
   bool help = false;
   bool version = false;

@@ -18,6 +18,7 @@
 #include "app/NavMeshBaking.h"
 #include "app/PlaytestRunner.h"
 #include "app/Presentation.h"
+#include "app/RunQuality.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -72,6 +73,7 @@ int RunOnce(const Options& options, const std::string& assetsDir, const std::str
   // The window first: without a display the run ends before anything else starts.
   Presentation view;
   if (!OpenPresentation(options, *render, view, captures)) return 1;
+  ApplyRunQuality(engine, *render, options);
   InstallGameSystems(engine, assetsDir).physics->debugDraw = options.physicsDebug;
   engine.AddSystem(std::make_unique<engine::NavMeshBakeStore>(assetsDir));
   engine.AddSystem(std::make_unique<ListenerFollowsCamera>(engine));

@@ -59,10 +59,28 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"--size", "8x8"},
       {"--size", "1280x720x3"},
       {"--scene"},
+      {"--quality"},
+      {"--quality", "ultra"},
+      {"--quality", ""},
+      {"--quality", "2"},
+      {"--quality", "low "},
   };
   for (auto& args : bad)
     EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << (args.size() > 1 ? " '" + args[1] + "'" : "");
   EXPECT_EQ(*ParseCommandLine({"--seed", "18446744073709551615"}).options.seed, 18446744073709551615u);
+}
+
+TEST(CommandLine, QualityLevelsByName) {
+  const std::vector<std::pair<std::vector<std::string>, int>> good = {
+      {{"--quality", "low"}, 0}, {{"--quality", "medium"}, 1}, {{"--quality=high"}, 2}, {{"--quality", "Medium"}, 1}};
+  for (auto& [args, level] : good) {
+    auto r = ParseCommandLine(args);
+    ASSERT_EQ(r.error, "") << args.back();
+    EXPECT_EQ(r.options.quality, level) << args.back();
+  }
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.quality);
+  // The error names the option and every level there is.
+  EXPECT_EQ(ParseCommandLine({"--quality", "ultra"}).error, "--quality: 'ultra' is not one of low, medium, high");
 }
 
 }  // namespace
