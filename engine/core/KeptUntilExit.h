@@ -5,9 +5,17 @@
 // from here, so a leak checker does not count it.
 
 #include <memory>
+#include <utility>
 
 namespace engine {
 
 void KeepUntilExit(std::shared_ptr<const void> data);
+
+// Moves a whole container into the keeping and leaves `data` empty.
+template <class Container>
+void KeepUntilExit(Container& data) {
+  KeepUntilExit(std::make_shared<const Container>(std::move(data)));
+  data.clear();
+}
 
 }  // namespace engine

@@ -33,8 +33,7 @@ bool ModelLibrary::Unchanged(Entry& e) {
 }
 
 void ModelLibrary::LeaveDataToExit() {
-  KeepUntilExit(std::make_shared<const std::map<std::string, Entry>>(std::move(loaded_)));
-  loaded_.clear();
+  KeepUntilExit(loaded_);
 }
 
 ModelPtr ModelLibrary::Load(const std::string& path, std::string& error) {

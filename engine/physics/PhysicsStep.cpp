@@ -34,7 +34,7 @@ struct RawContact {
 };
 
 struct Touch {
-  Collider* a = nullptr;  // the lower id; null once destroyed
+  Collider* a = nullptr;  // the lower id; null when already gone as the step ended
   Collider* b = nullptr;
   bool trigger = false;
   float closest = 1e30f;

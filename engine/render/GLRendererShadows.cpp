@@ -41,19 +41,19 @@ bool GLRenderer::EnsureShadowMap(ShadowMap& map, int size) {
 
 void GLRenderer::DrawShadowCasters(const std::vector<int>& casters, RenderCounters& counters) {
   if (casters.empty()) return;
-  auto meshAndSkin = [&](int i) {
+  auto casterGroup = [&](int i) {
     const Item& it = items_[std::size_t(i)];
     return std::tuple(it.material->doubleSided, it.shadow.get(), it.skin);
   };
   std::vector<int> order = casters;
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return meshAndSkin(a) < meshAndSkin(b); });
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return casterGroup(a) < casterGroup(b); });
   UploadInstances(order, true);
   bool skinnedProgram = false;
   depth_.Use();
   for (std::size_t s = 0; s < order.size();) {
     std::size_t e = s;
-    const auto group = meshAndSkin(order[s]);
-    while (e < order.size() && meshAndSkin(order[e]) == group) ++e;
+    const auto group = casterGroup(order[s]);
+    while (e < order.size() && casterGroup(order[e]) == group) ++e;
     const Item& first = items_[std::size_t(order[s])];
     if (const GpuMesh* g = resources_->Mesh(first.shadow)) {
       // A sheet seen from both sides casts whichever side faces the sun.

@@ -24,8 +24,7 @@ std::shared_ptr<const Json> ParsedFileCache::Get(const std::string& path, FaultL
 }
 
 void ParsedFileCache::LeaveToExit() {
-  KeepUntilExit(std::make_shared<const std::map<std::string, Entry>>(std::move(files_)));
-  files_.clear();
+  KeepUntilExit(files_);
 }
 
 }  // namespace engine

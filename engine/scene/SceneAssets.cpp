@@ -16,8 +16,7 @@ SceneAssets::SceneAssets(std::string assetsDir) : assetsDir_(std::move(assetsDir
 
 void SceneAssets::LeaveDataToExit() {
   sceneFiles_.LeaveToExit();
-  KeepUntilExit(std::make_shared<const std::map<std::string, CachedTemplate>>(std::move(templates_)));
-  templates_.clear();
+  KeepUntilExit(templates_);
 }
 
 std::string SceneAssets::PathOf(const std::string& relative) const {
